@@ -1,0 +1,1 @@
+// common/messages.cpp: placeholder; the message catalogue loader replaces it.

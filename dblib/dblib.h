@@ -1,0 +1,248 @@
+/* dblib/dblib.h: the public interface of dblib, the read-only VESPRA database library.
+ *
+ * Usable from C and C++: plain structs, fixed-width integers, extern "C" entry points.
+ * A program calls Vqstart() once, opens a database with Vqopendb(), lists its dictionary with
+ * Vqtablelist() and Vqcolumnlist(), and reads rows through a TableCursor (Vqopentable(),
+ * Vqwhere(), Vqnextrow(), Vqfetch(), Vqclosetable()). After every call that can fail it asks
+ * Vqstatus() for the library's one status word.
+ *
+ * Ownership: arrays returned by Vqtablelist() and Vqcolumnlist() belong to the caller, who frees
+ * them with Vqfree(); a row returned by Vqnextrow() lies in the cursor's buffer and is valid until
+ * the next call on that cursor; a cursor lives until Vqclosetable(); a DbHandle lives until the
+ * program ends (there is no close for a whole database).
+ */
+#ifndef VESPRA_DBLIB_H
+#define VESPRA_DBLIB_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef int16_t StatusCode;
+
+/* Database kinds: 1 ".vqf" files, 2 ".vqs" files, 3 ".dbf" (never opened by this library). */
+enum { kDbKindVqf = 1, kDbKindVqs = 2, kDbKindDbf = 3 };
+
+/* Type codes of column values. */
+enum {
+  kTypeNone = 0, kTypeInteger = 1, kTypeReal = 2, kTypeText = 3, kTypeDate = 4,
+  kTypeTime = 5, kTypeDollar = 6, kTypeDouble = 7, kTypeNote = 8
+};
+
+/* The library-wide settings record. Vqstart() fills it with defaults; opening a database replaces
+ * most fields with the settings stored in that database. Text fields carry one spare byte so that
+ * they are always NUL-terminated in memory. */
+typedef struct LibSettings {
+  char user_name[8];          /* current user, blank-padded, no terminator */
+  int16_t rule_checking;      /* nonzero: cursors load the rules of their table */
+  int16_t option_flags[4];    /* [0] is case_sensitive */
+  double compare_tolerance;   /* REAL and DOUBLE compare equal within this */
+  int16_t special_chars[6];   /* [0] pad_char; blank, ',', '$', ';', '"', '+' */
+  char null_text[5];          /* "-0- " */
+  char date_format[31];       /* "MM/DD/YY" */
+  int16_t day_pos, month_pos, year_pos;       /* year_pos is 10 more for a four-digit year */
+  char time_format[21];       /* "HH:MM:SS" */
+  int16_t hour_pos, minute_pos, second_pos;
+  char currency_symbol[5];    /* "$   " */
+  int16_t currency_words[4];  /* 2, 1, 0, 2 */
+  char decimal_char;          /* '.' */
+  char thousands_char;        /* ',' */
+  int16_t multi_user;         /* nonzero: kind-1 databases are opened shared, with locking */
+  int16_t lock_retries;       /* attempts at the open lock, 500 ms apart */
+} LibSettings;
+
+/* A database's stored settings (File 1 section 2) as the DbHandle keeps them: the stored 4-byte
+ * real held as a double, text fields NUL-terminated with their trailing blanks removed. */
+typedef struct DbSettings {
+  int16_t option_flags[4];
+  double compare_tolerance;
+  int16_t special_chars[6];
+  char null_text[5];
+  char date_format[31];
+  int16_t day_pos, month_pos, year_pos;
+  char time_format[21];
+  int16_t hour_pos, minute_pos, second_pos;
+  char currency_symbol[5];
+  int16_t currency_words[4];
+  int16_t stored_option;      /* offset 102: read anew from the file by read_stored_option() */
+  int16_t marker_2048;        /* offset 104 */
+  uint8_t reserved[14];       /* offsets 106-119, kept as read */
+} DbSettings;
+
+/* One table of the directory, memory form. */
+typedef struct TableDef {
+  char name[10];              /* NUL-terminated, trailing blanks removed */
+  char read_password[8];      /* unscrambled, blank-padded */
+  char modify_password[8];
+  int16_t row_words;          /* row length in 16-bit words; 2047 + n: n NOTE columns */
+  int16_t column_count;
+  int32_t row_count;          /* negative for a view */
+  int32_t first_row;          /* File 2 address of the first row, 0 = none */
+  int32_t last_row;
+  int16_t first_column;       /* one-based index of the first column in the column directory */
+  int16_t open_cursors;       /* memory only */
+} TableDef;
+
+/* One column of the directory, memory form. */
+typedef struct ColumnDef {
+  char name[10];              /* NUL-terminated, trailing blanks removed */
+  int16_t position;           /* one-based, in 16-bit words: byte offset 2 * position - 2 */
+  int16_t type;               /* type code 1-8 */
+  int16_t length;             /* declared characters for TEXT, else as stored */
+  int32_t index_root;         /* File 3 page of the index root, 0 = not indexed */
+} ColumnDef;
+
+#pragma pack(push, 1)
+/* Entries of the arrays that Vqtablelist() and Vqcolumnlist() return: 18 bytes each; the entry
+ * after the last has first byte 0. */
+typedef struct TableListEntry {
+  char name[10];              /* NUL-terminated in bytes 0-8, byte 9 undefined */
+  int16_t row_bytes;          /* twice the TableDef word */
+  int16_t column_count;
+  int32_t row_count;
+} TableListEntry;
+
+typedef struct ColumnListEntry {
+  char name[10];              /* NUL-padded */
+  int16_t offset;             /* byte offset of the value in the row */
+  int16_t type;
+  int16_t length;
+  int16_t index_flag;         /* -1 root -1, 1 other non-zero root, 0 none */
+} ColumnListEntry;
+#pragma pack(pop)
+
+/* Index search state kept in the page cache. */
+typedef struct IndexSearch {
+  int16_t depth;
+  int32_t path[5];            /* page numbers from the root */
+  int32_t root;
+  int16_t type;
+  int16_t entry_index;        /* entry found in the last page of the path */
+  int32_t root_end_pointer;   /* bookkeeping of the root's end entry */
+  int32_t root_end_chain;
+} IndexSearch;
+
+/* The File 3 page cache: six 512-byte slots. */
+typedef struct PageCache {
+  int16_t current;            /* slot last returned */
+  int16_t in_use;             /* slots in use, 0-6 */
+  int16_t hits[6];            /* capped at 30000 */
+  int16_t dirty[6];
+  int32_t page_no[6];
+  uint8_t *last_page;         /* page last returned */
+  IndexSearch search;
+  uint8_t pages[6][512];
+} PageCache;
+
+typedef struct LockParams {
+  int32_t lock_base;          /* 56: first table lock byte */
+  int32_t open_lock_offset;   /* 136 */
+  int32_t open_lock_length;   /* 1 */
+  int32_t table_lock_count;   /* 80 */
+  int16_t section1_length;    /* 960 */
+} LockParams;
+
+/* The lock block: section 1's image, the lock offsets and this process's table lock counts. */
+typedef struct LockBlock {
+  uint8_t table_counters[960];
+  LockParams params;
+  int16_t local_lock_counts[80];
+} LockBlock;
+
+struct TableCursor;
+struct WhereProgram;
+struct RuleNode;
+struct SortedFile;
+
+/* The open-database record. */
+typedef struct DbHandle {
+  char name[80];              /* base name + digit + extension */
+  int16_t digit_pos;          /* where '1', '2' or '3' goes */
+  int16_t kind;               /* DbKind */
+  int32_t file1, file2, file3;  /* platform file handles, -1 while not open */
+  char user_name[8];          /* blank-padded */
+  int16_t changed;
+  int16_t unused_word_a, unused_word_b;
+  int16_t format_number;      /* 201 */
+  int16_t section_offset[8];  /* one-based; kind 1 */
+  int16_t section_length[8];
+  char owner[8];              /* unscrambled, blank-padded */
+  int32_t file2_end;          /* highest byte position in use (kind 1); size (kind 2) */
+  int32_t file3_size_raw;     /* as stored: bytes for kind 1, pages for kind 2 */
+  int16_t table_count, column_count;
+  DbSettings settings;
+  TableDef *tables;
+  ColumnDef *columns;
+  int16_t table_capacity, column_capacity;   /* entries allocated in the two directories */
+  PageCache *cache;
+  LockBlock *locks;
+  int16_t locking_active;
+  int16_t lock_depth;         /* times this process holds the open lock byte */
+  int16_t open_mode;          /* 0 exclusive, 1 shared when multi-user, 2 read-only */
+  ColumnDef *pending_columns;
+  int16_t pending_count, pending_free;
+  struct TableCursor *cursors;
+  uint8_t *table_ext;         /* section 4, element size table_ext_size (0 = none) */
+  int16_t table_ext_size;
+  uint8_t *column_ext;        /* section 5 */
+  int16_t column_ext_size;
+  uint8_t table_bits[80];     /* password-table permissions per table position */
+  uint8_t column_bits[100];   /* 800-bit column set */
+  int16_t passtab_active;
+} DbHandle;
+
+/* A cursor over the rows of one table. The row buffer lies in the same block, right behind the
+ * record. */
+typedef struct TableCursor {
+  char table_name[8];
+  DbHandle *db;
+  struct WhereProgram *where;     /* selection, null when none */
+  struct RuleNode *rules;         /* rules of the table, null when none */
+  struct SortedFile *sorted;      /* sorted-order file, null when none */
+  int16_t flags;                  /* 0x10 rows changed; 0x40 kind-2 index chain continues */
+  int16_t row_bytes;              /* after each read: the length of the row just read */
+  int32_t matched;                /* rows that passed the selection */
+  int32_t current, next, previous;
+  int32_t index_next_row;         /* next row address from the index */
+  int32_t index_chain_pos;        /* position in the index's duplicate chain */
+  TableDef *table;
+  int32_t buffer_start;           /* File 2 position (kind 1) or block (kind 2); 0 = empty */
+  int32_t changed_start;
+  int16_t changed_count;
+  struct TableCursor *next_cursor;
+  int16_t row_words;
+  int16_t locks_held;
+  int16_t access_level;           /* 1 read and change, 0 read only */
+  int16_t index_scan_active;      /* this cursor follows an index */
+  int32_t row_counter;            /* rows counted for COUNT */
+  int32_t buffer_size;            /* bytes of the row buffer, the spare byte not counted */
+  uint8_t *buffer;                /* the row buffer, inside this block */
+} TableCursor;
+
+/* Library frame. */
+int16_t Vqstart(void);
+const char *Vqstatus(int16_t *code);
+void Vquser(DbHandle *db, const char *name);
+void Vqfree(void *block);
+LibSettings *Vqsettings(void);
+
+/* Opening a database and its dictionary. */
+DbHandle *Vqopendb(const char *name, int16_t kind);
+void *Vqtablelist(DbHandle *db, const char *table);
+void *Vqcolumnlist(DbHandle *db, const char *table, const char *column);
+int16_t read_stored_option(DbHandle *db);
+
+/* Cursors. */
+TableCursor *Vqopentable(DbHandle *db, const char *table);
+const char *Vqnextrow(TableCursor *cursor);
+int16_t Vqfetch(TableCursor *cursor, void *destination);
+int16_t Vqclosetable(TableCursor *cursor);
+int16_t Vqwhere(TableCursor *cursor, const char *clause);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* VESPRA_DBLIB_H */

@@ -1,0 +1,1 @@
+// platform/files.cpp: placeholder; the Linux implementation replaces it.

@@ -1,0 +1,161 @@
+// platform/platform.h: the DOS services the tool set relies on, provided on Linux.
+// This is the only layer that calls the operating system. It speaks in DOS terms: file names with
+// backslashes and drive letters (found case-blind), open codes with sharing modes, DOS error
+// numbers, non-blocking byte-range locks, directory search with attributes, a console with
+// single-key input and a printer stream.
+//
+// Guarantees:
+//   1. Sharing modes and byte-range locks hold between processes and between two opens of one
+//      file in one process (open-file-description locks), and a lock is never dropped because
+//      another handle of the same file is closed.
+//   2. Every failure leaves its DOS error number for plat_last_error(): 2 file not found,
+//      3 path not found, 5 access denied, 6 invalid handle, 32 sharing violation,
+//      33 lock violation, 55 network resource gone.
+//   3. Nothing here prints, except the printer and console calls that are asked to.
+//
+// Settings (environment variables, read here and nowhere else):
+//   VESPRA_DRIVE_<L>   directory that drive letter L stands for (e.g. VESPRA_DRIVE_C=/srv/dos/c)
+//   VESPRA_PRINTER     file or device the printer appends to, or "|prog arg ..." for a spooler
+//                      command run without a shell; default: "|lp" when lp is installed
+//   VESPRA_SCRAMBLE_KEY  sixteen hex digits overriding the database library's scramble key
+#ifndef VESPRA_PLATFORM_H
+#define VESPRA_PLATFORM_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// DOS error numbers.
+constexpr int kDosErrFileNotFound = 2;
+constexpr int kDosErrPathNotFound = 3;
+constexpr int kDosErrAccessDenied = 5;
+constexpr int kDosErrInvalidHandle = 6;
+constexpr int kDosErrSharing = 32;
+constexpr int kDosErrLock = 33;
+constexpr int kDosErrNetGone = 55;
+
+// ---- File names -------------------------------------------------------------------------------
+
+// Turns a DOS-form name into a host path: backslashes become '/', a leading "X:" is resolved
+// through the drive map, and every existing component is found case-blind (an exact spelling
+// wins). With for_create, the last component is kept as given (only its directory is resolved).
+// Returns false (error 3, or 2 when for_create is false and the file is missing) when a drive is
+// not mapped or a directory on the way does not exist.
+bool plat_host_path(const char* dos_name, bool for_create, std::string* host_path);
+
+// ---- Files ------------------------------------------------------------------------------------
+
+// Opens an existing file with an access-and-sharing code: low nibble 1 write, 2 read-write,
+// else read; high nibble 0x10 deny all, 0x20 deny write, 0x40 deny none, a code of 15 or less
+// deny all. Always untranslated. Returns a handle >= 0, or -1 with the DOS error (2, 3, 5, 32).
+int plat_open(const char* dos_name, int code);
+// Creates (or truncates) a file for read-write, deny none. Returns a handle or -1.
+int plat_create(const char* dos_name);
+// Seeks to an absolute byte offset. Returns the new offset, or -1.
+int64_t plat_seek(int handle, int64_t offset);
+// Reads up to count bytes at the current offset. Returns the bytes read (0 at end), or -1.
+int32_t plat_read(int handle, void* buf, int32_t count);
+// Writes count bytes at the current offset. Returns the bytes written, or -1.
+int32_t plat_write(int handle, const void* buf, int32_t count);
+// Size of an open file in bytes, or -1.
+int64_t plat_handle_size(int handle);
+// Closes a handle (its sharing claims and locks go with it). Returns 0, or -1 (error 6).
+int plat_close(int handle);
+// Deletes a file. Returns 0, or -1 (error 2, 3, 5).
+int plat_delete(const char* dos_name);
+// The DOS error number of the last failed call of this layer.
+int plat_last_error();
+// The DOS version as major * 100 + minor; 330 or later, so sharing is used.
+int plat_dos_version();
+
+// ---- Byte-range locks -------------------------------------------------------------------------
+
+// Non-blocking lock or unlock of [offset, offset + length) of an open file. Returns 0, or a DOS
+// error: 33 when the range is locked through another open file (in this or another process),
+// 55 when the file system holding the file is gone, 6 for a bad handle.
+int plat_lock(int handle, uint32_t offset, uint32_t length);
+int plat_unlock(int handle, uint32_t offset, uint32_t length);
+
+// ---- File status and clock --------------------------------------------------------------------
+
+struct PlatTime {
+  int year, month, day;       // month 1-12
+  int hour, minute, second;   // local time
+  int millisecond;
+  int weekday;                // 0 Sunday
+};
+
+struct PlatFileStatus {
+  int64_t size;
+  PlatTime modified;          // local time of the last change
+  bool is_directory;
+};
+
+// Size and time of last change of a file. Returns false (error 2 or 3) when it is not there.
+bool plat_file_status(const char* dos_name, PlatFileStatus* out);
+// The current local date and time.
+void plat_now(PlatTime* out);
+// A millisecond clock for waiting and timing.
+int64_t plat_millis();
+// Waits ms milliseconds.
+void plat_sleep_ms(int ms);
+
+// ---- Directory search -------------------------------------------------------------------------
+
+enum : uint8_t {
+  kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04, kAttrVolume = 0x08,
+  kAttrDirectory = 0x10, kAttrArchive = 0x20
+};
+
+struct PlatFindEntry {
+  std::string name;           // as stored on the host
+  uint8_t attributes;
+  int64_t size;
+  PlatTime modified;
+};
+
+struct PlatFind;              // search state, owned by the caller through the calls below
+
+// DOS pattern matching of one name ("*.*" matches every name, "?" one character, "*" the rest
+// of the name part or of the extension part), case-blind.
+bool plat_dos_match(const char* pattern, const char* name);
+// Starts a search over a DOS pattern with directory part ("C:\DATA\*.*"). Hidden and directory
+// entries are returned only when their bits are in the attribute filter, as DOS does; "." and
+// ".." come first for a directory other than the root; the rest is sorted by name. Returns the
+// search with its first entry in *entry, or null when nothing matches (error 2 or 3).
+PlatFind* plat_find_first(const char* dos_pattern, uint8_t attributes, PlatFindEntry* entry);
+// The next entry; false at the end.
+bool plat_find_next(PlatFind* find, PlatFindEntry* entry);
+void plat_find_close(PlatFind* find);
+// Free bytes of a drive (0 = current drive, 1 = A, ...) or of the file system holding a path;
+// -1 when unknown.
+int64_t plat_free_space_drive(int drive);
+int64_t plat_free_space_path(const char* dos_name);
+
+// ---- Console ----------------------------------------------------------------------------------
+
+// Clears the screen (ESC [ 2 J and cursor home) on standard output.
+void plat_clear_screen();
+// Places the cursor on row 25, column 1.
+void plat_cursor_to_last_row();
+// True when a key is waiting (a byte is ready on standard input).
+bool plat_key_pressed();
+// Reads one key without echo; at the end of a non-terminal input returns 13 (Enter).
+int plat_read_key();
+
+// ---- Printer ----------------------------------------------------------------------------------
+
+// Opens the printer stream (VESPRA_PRINTER). Returns false, with a reason in *why, when it
+// cannot be opened.
+bool plat_printer_open(std::string* why);
+// Writes bytes to the open printer stream. Returns false on failure.
+bool plat_printer_write(const void* bytes, size_t count);
+// Closes the printer stream (waits for a spooler command). Returns false on failure.
+bool plat_printer_close();
+
+// ---- Settings ---------------------------------------------------------------------------------
+
+// The value of the setting VESPRA_<name>, or null when it is not set.
+const char* plat_setting(const char* name);
+
+#endif  // VESPRA_PLATFORM_H

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when any is missing.
+set -euo pipefail
+need=()
+command -v cmake >/dev/null || need+=(cmake)
+command -v g++ >/dev/null || need+=(g++)
+[[ -e /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
+[[ -e /usr/include/sqlite3.h ]] || need+=(libsqlite3-dev)
+[[ -e /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
+if (( ${#need[@]} )); then
+  if [[ $(id -u) -ne 0 ]]; then
+    echo "missing packages: ${need[*]} (install them as root)" >&2
+    exit 1
+  fi
+  apt-get update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}"
+fi
