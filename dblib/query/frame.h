@@ -73,6 +73,9 @@ struct SysVar {
 
 extern SysVar* sysvar_list;
 
+// Empties sysvar_list (freeing its records) and adds "#TIME", "#DATE" and "#PI". Vqstart() calls it.
+void reset_sysvars();
+
 // The first variable whose name equals name under names_equal(), or null.
 SysVar* find_sysvar(const char* name);
 // The variable's type; *value points at its text (TEXT, NOTE; null when none) or at its 8-byte
