@@ -1,1 +1,96 @@
-// common/messages.cpp: placeholder; the message catalogue loader replaces it.
+// common/messages.cpp: the message catalogue loader.
+// Reads the file byte by byte so that CR LF and LF are handled alike on every host and an
+// over-long line is cut without losing the line structure. Memory for a message is taken with
+// malloc so that running out is reported as a result instead of stopping the program.
+// Invariants: see common/messages.h; in addition the file is always closed before returning.
+#include "common/messages.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#ifndef VESPRA_DATA_DIR
+#define VESPRA_DATA_DIR ""
+#endif
+
+namespace {
+
+constexpr int kPrefixLength = 4;
+
+bool has_directory_part(const char* name) {
+  return std::strchr(name, '/') != nullptr || std::strchr(name, '\\') != nullptr ||
+         std::strchr(name, ':') != nullptr;
+}
+
+// Opens the message file: the name as given (the current directory), then, for a bare name,
+// the same name in the installed data directory.
+std::FILE* open_message_file(const char* file_name) {
+  std::FILE* file = std::fopen(file_name, "rb");
+  if (file != nullptr || has_directory_part(file_name)) return file;
+  std::string data_dir = VESPRA_DATA_DIR;
+  if (data_dir.empty()) return nullptr;
+  std::string path = data_dir + "/" + file_name;
+  return std::fopen(path.c_str(), "rb");
+}
+
+enum class LineRead { kLine, kEnd };
+
+// Reads one physical line. Keeps at most kMessageLineMax characters of it in line (NUL-terminated,
+// line end removed) and skips the rest. Returns kEnd at end of file or on a read error, also when
+// the file ends inside a line: such a last line has no line end and is not stored.
+LineRead read_line(std::FILE* file, char* line, int* length) {
+  int kept = 0;
+  bool cr_pending = false;  // the last character was a CR that may belong to a CR LF line end
+  for (;;) {
+    int c = std::fgetc(file);
+    if (c == EOF) return LineRead::kEnd;
+    if (c == '\n') break;
+    if (cr_pending) {  // that CR was part of the text after all
+      if (kept < kMessageLineMax) line[kept++] = '\r';
+    }
+    cr_pending = c == '\r';
+    if (cr_pending) continue;
+    if (kept < kMessageLineMax) line[kept++] = static_cast<char>(c);  // the rest is dropped
+  }
+  line[kept] = '\0';
+  *length = kept;
+  return LineRead::kLine;
+}
+
+}  // namespace
+
+int16_t LoadMessages(const char* file_name, MessageCatalogue* catalogue) {
+  if (file_name == nullptr || catalogue == nullptr) return kLoadMessagesNoFile;
+  std::FILE* file = open_message_file(file_name);
+  if (file == nullptr) return kLoadMessagesNoFile;
+
+  char line[kMessageLineMax + 1];
+  int slot = 0;
+  int length = 0;
+  while (slot < catalogue->size && catalogue->slots != nullptr) {
+    if (read_line(file, line, &length) == LineRead::kEnd) break;
+    if (line[0] == 'q') break;
+    const char* text = length > kPrefixLength ? line + kPrefixLength : "";
+    size_t text_bytes = std::strlen(text) + 1;
+    // The block has room for the prefix's length as well, as the line had characters.
+    size_t block_bytes = length > kPrefixLength ? static_cast<size_t>(length) : text_bytes + 3;
+    char* message = static_cast<char*>(std::malloc(block_bytes));
+    if (message == nullptr) {
+      std::fclose(file);
+      return kLoadMessagesNoMemory;
+    }
+    std::memcpy(message, text, text_bytes);
+    catalogue->slots[slot++] = message;
+  }
+  std::fclose(file);
+  return kLoadMessagesOk;
+}
+
+void FreeMessages(MessageCatalogue* catalogue) {
+  if (catalogue == nullptr || catalogue->slots == nullptr) return;
+  for (int i = 0; i < catalogue->size; ++i) {
+    std::free(catalogue->slots[i]);
+    catalogue->slots[i] = nullptr;
+  }
+}
