@@ -1,4 +1,6 @@
-// dblib/storage/rows.h: where a column's value lies inside a row.
+// dblib/storage/rows.h: where a column's value lies inside a row, and the little-endian words
+// that rows and row headers are made of.
+// locate_value() never hands out an address whose value does not lie wholly inside the row.
 #ifndef VESPRA_DBLIB_STORAGE_ROWS_H
 #define VESPRA_DBLIB_STORAGE_ROWS_H
 
@@ -6,9 +8,21 @@
 
 #include "dblib/dblib.h"
 
+// Little-endian 16- and 32-bit words at p.
+inline int16_t row_i16(const uint8_t* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+inline int32_t row_i32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                              (static_cast<uint32_t>(p[2]) << 16) |
+                              (static_cast<uint32_t>(p[3]) << 24));
+}
+
 // The address and length of a column's value in a row of row_bytes bytes: for NOTE the text that
-// the value's word offset and length point at, for every other type 2 * position - 2 and the
-// column's stored width. Null (and *length 0) when the value does not lie wholly inside the row.
+// the value's one-based word offset and byte length point at, for every other type the bytes from
+// 2 * position - 2 on, as many as the column's length. Null (and *length 0) when the value, or a
+// NOTE's offset-and-length word pair, does not lie wholly inside the row. An empty NOTE gives a
+// non-null address and length 0.
 const uint8_t* locate_value(const uint8_t* row, int row_bytes, const ColumnDef* column,
                             int* length);
 

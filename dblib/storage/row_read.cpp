@@ -1,0 +1,227 @@
+// dblib/storage/row_read.cpp: read_row(), flush_row_buffer() and sync_buffers().
+// Kind 1: File 2 is addressed by one-based byte position; a row is a 10-byte header (next row,
+// previous row, signed data length: negative = deleted) followed by its data, and is read through
+// a 4106-byte window of the cursor's buffer. Kind 2: File 2 is a run of 1536-byte blocks; a row at
+// one-based word offset w of a block has its next link at bytes 2w-2..2w+1, its length in words
+// at 2w+2 and its data from 2w+4.
+// Guarantees:
+//   1. A row is handed out only when its header and all of its data lie inside the bytes that
+//      were really read from File 2 and inside the known end of File 2; otherwise status 14.
+//   2. A failed or refused read leaves the buffer marked empty, so stale bytes are never served.
+//   3. In multi-user mode, without the open lock, a window that reaches the recorded end of
+//      File 2 makes the header be reread first, so rows appended by other processes are seen.
+#include "dblib/storage/row_read.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "dblib/query/frame.h"
+#include "dblib/storage/cursors.h"
+#include "dblib/storage/db_files.h"
+#include "dblib/storage/file1.h"
+#include "dblib/storage/page_cache.h"
+#include "dblib/storage/rows.h"
+#include "platform/platform.h"
+
+namespace {
+
+uint8_t* fail(TableCursor* cursor, int16_t code) {
+  if (cursor != nullptr) {
+    cursor->buffer_start = 0;
+    cursor_walk(cursor)->buffer_valid = 0;
+  }
+  set_status(code);
+  return nullptr;
+}
+
+// Other processes may append to File 2 only while locking is active, and not while this process
+// holds the open lock.
+bool may_reread(const DbHandle* db) {
+  return lib_settings.multi_user != 0 && db->locking_active != 0 && db->lock_depth == 0;
+}
+
+// One past the last byte position in use in File 2.
+int64_t file2_limit(const DbHandle* db) { return static_cast<int64_t>(db->file2_end) + 1; }
+
+uint8_t* row_in_file(TableCursor* cursor, uint8_t* header) {
+  int length = std::abs(static_cast<int>(row_i16(header + 8)));
+  cursor->next = row_i32(header);
+  cursor->previous = row_i32(header + 4);
+  cursor->row_bytes = static_cast<int16_t>(length);
+  cursor->row_words = static_cast<int16_t>((length + 1) / 2);
+  return header + kRowHeaderBytes;
+}
+
+uint8_t* row_appended(TableCursor* cursor, int64_t pos, int length) {
+  cursor->next = 0;
+  cursor->previous = cursor->table->last_row;
+  cursor->row_bytes = static_cast<int16_t>(length);
+  cursor->row_words = static_cast<int16_t>((length + 1) / 2);
+  return cursor->buffer + (pos - cursor->buffer_start) + kRowHeaderBytes;
+}
+
+// Bytes a row at pos needs inside [pos, limit): its header, and the larger of the asked length and
+// the header's own length. -1 when the header itself does not fit.
+int64_t row_span(const uint8_t* header, int64_t pos, int64_t limit, int asked) {
+  if (pos + kRowHeaderBytes > limit) return -1;
+  int own = std::abs(static_cast<int>(row_i16(header + 8)));
+  return kRowHeaderBytes + std::max(own, asked);
+}
+
+uint8_t* read_row_vqf(TableCursor* cursor, int length) {
+  DbHandle* db = cursor->db;
+  CursorWalk* walk = cursor_walk(cursor);
+  int64_t pos = cursor->current;
+  if (pos == 0) return nullptr;
+  if (pos < 0 || length < 0 || length > kRowWindowBytes - kRowHeaderBytes)
+    return fail(cursor, kStatusReadError);
+
+  bool reread = false;
+  int64_t start = cursor->buffer_start;
+  if ((start == 0 || db->file2_end < start + kRowWindowBytes) && may_reread(db)) {
+    if (!reread_header(db)) return fail(cursor, kStatusReadFile1);
+    reread = true;
+  }
+
+  // The row may already be in the window: the bytes read, capped at the end of File 2.
+  int64_t window_end = std::min(start + walk->buffer_valid, file2_limit(db));
+  if (start != 0 && pos >= start && pos + kRowHeaderBytes <= window_end) {
+    uint8_t* header = cursor->buffer + (pos - start);
+    int64_t span = row_span(header, pos, window_end, length);
+    if (span >= 0 && pos + span <= window_end) return row_in_file(cursor, header);
+  }
+
+  // A row being appended just after the end of File 2 (only a caller that gives the length).
+  if (length > 0 && pos == file2_limit(db)) {
+    if (start == 0) {
+      cursor->buffer_start = static_cast<int32_t>(pos);
+      walk->buffer_valid = 0;
+      return row_appended(cursor, pos, length);
+    }
+    if (pos >= start && pos + kRowHeaderBytes + length <= start + kRowWindowBytes)
+      return row_appended(cursor, pos, length);
+  }
+
+  // A fresh window starting at the row.
+  if (!flush_row_buffer(cursor)) return nullptr;
+  cursor->buffer_start = static_cast<int32_t>(pos);
+  cursor->changed_start = 0;
+  cursor->changed_count = 0;
+  walk->buffer_valid = 0;
+  if (pos > db->file2_end && !reread && may_reread(db)) {
+    if (!reread_header(db)) return fail(cursor, kStatusReadFile1);
+  }
+  if (pos > db->file2_end) {
+    if (length > 0 && pos == file2_limit(db)) return row_appended(cursor, pos, length);
+    return fail(cursor, kStatusReadError);  // an address outside File 2
+  }
+  if (plat_seek(db->file2, pos - 1) != pos - 1) return fail(cursor, kStatusReadError);
+  int32_t got = plat_read(db->file2, cursor->buffer, kRowWindowBytes);
+  if (got < 0) got = 0;
+  bool reaches_end = pos - 1 + got >= db->file2_end;
+  bool covers_asked = got >= kRowHeaderBytes + length;
+  if (!reaches_end && !covers_asked) return fail(cursor, kStatusReadError);
+  walk->buffer_valid = got;
+
+  window_end = std::min(pos + got, file2_limit(db));
+  int64_t span = row_span(cursor->buffer, pos, window_end, length);
+  if (span < 0 || pos + span > window_end) return fail(cursor, kStatusReadError);
+  sync_buffers(cursor);
+  return row_in_file(cursor, cursor->buffer);
+}
+
+uint8_t* read_row_vqs(TableCursor* cursor) {
+  DbHandle* db = cursor->db;
+  uint32_t address = static_cast<uint32_t>(cursor->current);
+  int word = static_cast<int16_t>(address >> 16);
+  int block = std::abs(static_cast<int>(static_cast<int16_t>(address & 0xFFFF)));
+  if (word < 1) return nullptr;
+  if (block == 0 || 2 * word + 4 > kBlockBytes) return fail(cursor, kStatusReadError);
+  if (block != cursor->buffer_start) {
+    if (!flush_row_buffer(cursor)) return nullptr;
+    cursor->buffer_start = block;
+    if (!read_block(db, block, cursor->buffer)) {
+      cursor->changed_count = 0;
+      return fail(cursor, kStatusReadError);
+    }
+  }
+  const uint8_t* at = cursor->buffer + 2 * word - 2;
+  int words = row_i16(at + 4);
+  if (words < 0 || 2 * word + 4 + 2 * words > kBlockBytes) {
+    set_status(kStatusReadError);
+    return nullptr;
+  }
+  cursor->next = row_i32(at);
+  cursor->row_bytes = static_cast<int16_t>(2 * words);
+  cursor->row_words = static_cast<int16_t>(words);
+  return cursor->buffer + 2 * word + 4;
+}
+
+}  // namespace
+
+uint8_t* read_row(TableCursor* cursor, int length) {
+  if (cursor == nullptr || cursor->db == nullptr) {
+    set_status(kStatusInvalidTable);
+    return nullptr;
+  }
+  if (cursor->db->kind == kDbKindVqf) return read_row_vqf(cursor, length);
+  if (cursor->db->kind == kDbKindVqs) return read_row_vqs(cursor);
+  set_status(kStatusReadError);
+  return nullptr;
+}
+
+int flush_row_buffer(TableCursor* cursor) {
+  if (cursor->changed_count == 0) return 1;
+  DbHandle* db = cursor->db;
+  if (db->kind == kDbKindVqs) {
+    if (db->open_mode == 2) {
+      write_refused = 4;
+      return 1;
+    }
+    if (!write_block(db, cursor->buffer_start, cursor->buffer)) {
+      set_status(kStatusWriteError);
+      return 0;
+    }
+    cursor->changed_start = 0;
+    cursor->changed_count = 0;
+    return 1;
+  }
+  if (db->open_mode == 2) {
+    write_refused = 1;
+    return 1;
+  }
+  int64_t from = static_cast<int64_t>(cursor->changed_start) - cursor->buffer_start;
+  int count = cursor->changed_count;
+  if (cursor->buffer_start == 0 || from < 0 || count < 0 || from + count > kRowWindowBytes) {
+    set_status(kStatusWriteError);
+    return 0;
+  }
+  int64_t at = static_cast<int64_t>(cursor->changed_start) - 1;
+  if (plat_seek(db->file2, at) != at || plat_write(db->file2, cursor->buffer + from, count) != count) {
+    set_status(kStatusWriteError);
+    return 0;
+  }
+  cursor->changed_start = 0;
+  cursor->changed_count = 0;
+  write_refused = 0;
+  return 1;
+}
+
+void sync_buffers(TableCursor* cursor) {
+  DbHandle* db = cursor->db;
+  if (db->kind != kDbKindVqf || cursor->buffer_start == 0) return;
+  int64_t mine_from = cursor->buffer_start;
+  int64_t mine_to = mine_from + cursor_walk(cursor)->buffer_valid;
+  for (TableCursor* other = db->cursors; other != nullptr; other = other->next_cursor) {
+    if (other == cursor || other->table != cursor->table || other->changed_count <= 0 ||
+        other->buffer_start == 0)
+      continue;
+    int64_t from = std::max<int64_t>({other->changed_start, mine_from, other->buffer_start});
+    int64_t to = std::min<int64_t>({static_cast<int64_t>(other->changed_start) + other->changed_count,
+                                    mine_to, static_cast<int64_t>(other->buffer_start) + kRowWindowBytes});
+    if (from < to)
+      std::memcpy(cursor->buffer + (from - mine_from), other->buffer + (from - other->buffer_start),
+                  static_cast<size_t>(to - from));
+  }
+}

@@ -1,0 +1,80 @@
+// dblib/storage/table_locks.cpp: releasing the table locks a cursor holds (kind 1, multi-user).
+// With the open lock held (waiting for it as long as it takes), the cursor's changed bytes and
+// the dirty index pages are written, the page cache is forgotten so that pages changed by other
+// processes are read again, the table's lock byte is unlocked when this process's count for it
+// drops from 1 to 0, and the table's 42-byte directory entry in File 1 is rewritten with the
+// first-row, last-row and row-count fields this process knows.
+#include <cstdint>
+
+#include "dblib/query/frame.h"
+#include "dblib/storage/cursors.h"
+#include "dblib/storage/locks.h"
+#include "dblib/storage/page_cache.h"
+#include "dblib/storage/row_read.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kTableEntryBytes = 42;
+
+void put_i32(uint8_t* p, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// Rewrites the directory entry of the table at position (from 0) with the in-memory row fields.
+int16_t write_table_entry(DbHandle* db, int64_t position, const TableDef* table) {
+  int64_t at = static_cast<int64_t>(db->section_offset[6]) - 1 + kTableEntryBytes * position;
+  uint8_t entry[kTableEntryBytes];
+  if (at < 0 || plat_seek(db->file1, at) != at ||
+      plat_read(db->file1, entry, kTableEntryBytes) != kTableEntryBytes)
+    return kStatusReadFile1;
+  put_i32(entry + 28, table->row_count);
+  put_i32(entry + 32, table->first_row);
+  put_i32(entry + 36, table->last_row);
+  if (plat_seek(db->file1, at) != at ||
+      plat_write(db->file1, entry, kTableEntryBytes) != kTableEntryBytes)
+    return kStatusWriteFile1;
+  return kStatusOk;
+}
+
+}  // namespace
+
+int release_table_locks(TableCursor* cursor) {
+  DbHandle* db = cursor->db;
+  if (db->kind != kDbKindVqf || !db->locking_active || db->locks == nullptr) {
+    cursor->locks_held = 0;
+    return 1;
+  }
+  if (take_open_lock(db, true) != 0) {
+    set_status(kStatusInternalLock);
+    return 0;
+  }
+  int16_t failure = kStatusOk;
+  int64_t position = cursor->table - db->tables;
+  if (position < 0 || position >= db->table_count || position >= 80) {
+    failure = kStatusInvalidTable;
+  } else {
+    int16_t& count = db->locks->local_lock_counts[position];
+    if (count <= 0) {
+      count = 0;
+    } else if (!flush_row_buffer(cursor) || !flush_pages(db)) {
+      failure = lib_status;
+    } else {
+      invalidate_pages(db);
+      if (count == 1 &&
+          lock_region(db, db->locks->params.lock_base + static_cast<int32_t>(position), 1, 1) != 0)
+        failure = kStatusInternalLock;
+      --count;
+      if (cursor->locks_held > 0) --cursor->locks_held;
+      int16_t written = write_table_entry(db, position, cursor->table);
+      if (failure == kStatusOk) failure = written;
+    }
+  }
+  release_open_lock(db);
+  if (failure != kStatusOk) {
+    set_status(failure);
+    return 0;
+  }
+  return 1;
+}
