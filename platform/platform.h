@@ -26,13 +26,22 @@
 #include <string>
 
 // DOS error numbers.
+constexpr int kDosErrInvalidFunction = 1;   // the host cannot do it (e.g. no byte-range locks)
 constexpr int kDosErrFileNotFound = 2;
 constexpr int kDosErrPathNotFound = 3;
+constexpr int kDosErrTooManyOpen = 4;
 constexpr int kDosErrAccessDenied = 5;
 constexpr int kDosErrInvalidHandle = 6;
+constexpr int kDosErrInvalidAccess = 12;    // an open code with an unknown sharing mode
+constexpr int kDosErrNoMoreFiles = 18;      // a directory search has no further entry
+constexpr int kDosErrWriteFault = 29;       // a write failed or the disk is full
+constexpr int kDosErrReadFault = 30;
+constexpr int kDosErrGeneralFailure = 31;
 constexpr int kDosErrSharing = 32;
 constexpr int kDosErrLock = 33;
+constexpr int kDosErrSharingBuffer = 36;    // the host is out of lock resources
 constexpr int kDosErrNetGone = 55;
+constexpr int kDosErrInvalidParameter = 87; // a null name, a negative count or offset
 
 // ---- File names -------------------------------------------------------------------------------
 
@@ -42,6 +51,10 @@ constexpr int kDosErrNetGone = 55;
 // Returns false (error 3, or 2 when for_create is false and the file is missing) when a drive is
 // not mapped or a directory on the way does not exist.
 bool plat_host_path(const char* dos_name, bool for_create, std::string* host_path);
+
+// The current directory in DOS form ("C:\SUB") when it lies under a mapped drive, otherwise
+// as the host path. False (error 3) when it cannot be found.
+bool plat_current_directory(std::string* dir);
 
 // ---- Files ------------------------------------------------------------------------------------
 
@@ -75,6 +88,10 @@ int plat_dos_version();
 // 55 when the file system holding the file is gone, 6 for a bad handle.
 int plat_lock(int handle, uint32_t offset, uint32_t length);
 int plat_unlock(int handle, uint32_t offset, uint32_t length);
+
+// Test knob: while dos_error is not 0, every lock and unlock of a valid handle answers it without
+// touching the file (e.g. 55 to act out a lost network drive). 0 turns it off.
+void plat_test_set_lock_answer(int dos_error);
 
 // ---- File status and clock --------------------------------------------------------------------
 
