@@ -19,7 +19,7 @@
 // Guarantees:
 //   1. No key function reads more than value_len bytes of the value when value_len > 0 (a shorter
 //      fixed-width value reads as if padded with zero bytes); value_len <= 0 means the value holds
-//      its full stored width (TEXT: column_len characters).
+//      its full stored width (TEXT: column_len characters, and never fewer than 4 bytes).
 //   2. No key made by make_key / make_key_kind2 equals the end marker of its kind: a key that would
 //      is lowered by 1 (the text hash 0x7FFFFFFF becomes 0x7FFFFFFE; so does a DOUBLE whose high
 //      half is 0x7FFFFFFF; a kind-2 hash equal to "*END" becomes ")END").
@@ -55,6 +55,12 @@ constexpr uint32_t kIndexEndKind1 = 0x7FFFFFFF;  // end marker of kind-1 pages
 constexpr uint32_t kIndexEndKind2 = 0x444E452A;  // "*END": 2A 45 4E 44
 constexpr uint32_t kIndexNullKey = 0x6C6C754E;   // "Null": kind-1 key of a null value
 constexpr int32_t kIndexRootEndPointer = 1;      // pointer field of the root's end entry
+
+// Different texts that share a key (a key only narrows the rows; the WHERE test decides).
+constexpr const char* kKind1KeyTwinA = "STONE";  // 3rd and 5th characters share an accumulator
+constexpr const char* kKind1KeyTwinB = "STENO";
+constexpr const char* kKind2KeyTwinA = "TONES";  // 1st and 5th characters share an accumulator
+constexpr const char* kKind2KeyTwinB = "SONET";
 
 struct IndexEntry {
   uint32_t key;
