@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/platform.h"
+
 #ifndef VESPRA_DATA_DIR
 #define VESPRA_DATA_DIR ""
 #endif
@@ -23,15 +25,22 @@ bool has_directory_part(const char* name) {
          std::strchr(name, ':') != nullptr;
 }
 
-// Opens the message file: the name as given (the current directory), then, for a bare name,
-// the same name in the installed data directory.
+// Opens the message file: the name as given (relative names in the current directory), then,
+// for a bare name, the same name in the installed data directory. Names are found case-blind,
+// as DOS finds them.
+std::FILE* open_host_file(const char* dos_name) {
+  std::string host;
+  if (!plat_host_path(dos_name, false, &host)) return nullptr;
+  return std::fopen(host.c_str(), "rb");
+}
+
 std::FILE* open_message_file(const char* file_name) {
-  std::FILE* file = std::fopen(file_name, "rb");
+  std::FILE* file = open_host_file(file_name);
   if (file != nullptr || has_directory_part(file_name)) return file;
   std::string data_dir = VESPRA_DATA_DIR;
   if (data_dir.empty()) return nullptr;
   std::string path = data_dir + "/" + file_name;
-  return std::fopen(path.c_str(), "rb");
+  return open_host_file(path.c_str());
 }
 
 enum class LineRead { kLine, kEnd };
