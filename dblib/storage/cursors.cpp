@@ -196,7 +196,7 @@ const char* Vqnextrow(TableCursor* cursor) {
         drop_sorted_file(cursor);
         return end_scan(cursor, kStatusEndOfData);
       }
-      cursor->next = row_i32(bytes);
+      cursor->next = get_le32(bytes);
       from_sorted = true;
     } else if (cursor->index_scan_active && db->open_mode != 2) {
       cursor->next = index_scan_next(cursor);
@@ -211,7 +211,7 @@ const char* Vqnextrow(TableCursor* cursor) {
 
     bool live = db->kind == kDbKindVqs
                     ? static_cast<int16_t>(static_cast<uint32_t>(cursor->next) & 0xFFFF) >= 0
-                    : row_i16(row - 2) > 0;
+                    : get_le16(row - 2) > 0;
     if (!live) continue;
     if (cursor->where != nullptr && !from_sorted) {
       int verdict = selection_accepts(cursor, row, cursor->row_bytes);

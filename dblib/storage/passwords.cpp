@@ -46,7 +46,7 @@ bool int32_value(const uint8_t* row, int row_bytes, const ColumnDef* column, int
   int length = 0;
   const uint8_t* value = locate_value(row, row_bytes, column, &length);
   if (value == nullptr || length < 4) return false;
-  *out = row_i32(value);
+  *out = get_le32(value);
   return true;
 }
 

@@ -45,9 +45,9 @@ bool may_reread(const DbHandle* db) {
 int64_t file2_limit(const DbHandle* db) { return static_cast<int64_t>(db->file2_end) + 1; }
 
 uint8_t* row_in_file(TableCursor* cursor, uint8_t* header) {
-  int length = std::abs(static_cast<int>(row_i16(header + 8)));
-  cursor->next = row_i32(header);
-  cursor->previous = row_i32(header + 4);
+  int length = std::abs(static_cast<int>(get_le16(header + 8)));
+  cursor->next = get_le32(header);
+  cursor->previous = get_le32(header + 4);
   cursor->row_bytes = static_cast<int16_t>(length);
   cursor->row_words = static_cast<int16_t>((length + 1) / 2);
   return header + kRowHeaderBytes;
@@ -65,7 +65,7 @@ uint8_t* row_appended(TableCursor* cursor, int64_t pos, int length) {
 // the header's own length. -1 when the header itself does not fit.
 int64_t row_span(const uint8_t* header, int64_t pos, int64_t limit, int asked) {
   if (pos + kRowHeaderBytes > limit) return -1;
-  int own = std::abs(static_cast<int>(row_i16(header + 8)));
+  int own = std::abs(static_cast<int>(get_le16(header + 8)));
   return kRowHeaderBytes + std::max(own, asked);
 }
 
@@ -147,12 +147,12 @@ uint8_t* read_row_vqs(TableCursor* cursor) {
     }
   }
   const uint8_t* at = cursor->buffer + 2 * word - 2;
-  int words = row_i16(at + 4);
+  int words = get_le16(at + 4);
   if (words < 0 || 2 * word + 4 + 2 * words > kBlockBytes) {
     set_status(kStatusReadError);
     return nullptr;
   }
-  cursor->next = row_i32(at);
+  cursor->next = get_le32(at);
   cursor->row_bytes = static_cast<int16_t>(2 * words);
   cursor->row_words = static_cast<int16_t>(words);
   return cursor->buffer + 2 * word + 4;

@@ -19,8 +19,8 @@ const uint8_t* locate_value(const uint8_t* row, int row_bytes, const ColumnDef* 
   int64_t offset = 2 * static_cast<int64_t>(column->position) - 2;
   if (column->type == kTypeNote) {
     if (offset < 0 || offset + 4 > row_bytes) return none(length);
-    int64_t word = static_cast<uint16_t>(row_i16(row + offset));
-    int64_t bytes = row_i16(row + offset + 2);
+    int64_t word = static_cast<uint16_t>(get_le16(row + offset));
+    int64_t bytes = get_le16(row + offset + 2);
     if (bytes == 0) {
       if (length != nullptr) *length = 0;
       return row;

@@ -1,5 +1,4 @@
-// dblib/storage/rows.h: where a column's value lies inside a row, and the little-endian words
-// that rows and row headers are made of.
+// dblib/storage/rows.h: where a column's value lies inside a row.
 // locate_value() never hands out an address whose value does not lie wholly inside the row.
 #ifndef VESPRA_DBLIB_STORAGE_ROWS_H
 #define VESPRA_DBLIB_STORAGE_ROWS_H
@@ -7,16 +6,7 @@
 #include <cstdint>
 
 #include "dblib/dblib.h"
-
-// Little-endian 16- and 32-bit words at p.
-inline int16_t row_i16(const uint8_t* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-inline int32_t row_i32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
+#include "dblib/storage/byte_order.h"
 
 // The address and length of a column's value in a row of row_bytes bytes: for NOTE the text that
 // the value's one-based word offset and byte length point at, for every other type the bytes from

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "dblib/query/frame.h"
+#include "dblib/storage/byte_order.h"
 #include "dblib/storage/cursors.h"
 #include "dblib/storage/locks.h"
 #include "dblib/storage/page_cache.h"
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int kTableEntryBytes = 42;
 
-void put_i32(uint8_t* p, int32_t value) {
-  uint32_t v = static_cast<uint32_t>(value);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
 // Rewrites the directory entry of the table at position (from 0) with the in-memory row fields.
 int16_t write_table_entry(DbHandle* db, int64_t position, const TableDef* table) {
   int64_t at = static_cast<int64_t>(db->section_offset[6]) - 1 + kTableEntryBytes * position;
@@ -29,9 +25,9 @@ int16_t write_table_entry(DbHandle* db, int64_t position, const TableDef* table)
   if (at < 0 || plat_seek(db->file1, at) != at ||
       plat_read(db->file1, entry, kTableEntryBytes) != kTableEntryBytes)
     return kStatusReadFile1;
-  put_i32(entry + 28, table->row_count);
-  put_i32(entry + 32, table->first_row);
-  put_i32(entry + 36, table->last_row);
+  put_le32(entry + 28, table->row_count);
+  put_le32(entry + 32, table->first_row);
+  put_le32(entry + 36, table->last_row);
   if (plat_seek(db->file1, at) != at ||
       plat_write(db->file1, entry, kTableEntryBytes) != kTableEntryBytes)
     return kStatusWriteFile1;
