@@ -17,11 +17,17 @@ constexpr int kOpenReadOnly = 0x20;    // read, deny write
 
 // The extension of a kind: ".vqf", ".vqs", ".dbf"; null for another kind.
 const char* db_extension(int kind);
-// Fills the handle's name buffer from a base name (at most 75 characters) and sets the digit
-// position. Returns false when the base name does not fit.
+// The longest base name that fits the name buffer with its digit, extension and terminator.
+constexpr int kMaxBaseName = 74;
+// Fills the handle's name buffer from a base name (at most kMaxBaseName characters) and sets the
+// digit position. Returns false when the base name does not fit or the kind has no extension.
 bool build_db_name(DbHandle* db, const char* base_name);
 // Puts digit '1', '2' or '3' at the digit position of the handle's name.
 void set_db_digit(DbHandle* db, char digit);
+// Seeks to byte_pos (from 0) and transfers exactly count bytes. False on a failed seek, a short
+// transfer or a bad handle.
+bool read_at(int handle, int64_t byte_pos, void* buf, int32_t count);
+bool write_at(int handle, int64_t byte_pos, const void* buf, int32_t count);
 // Opens a file with an access-and-sharing code; a handle >= 0 or -1 (the DOS error is kept by
 // the platform layer).
 int open_db_file(const char* name, int code);

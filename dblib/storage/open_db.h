@@ -1,0 +1,19 @@
+// dblib/storage/open_db.h: opening a database: the handle, its files, its dictionary, the
+// coordination with other processes, and the list of open databases.
+#ifndef VESPRA_DBLIB_STORAGE_OPEN_DB_H
+#define VESPRA_DBLIB_STORAGE_OPEN_DB_H
+
+#include <cstdint>
+
+#include "dblib/dblib.h"
+
+// Open modes: exclusive read-write; shared read-write when multi-user mode applies (exclusive
+// otherwise); read-only with other processes allowed to read.
+enum { kOpenModeExclusive = 0, kOpenModeShared = 1, kOpenModeReadOnly = 2 };
+
+// Opens the database named by name (cut at its first blank) of the given kind in a mode.
+// Returns the registered handle, or null with status 1, 4, 20, 501, 504, 506 or 511 (or the
+// status left by the rules table's creation at a multi-user open).
+DbHandle* open_database(const char* name, int kind, int mode);
+
+#endif  // VESPRA_DBLIB_STORAGE_OPEN_DB_H
