@@ -31,6 +31,7 @@ class LoadMessagesTest : public testing::Test {
   int16_t load(const std::string& bytes, int size = 8) {
     std::string path = (dir_ / "test.msg").string();
     std::ofstream(path, std::ios::binary) << bytes;
+    FreeMessages(&catalogue_);
     slots_.assign(size, nullptr);
     catalogue_ = {slots_.data(), size};
     return LoadMessages(path.c_str(), &catalogue_);
@@ -69,7 +70,6 @@ TEST_F(LoadMessagesTest, LinesBecomeMessagesByPosition) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    FreeMessages(&catalogue_);
     EXPECT_EQ(load(c.bytes), kLoadMessagesOk);
     EXPECT_EQ(messages(), c.expected);
   }

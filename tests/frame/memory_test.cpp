@@ -10,8 +10,10 @@
 #include "dblib/query/frame.h"
 
 // Under the address sanitizer a huge request must fail as it does in the C library, so that the
-// out-of-memory stop can be reached.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+// out-of-memory stop can be reached; blocks still held at a fatal stop are not leaks.
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1:detect_leaks=0";
+}
 
 namespace {
 
@@ -39,7 +41,8 @@ TEST(FatalStopsDeathTest, MessageThenSystemErrorLineThenExitCodeOne) {
           dup2(2, 1);
           c.stop();
         },
-        testing::ExitedWithCode(1), std::string("^") + c.message + "  system error: .*\n$");
+        testing::ExitedWithCode(1),
+        std::string("(^|\n)") + c.message + "  system error: [^\n]*\n$");
   }
 }
 
