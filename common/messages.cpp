@@ -31,6 +31,8 @@ bool has_directory_part(const char* name) {
 std::FILE* open_host_file(const char* dos_name) {
   std::string host;
   if (!plat_host_path(dos_name, false, &host)) return nullptr;
+  PlatFileStatus status;
+  if (plat_file_status(dos_name, &status) && status.is_directory) return nullptr;  // not a file
   return std::fopen(host.c_str(), "rb");
 }
 

@@ -80,7 +80,7 @@ void reset_sysvars();
 SysVar* find_sysvar(const char* name);
 // The variable's type; *value points at its text (TEXT, NOTE; null when none) or at its 8-byte
 // value, *length is the text's length or the type's display width. "#TIME" and "#DATE" are
-// refreshed from the clock first.
+// refreshed from the clock first. A null var gives type 0, no value and length 0.
 int16_t sysvar_value(SysVar* var, const void** value, int* length);
 
 // ---- Memory -----------------------------------------------------------------------------------

@@ -45,6 +45,11 @@ SysVar* find_sysvar(const char* name) {
 }
 
 int16_t sysvar_value(SysVar* var, const void** value, int* length) {
+  if (var == nullptr) {
+    *value = nullptr;
+    *length = 0;
+    return kTypeNone;
+  }
   if (names_equal(var->name, "#TIME") == 0) var->value.i32 = clock_time();
   else if (names_equal(var->name, "#DATE") == 0) var->value.i32 = clock_date();
   if (var->type == kTypeText || var->type == kTypeNote) {

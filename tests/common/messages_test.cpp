@@ -102,6 +102,7 @@ TEST_F(LoadMessagesTest, MissingFileStoresNothing) {
             kLoadMessagesNoFile);
   EXPECT_EQ(LoadMessages((dir_ / "sub" / "absent.msg").string().c_str(), &catalogue_),
             kLoadMessagesNoFile);
+  EXPECT_EQ(LoadMessages(dir_.string().c_str(), &catalogue_), kLoadMessagesNoFile);  // a folder
   EXPECT_EQ(LoadMessages(nullptr, &catalogue_), kLoadMessagesNoFile);
   EXPECT_TRUE(messages().empty());
 }
