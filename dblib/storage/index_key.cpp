@@ -63,10 +63,15 @@ float key_float(uint32_t key) {
   return f;
 }
 
-int compare_floats(float a, float b) {
-  bool a_nan = std::isnan(a), b_nan = std::isnan(b);
-  if (a_nan || b_nan) return a_nan == b_nan ? 0 : (a_nan ? 1 : -1);
-  return a < b ? -1 : (a > b ? 1 : 0);
+// Float keys in numeric order; NaN patterns (which no comparison of floats can order) after all
+// numbers, among themselves by their bits, so that sorting is safe and only a NaN key with the
+// very same bits compares equal to one (the kind-1 end marker is such a pattern).
+int compare_float_keys(uint32_t a, uint32_t b) {
+  float x = key_float(a), y = key_float(b);
+  bool x_nan = std::isnan(x), y_nan = std::isnan(y);
+  if (x_nan && y_nan) return a < b ? -1 : (a > b ? 1 : 0);
+  if (x_nan || y_nan) return x_nan ? 1 : -1;
+  return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 }  // namespace
@@ -144,7 +149,7 @@ int compare_keys(uint32_t a, uint32_t b, int type) {
       return x < y ? -1 : (x > y ? 1 : 0);
     }
     case 2: case 6:
-      return compare_floats(key_float(a), key_float(b));
+      return compare_float_keys(a, b);
     case 3: case 8:
       for (int i = 0; i < 4; ++i) {
         int8_t x = static_cast<int8_t>(a >> (8 * i)), y = static_cast<int8_t>(b >> (8 * i));

@@ -23,8 +23,9 @@
 //   2. No key made by make_key / make_key_kind2 equals the end marker of its kind: a key that would
 //      is lowered by 1 (the text hash 0x7FFFFFFF becomes 0x7FFFFFFE; so does a DOUBLE whose high
 //      half is 0x7FFFFFFF; a kind-2 hash equal to "*END" becomes ")END").
-//   3. compare_keys() is a total order for every type 1-8 (REAL and DOLLAR keys that are NaN sort
-//      after every number and equal each other), so keys can be sorted safely.
+//   3. compare_keys() is a total order for every type 1-8, so keys can be sorted safely: REAL and
+//      DOLLAR keys that are NaN patterns sort after every number, among themselves by their bits
+//      (so no key but 0x7FFFFFFF itself compares equal to the kind-1 end marker).
 //
 // IndexPage: 512 bytes, 42 IndexEntry records of 12 bytes from byte 0 (bytes 504-511 unused).
 // Entries in use are in ascending key order; the last one is the end entry (key = end marker).
