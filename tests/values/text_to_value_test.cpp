@@ -51,7 +51,7 @@ TEST_F(TextToValue, TypeTable) {
   for (const TypeRow& t : kTypes) {
     SCOPED_TRACE(t.code);
     EXPECT_STREQ(type_name(t.code), t.name);
-    EXPECT_STREQ(type_name(-t.code == INT32_MIN ? t.code : -t.code), t.name);
+    if (t.code != INT32_MIN) EXPECT_STREQ(type_name(-t.code), t.name);
     EXPECT_EQ(stored_width(t.code, 0), t.stored);
     EXPECT_EQ(display_width(t.code, 0), t.display);
     if (t.code >= 1 && t.code <= 8) {
@@ -314,6 +314,40 @@ TEST_F(TextToValue, BadArguments) {
   EXPECT_EQ(text_to_value(kDbKindVqf, "abc", neg.bytes.data(), kTypeText, &length), 0);
   EXPECT_TRUE(is_null_value(neg.bytes.data()));
   EXPECT_TRUE(neg.untouched_from(4));
+}
+
+}  // namespace
+
+namespace {
+
+// Texts built from the characters the conversions react to, for every type and both kinds:
+// each conversion ends with a defined status, writes only within the value, and a failure
+// writes nothing.
+TEST_F(TextToValue, ArbitraryTextsStayInBounds) {
+  const char kAlphabet[] = "0123456789 +-.,:$/eEaApPmMbBcCdDfF\t-0x";
+  uint32_t seed = 12345;
+  auto next = [&seed] { seed = seed * 1103515245u + 12345u; return seed >> 16; };
+  char text[48];
+  for (int round = 0; round < 20000; ++round) {
+    int n = static_cast<int>(next() % 40);
+    for (int i = 0; i < n; ++i) text[i] = kAlphabet[next() % (sizeof kAlphabet - 1)];
+    text[n] = '\0';
+    int type = static_cast<int>(next() % 10);
+    int kind = next() % 2 ? kDbKindVqf : kDbKindVqs;
+    Output out;
+    int length = type == kTypeText ? static_cast<int>(next() % 40) : n;
+    int result = text_to_value(kind, text, out.bytes.data(), type, &length);
+    SCOPED_TRACE(testing::Message() << "'" << text << "' type " << type << " kind " << kind);
+    int width = type == kTypeText || type == kTypeNote ? (length > 4 ? length : 4)
+                                                       : stored_width(type, length);
+    ASSERT_TRUE(out.untouched_from(width < 4 ? 4 : width));
+    if (result == 0) {
+      ASSERT_EQ(lib_status, 0);
+    } else {
+      ASSERT_EQ(lib_status, result == -1 ? -1 : 100);
+      ASSERT_TRUE(out.untouched_from(0));
+    }
+  }
 }
 
 }  // namespace
