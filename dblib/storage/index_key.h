@@ -49,6 +49,7 @@ constexpr int kIndexEntryBytes = 12;
 constexpr int kIndexEntriesPerPage = 42;
 constexpr int kChainSlotBytes = 8;
 constexpr int kChainSlotsPerPage = 64;
+constexpr int kIndexMaxDepth = 5;  // levels a search descends, the root included
 static_assert(kIndexEntriesPerPage * kIndexEntryBytes <= kIndexPageBytes);
 static_assert(kChainSlotsPerPage * kChainSlotBytes == kIndexPageBytes);
 

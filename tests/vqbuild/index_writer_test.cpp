@@ -420,6 +420,26 @@ TEST(IndexWriter, RefusedSpecsLeaveTheImageAlone) {
   IndexSpec spec;
   spec.type = 1;
   EXPECT_EQ(write_index(nullptr, spec, nullptr), 0);
+
+  // Two keys per page: 32 keys make 5 levels, the most a search descends; 33 make 6.
+  for (int keys : {32, 33}) {
+    SCOPED_TRACE(keys);
+    RowSet rows;
+    for (int i = 0; i < keys; ++i) rows.add(le32(static_cast<uint32_t>(i)), i + 1);
+    spec.options.entries_per_page = 3;
+    spec.rows = rows.refs();
+    std::vector<uint8_t> img;
+    IndexLayout layout;
+    std::string error;
+    int32_t root = write_index(&img, spec, &error, &layout);
+    if (keys == 32) {
+      EXPECT_EQ(layout.depth, 5);
+      EXPECT_EQ(lookup(img, 1, 1, root, 31), (std::vector<int32_t>{32}));
+    } else {
+      EXPECT_EQ(root, 0);
+      EXPECT_TRUE(img.empty());
+    }
+  }
 }
 
 }  // namespace

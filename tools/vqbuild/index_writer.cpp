@@ -98,6 +98,10 @@ int32_t write_index(std::vector<uint8_t>* file3, const IndexSpec& spec, std::str
     level_pages.push_back(below);
   }
   const int depth = static_cast<int>(level_pages.size());
+  if (depth > kIndexMaxDepth) {
+    fail(error, "index: more than 5 levels (too many keys for the entries per page)");
+    return 0;
+  }
   int64_t tree_pages = 0;
   for (size_t n : level_pages) tree_pages += static_cast<int64_t>(n);
   // The slot after the last one used is the next free slot; its page is always written.

@@ -27,7 +27,8 @@
 //
 // Guarantees: the same spec always gives the same bytes; on failure the image is left unchanged
 // and an error text says why (kind not 1 or 2, type outside 1-8, entries_per_page outside 3-42,
-// a row with a null value pointer and a nonzero length, a File 3 too large for chain positions).
+// a row with a null value pointer and a nonzero length, a tree of more than 5 levels, which the
+// library's search does not descend, a File 3 too large for chain positions).
 #ifndef VESPRA_TOOLS_VQBUILD_INDEX_WRITER_H
 #define VESPRA_TOOLS_VQBUILD_INDEX_WRITER_H
 
