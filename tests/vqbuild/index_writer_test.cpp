@@ -328,16 +328,19 @@ TEST(IndexWriter, TextsSharingAKeyShareAnEntry) {
     rows.add(text(c.a), 31);
     rows.add(text("OTHER"), 40);
     rows.add(text(c.b), 32);
+    rows.add(text(""), 50);  // an empty value and blanks: the empty text
+    rows.add(text("  "), 51);
     IndexSpec spec;
     spec.kind = c.kind;
     spec.type = 3;
-    spec.column_length = 8;
+    spec.column_length = 40;
     std::vector<uint8_t> img;
     IndexLayout layout;
     int32_t root = build(&img, spec, rows, &layout);
-    EXPECT_EQ(layout.leaf_entries, 2);
-    uint32_t key = make_index_key(c.kind, c.b, static_cast<int>(std::strlen(c.b)), 3, 8);
+    EXPECT_EQ(layout.leaf_entries, 3);
+    uint32_t key = make_index_key(c.kind, c.b, static_cast<int>(std::strlen(c.b)), 3, 40);
     EXPECT_EQ(lookup(img, c.kind, 3, root, key), (std::vector<int32_t>{31, 32}));
+    EXPECT_EQ(lookup(img, c.kind, 3, root, 0), (std::vector<int32_t>{50, 51}));
   }
 }
 
@@ -397,20 +400,29 @@ TEST(IndexWriter, SameSpecSameBytes) {
 
 TEST(IndexWriter, RefusedSpecsLeaveTheImageAlone) {
   uint8_t value[4] = {1, 0, 0, 0};
-  struct BadCase { const char* what; int kind; int type; int per_page; const uint8_t* v; };
+  struct BadCase {
+    const char* what; int kind; int type; int column_length; int per_page; const uint8_t* v; int len;
+  };
   const BadCase cases[] = {
-      {"kind 3", 3, 1, 42, value},         {"kind 0", 0, 1, 42, value},
-      {"type 0", 1, 0, 42, value},         {"type 9", 1, 9, 42, value},
-      {"2 entries per page", 1, 1, 2, value}, {"43 entries per page", 1, 1, 43, value},
-      {"no value bytes", 1, 1, 42, nullptr},
+      {"kind 3", 3, 1, 4, 42, value, 4},
+      {"kind 0", 0, 1, 4, 42, value, 4},
+      {"type 0", 1, 0, 4, 42, value, 4},
+      {"type 9", 1, 9, 4, 42, value, 4},
+      {"column length -1", 1, 3, -1, 42, value, 4},
+      {"column length 32768", 1, 3, 32768, 42, value, 4},
+      {"2 entries per page", 1, 1, 4, 2, value, 4},
+      {"43 entries per page", 1, 1, 4, 43, value, 4},
+      {"no value bytes", 1, 1, 4, 42, nullptr, 4},
+      {"negative value length", 1, 3, 4, 42, value, -1},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
     IndexSpec spec;
     spec.kind = c.kind;
     spec.type = c.type;
+    spec.column_length = c.column_length;
     spec.options.entries_per_page = c.per_page;
-    spec.rows = {{c.v, 4, 1}};
+    spec.rows = {{c.v, c.len, 1}};
     std::vector<uint8_t> img(512, 9);
     std::string error;
     EXPECT_EQ(write_index(&img, spec, &error), 0);

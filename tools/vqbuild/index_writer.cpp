@@ -19,6 +19,8 @@ struct KeyGroup {
   int32_t chain_start;     // global chain slot index of the group's first slot
 };
 
+constexpr int kColumnLengthMax = 32767;
+
 bool fail(std::string* error, const std::string& text) {
   if (error != nullptr) *error = text;
   return false;
@@ -31,9 +33,13 @@ bool check_spec(const IndexSpec& spec, std::string* error) {
   int per_page = spec.options.entries_per_page;
   if (per_page < 3 || per_page > kIndexEntriesPerPage)
     return fail(error, "index: entries per page must be 3 to 42");
-  for (const IndexRowRef& row : spec.rows)
+  if (spec.column_length < 0 || spec.column_length > kColumnLengthMax)
+    return fail(error, "index: column length must be 0 to 32767");
+  for (const IndexRowRef& row : spec.rows) {
+    if (row.value_len < 0) return fail(error, "index: a row has a negative value length");
     if (row.value == nullptr && row.value_len != 0)
       return fail(error, "index: a row has no value bytes");
+  }
   return true;
 }
 
@@ -59,10 +65,19 @@ int32_t write_index(std::vector<uint8_t>* file3, const IndexSpec& spec, std::str
 
   // Keys, then rows in ascending key order; rows of one key keep their input order.
   const size_t n_rows = spec.rows.size();
+  // An empty value reads as blanks (TEXT, NOTE) or zero bytes; the key functions take a length
+  // of 0 to mean a full stored value, so they get a padded one.
+  const int abs_type = std::abs(type);
+  std::vector<uint8_t> empty_value(static_cast<size_t>(std::max(8, spec.column_length)),
+                                   (abs_type == 3 || abs_type == 8) ? ' ' : 0);
   std::vector<uint32_t> keys(n_rows);
   for (size_t i = 0; i < n_rows; ++i) {
     const IndexRowRef& row = spec.rows[i];
-    keys[i] = make_index_key(kind, row.value, row.value_len, type, spec.column_length);
+    if (row.value_len == 0)
+      keys[i] = make_index_key(kind, empty_value.data(), static_cast<int>(empty_value.size()),
+                               type, spec.column_length);
+    else
+      keys[i] = make_index_key(kind, row.value, row.value_len, type, spec.column_length);
   }
   std::vector<size_t> sorted(n_rows);
   for (size_t i = 0; i < n_rows; ++i) sorted[i] = i;

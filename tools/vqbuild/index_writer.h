@@ -26,8 +26,9 @@
 // only its end entry and page p + 1 is an empty chain page whose slot 1 is the next free slot.
 //
 // Guarantees: the same spec always gives the same bytes; on failure the image is left unchanged
-// and an error text says why (kind not 1 or 2, type outside 1-8, entries_per_page outside 3-42,
-// a row with a null value pointer and a nonzero length, a tree of more than 5 levels, which the
+// and an error text says why (kind not 1 or 2, type outside 1-8, column length outside 0-32767,
+// entries_per_page outside 3-42, a row with a negative value length or with a null value pointer
+// and a nonzero length, a tree of more than 5 levels, which the
 // library's search does not descend, a File 3 too large for chain positions).
 #ifndef VESPRA_TOOLS_VQBUILD_INDEX_WRITER_H
 #define VESPRA_TOOLS_VQBUILD_INDEX_WRITER_H
@@ -39,7 +40,8 @@
 #include "dblib/storage/index_key.h"
 
 // One row of the indexed column. The value bytes are the row's stored form of the column (TEXT:
-// the characters; NOTE: the text), borrowed for the duration of the call.
+// the characters; NOTE: the text), borrowed for the duration of the call; value_len bytes are
+// read, no more (an empty value reads as blanks for TEXT and NOTE, as zero bytes otherwise).
 // row_address > 0: a live row; 0 or negative: a deleted chain slot that carries this value
 // (it lands in the chain of the value's key, at its place in input order among that key's rows).
 struct IndexRowRef {
