@@ -1,7 +1,8 @@
 // dblib/query/text_to_value.cpp: a text into the stored form of a value type.
 // The first 30 characters of the text, trailing blanks dropped, decide whether the value is
 // null (nothing left, or the null text) and are what numbers, dates, times and amounts are read
-// from; TEXT and NOTE copy the whole text within the declared length.
+// from; TEXT and NOTE copy the whole text within the declared length. Dates and times are
+// packed for a kind-2 database and day numbers and seconds for any other kind.
 // Guarantees:
 //   1. lib_status ends as 0 on success, 100 on a failure, and -1 for a REAL out of range.
 //   2. A failure writes nothing into the output area.
