@@ -11,6 +11,10 @@
 //   4. A file without any write permission bit is read-only in the DOS sense: it cannot be opened
 //      for writing, created over or deleted (error 5), also when running as root.
 //   5. A create never truncates a file that another open denies writing to (32 instead).
+//   6. The access of the open code is enforced here: a read through a write-only handle or a
+//      write through a read-only one fails with 5. The host descriptor is read-write whenever
+//      the host permits, because sharing claims and byte-range locks need it (a lock is an
+//      exclusive lock, which Linux grants only on a descriptor open for writing).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,16 +33,26 @@ std::vector<PlatOpenFile> g_files;
 
 bool is_read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
-int add_handle(int fd) {
+int add_handle(int fd, const PlatOpenCode& mode) {
+  PlatOpenFile entry{fd, mode.read, mode.write, {}};
   for (size_t i = 0; i < g_files.size(); ++i) {
     if (g_files[i].fd < 0) {
-      g_files[i].fd = fd;
-      g_files[i].locks.clear();
+      g_files[i] = entry;
       return static_cast<int>(i) + kFirstHandle;
     }
   }
-  g_files.push_back(PlatOpenFile{fd, {}});
+  g_files.push_back(entry);
   return static_cast<int>(g_files.size()) - 1 + kFirstHandle;
+}
+
+// Opens read-write when the host permits, else with just the access asked for.
+int open_host(const std::string& path, const PlatOpenCode& mode) {
+  const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  int fd = open(path.c_str(), O_RDWR | common);
+  if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS && errno != ETXTBSY))
+    return fd;
+  if (mode.read && mode.write) return -1;
+  return open(path.c_str(), (mode.write ? O_WRONLY : O_RDONLY) | common);
 }
 
 // Finishes an open: refuses directories, turns blocking back on and claims the sharing mode.
@@ -85,11 +99,10 @@ int plat_open(const char* dos_name, int code) {
     if (stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && is_read_only(st))
       return plat_fail(kDosErrAccessDenied);
   }
-  int flags = mode.write ? (mode.read ? O_RDWR : O_WRONLY) : O_RDONLY;
-  int fd = open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  int fd = open_host(path, mode);
   if (fd < 0) return plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
   if (finish_open(fd, mode) < 0) return -1;
-  return add_handle(fd);
+  return add_handle(fd, mode);
 }
 
 int plat_create(const char* dos_name) {
@@ -108,7 +121,7 @@ int plat_create(const char* dos_name) {
     close(fd);
     return plat_fail(plat_dos_error_from_errno(err, kDosErrAccessDenied));
   }
-  return add_handle(fd);
+  return add_handle(fd, read_write_deny_none);
 }
 
 int64_t plat_seek(int handle, int64_t offset) {
@@ -124,6 +137,7 @@ int32_t plat_read(int handle, void* buf, int32_t count) {
   PlatOpenFile* f = plat_handle_entry(handle);
   if (f == nullptr) return -1;
   if (count < 0 || (buf == nullptr && count > 0)) return plat_fail(kDosErrInvalidParameter);
+  if (!f->can_read) return plat_fail(kDosErrAccessDenied);
   int32_t done = 0;
   while (done < count) {
     ssize_t n = read(f->fd, static_cast<char*>(buf) + done, static_cast<size_t>(count - done));
@@ -144,6 +158,7 @@ int32_t plat_write(int handle, const void* buf, int32_t count) {
   PlatOpenFile* f = plat_handle_entry(handle);
   if (f == nullptr) return -1;
   if (count < 0 || (buf == nullptr && count > 0)) return plat_fail(kDosErrInvalidParameter);
+  if (!f->can_write) return plat_fail(kDosErrAccessDenied);
   int32_t done = 0;
   while (done < count) {
     ssize_t n =

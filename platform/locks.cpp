@@ -7,7 +7,8 @@
 //   33  the range overlaps a lock held through another open (in any process), or, as on DOS,
 //       one already held through this handle; an unlock that only partly covers a held range
 //   55  the file system holding the file is gone (EIO, ESTALE, ENOLINK, ENOTCONN and the like)
-//   1   the file system cannot lock at all; 36 the host ran out of locks; 6 a bad handle
+//   1   the file system cannot lock at all; 36 the host ran out of locks; 6 a bad handle;
+//   5   a handle of a file this user may not write (the host lends no exclusive lock there)
 // An unlock must name exactly a range this handle locked. An unlock of a range this handle does
 // not hold at all answers 0 and changes nothing (it still asks the file system, so a file system
 // without locks is told apart by its answer). A length of 0 locks and unlocks nothing.
@@ -37,7 +38,9 @@ int lock_errno_to_dos(int err) {
   if (err == EAGAIN || err == EACCES) return kDosErrLock;
   if (plat_errno_is_net_gone(err)) return kDosErrNetGone;
   if (err == ENOLCK) return kDosErrSharingBuffer;
-  if (err == EBADF) return kDosErrInvalidHandle;
+  // The handle is valid, so EBADF means a descriptor the host opened read-only (a file this
+  // user may not write), on which Linux grants no exclusive lock.
+  if (err == EBADF) return kDosErrAccessDenied;
   return kDosErrInvalidFunction;
 }
 

@@ -122,7 +122,9 @@ bool plat_host_path(const char* dos_name, bool for_create, std::string* host_pat
     }
     std::string found;
     if (!find_component(base, comp, &found)) {
-      plat_fail(last ? kDosErrFileNotFound : kDosErrPathNotFound);
+      struct stat st;
+      bool in_directory = stat(base.empty() ? "." : base.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+      plat_fail(last && in_directory ? kDosErrFileNotFound : kDosErrPathNotFound);
       return false;
     }
     base = join(base, found);

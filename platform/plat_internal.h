@@ -16,6 +16,7 @@ struct PlatLockRange {
 
 struct PlatOpenFile {
   int fd;                              // host descriptor; -1 for a free slot
+  bool can_read, can_write;            // the access of the open code (the descriptor may allow more)
   std::vector<PlatLockRange> locks;    // byte ranges this handle holds, in locking order
 };
 

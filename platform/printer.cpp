@@ -9,7 +9,8 @@
 //      command cannot be started or no printer is set up.
 //   2. A spooler that stops reading early makes writes fail; it never kills the program with
 //      SIGPIPE (SIGPIPE is ignored while a spooler is open and restored at close).
-//   3. Closing waits for the spooler; it succeeds only when the spooler exits with status 0.
+//   3. Closing waits for the spooler; it succeeds only when every write went through and the
+//      spooler exits with status 0.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -28,6 +29,7 @@
 namespace {
 
 int g_fd = -1;
+bool g_write_failed = false;
 pid_t g_child = -1;
 struct sigaction g_old_pipe;
 
@@ -106,6 +108,7 @@ bool open_command(const std::string& command, std::string* why) {
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGPIPE, &ignore, &g_old_pipe);
   g_fd = data[1];
+  g_write_failed = false;
   g_child = pid;
   return true;
 }
@@ -132,6 +135,7 @@ bool plat_printer_open(std::string* why) {
     return false;
   }
   g_fd = fd;
+  g_write_failed = false;
   return true;
 }
 
@@ -142,6 +146,7 @@ bool plat_printer_write(const void* bytes, size_t count) {
     ssize_t n = write(g_fd, p, count);
     if (n < 0) {
       if (errno == EINTR) continue;
+      g_write_failed = true;
       return false;
     }
     p += n;
@@ -152,8 +157,9 @@ bool plat_printer_write(const void* bytes, size_t count) {
 
 bool plat_printer_close() {
   if (g_fd < 0) return false;
-  bool ok = close(g_fd) == 0;
+  bool ok = close(g_fd) == 0 && !g_write_failed;
   g_fd = -1;
+  g_write_failed = false;
   if (g_child > 0) {
     int status = 0;
     pid_t r;

@@ -6,10 +6,14 @@
 // A new open is refused (32) when it wants to read and someone denies read, wants to write and
 // someone denies write, denies read while someone reads, or denies write while someone writes.
 // That is the DOS sharing rule for the modes deny all, deny write, deny read and deny none.
-// The check and the claim are made while holding an exclusive guard byte (base + 8), so two opens
-// that race cannot both pass. Because the locks belong to the open file description, two opens in
-// one process are checked against each other just as opens of different processes are, and a
-// claim ends when the last descriptor of that open is closed.
+// A new open first takes its own bytes and only then looks at the others' (F_OFD_GETLK), and
+// withdraws on a conflict. Of two incompatible opens that race, the later one to take its bytes
+// always sees the earlier, so both can never pass; both may fail, so a refused open withdraws,
+// waits a few milliseconds and looks once more before it answers 32.
+// Because the locks belong to the open file description, two opens in one process are checked
+// against each other just as opens of different processes are, and a claim ends when the last
+// descriptor of that open is closed. Claims are shared locks, so they need a descriptor that can
+// read; the handle layer opens one whenever the host permits.
 // On a file system without these locks (the lock call answers EINVAL or ENOLCK) sharing is not
 // enforced, as on DOS without file sharing loaded.
 #include <fcntl.h>
@@ -27,8 +31,7 @@ constexpr off_t kByteReads = 0;
 constexpr off_t kByteWrites = 1;
 constexpr off_t kByteDeniesRead = 2;
 constexpr off_t kByteDeniesWrite = 3;
-constexpr off_t kByteGuard = 8;
-constexpr int kGuardAttempts = 2000;  // 1 ms apart: a guard is held only for a few calls
+constexpr int kRetries = 2;
 
 int ofd(int fd, int cmd, short type, off_t byte) {
   struct flock fl = {};
@@ -50,7 +53,20 @@ bool held_by_others(int fd, off_t byte) {
   return fl.l_type != F_UNLCK;
 }
 
-bool unsupported(int err) { return err == EINVAL || err == ENOLCK || err == EOPNOTSUPP; }
+void withdraw(int fd) {
+  struct flock fl = {};
+  fl.l_type = F_UNLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = kShareBase;
+  fl.l_len = 4;
+  fcntl(fd, F_OFD_SETLK, &fl);
+}
+
+// EBADF: a descriptor that cannot read (a write-only open of a file this user may not read)
+// cannot hold a shared lock, so that open goes without a claim.
+bool unsupported(int err) {
+  return err == EINVAL || err == ENOLCK || err == EOPNOTSUPP || err == EBADF;
+}
 
 }  // namespace
 
@@ -81,42 +97,26 @@ bool plat_decode_open_code(int code, PlatOpenCode* out) {
 }
 
 int plat_claim_sharing(int fd, const PlatOpenCode& mode) {
-  int attempt = 0;
-  while (ofd(fd, F_OFD_SETLK, F_WRLCK, kByteGuard) != 0) {
-    int err = errno;
-    if (unsupported(err)) return 0;
-    if (plat_errno_is_net_gone(err)) return kDosErrNetGone;
-    if (err != EAGAIN && err != EACCES && err != EINTR) return kDosErrSharing;
-    if (++attempt >= kGuardAttempts) return kDosErrSharing;
-    usleep(1000);
-  }
-  bool conflict = (mode.read && held_by_others(fd, kByteDeniesRead)) ||
-                  (mode.write && held_by_others(fd, kByteDeniesWrite)) ||
-                  (mode.deny_read && held_by_others(fd, kByteReads)) ||
-                  (mode.deny_write && held_by_others(fd, kByteWrites));
-  int result = 0;
-  if (conflict) {
-    result = kDosErrSharing;
-  } else {
-    const bool facts[4] = {mode.read, mode.write, mode.deny_read, mode.deny_write};
+  const bool facts[4] = {mode.read, mode.write, mode.deny_read, mode.deny_write};
+  for (int attempt = 0;; ++attempt) {
     for (off_t byte = 0; byte < 4; ++byte) {
       if (facts[byte] && ofd(fd, F_OFD_SETLK, F_RDLCK, byte) != 0) {
-        // A shared lock can only be refused by an exclusive one, which no open takes here.
-        result = plat_errno_is_net_gone(errno) ? kDosErrNetGone : kDosErrSharing;
-        break;
+        int err = errno;
+        withdraw(fd);
+        if (unsupported(err)) return 0;
+        // A shared lock is refused only by an exclusive one, which no open takes on these bytes.
+        return plat_errno_is_net_gone(err) ? kDosErrNetGone : kDosErrSharing;
       }
     }
-    if (result != 0) {
-      struct flock fl = {};
-      fl.l_type = F_UNLCK;
-      fl.l_whence = SEEK_SET;
-      fl.l_start = kShareBase;
-      fl.l_len = 4;
-      fcntl(fd, F_OFD_SETLK, &fl);
-    }
+    bool conflict = (mode.read && held_by_others(fd, kByteDeniesRead)) ||
+                    (mode.write && held_by_others(fd, kByteDeniesWrite)) ||
+                    (mode.deny_read && held_by_others(fd, kByteReads)) ||
+                    (mode.deny_write && held_by_others(fd, kByteWrites));
+    if (!conflict) return 0;
+    withdraw(fd);
+    if (attempt >= kRetries) return kDosErrSharing;
+    usleep(static_cast<useconds_t>(1000 + (getpid() % 7) * 500 + attempt * 1000));
   }
-  ofd(fd, F_OFD_SETLK, F_UNLCK, kByteGuard);
-  return result;
 }
 
 bool plat_file_in_use(int fd) {
