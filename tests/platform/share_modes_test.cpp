@@ -79,6 +79,47 @@ TEST_F(ShareModesTest, ChildHoldingExclusiveOpenBlocksParentUntilItEnds) {
   close(ready[1]);
 }
 
+// Eight processes open the file at the same moment and keep it open until all have answered.
+int opens_that_pass_a_race(const std::string& name, int code) {
+  constexpr int kRacers = 8;
+  int start[2], answers[2], finish[2];
+  if (pipe(start) != 0 || pipe(answers) != 0 || pipe(finish) != 0) return -1;
+  for (int i = 0; i < kRacers; ++i) {
+    if (fork() == 0) {
+      close(start[1]);
+      close(finish[1]);
+      char c;
+      ssize_t ignored = read(start[0], &c, 1);  // returns when the parent closes its end
+      int h = plat_open(name.c_str(), code);
+      c = h >= 0 ? 'y' : 'n';
+      ignored = write(answers[1], &c, 1);
+      ignored = read(finish[0], &c, 1);
+      (void)ignored;
+      _exit(0);
+    }
+  }
+  close(start[0]);
+  close(answers[1]);
+  close(finish[0]);
+  close(start[1]);
+  int passed = 0;
+  for (int i = 0; i < kRacers; ++i) {
+    char c = 0;
+    if (read(answers[0], &c, 1) == 1 && c == 'y') ++passed;
+  }
+  close(finish[1]);
+  while (wait(nullptr) > 0) {
+  }
+  close(answers[0]);
+  return passed;
+}
+
+TEST_F(ShareModesTest, SimultaneousOpens) {
+  EXPECT_LE(opens_that_pass_a_race(name_, 0x12), 1) << "two exclusive opens at once";
+  EXPECT_EQ(opens_that_pass_a_race(name_, 0x42), 8) << "shared opens never refuse each other";
+  EXPECT_EQ(opens_that_pass_a_race(name_, 0x20), 8);
+}
+
 TEST_F(ShareModesTest, CreateAndDeleteRespectOpensOfOthers) {
   int reader = plat_open(name_.c_str(), 0x20);  // read, deny write
   ASSERT_GE(reader, 0);
