@@ -1,4 +1,4 @@
-// tests/platform/console_test.cpp: keys from a pipe and the screen control sequences.
+// tests/platform/plat_console_test.cpp: keys from a pipe and the screen control sequences.
 #include <fcntl.h>
 
 #include <string>

@@ -1,4 +1,4 @@
-// tests/platform/files_test.cpp: handles, exact reads and writes, create and delete.
+// tests/platform/plat_files_test.cpp: handles, exact reads and writes, create and delete.
 #include "platform/platform.h"
 #include "tests/platform/plat_test_dir.h"
 

@@ -1,4 +1,4 @@
-// tests/platform/find_test.cpp: DOS name patterns and directory search.
+// tests/platform/plat_find_test.cpp: DOS name patterns and directory search.
 #include <stdlib.h>
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-// tests/platform/locks_test.cpp: non-blocking byte-range locks between opens and processes.
+// tests/platform/plat_locks_test.cpp: non-blocking byte-range locks between opens and processes.
 #include "platform/platform.h"
 #include "tests/platform/plat_test_dir.h"
 

@@ -1,4 +1,4 @@
-// tests/platform/paths_test.cpp: DOS names to host paths: case-blind look-up and the drive map.
+// tests/platform/plat_paths_test.cpp: DOS names to host paths: case-blind look-up and the drive map.
 #include <stdlib.h>
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-// tests/platform/printer_test.cpp: the printer stream to a file and to a spooler command.
+// tests/platform/plat_printer_test.cpp: the printer stream to a file and to a spooler command.
 #include <stdlib.h>
 
 #include "platform/platform.h"

@@ -1,4 +1,4 @@
-// tests/platform/share_modes_test.cpp: DOS sharing between opens, in one process and across two.
+// tests/platform/plat_share_modes_test.cpp: DOS sharing between opens, in one process and across two.
 #include <sys/stat.h>
 
 #include "platform/platform.h"
