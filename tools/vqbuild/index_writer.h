@@ -42,6 +42,9 @@
 // One row of the indexed column. The value bytes are the row's stored form of the column (TEXT:
 // the characters; NOTE: the text), borrowed for the duration of the call; value_len bytes are
 // read, no more (an empty value reads as blanks for TEXT and NOTE, as zero bytes otherwise).
+// A value is null when its first 4 bytes are FF FF FF 7F, so pass a TEXT value with its stored
+// width (at least 4 bytes, even for a column declared 1 to 3 long); its key still covers only the
+// column's declared length.
 // row_address > 0: a live row; 0 or negative: a deleted chain slot that carries this value
 // (it lands in the chain of the value's key, at its place in input order among that key's rows).
 struct IndexRowRef {
