@@ -1,0 +1,114 @@
+// tools/vqbuild/vqbuild.cpp: the builder's stages in order, and the writing of the files.
+// parse -> system tables -> layout and row encoding (with CSV imports) -> File 2 -> indexes
+// (File 3) -> File 1 -> faults -> write. The three images are complete in memory before any file
+// is written; they go to temporary names beside the final ones and are renamed last, so a failed
+// build leaves nothing under the final names.
+#include "tools/vqbuild/vqbuild.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/vqbuild/build_error.h"
+#include "tools/vqbuild/csv_import.h"
+#include "tools/vqbuild/description_parser.h"
+#include "tools/vqbuild/faults.h"
+#include "tools/vqbuild/file_images.h"
+#include "tools/vqbuild/row_encoder.h"
+#include "tools/vqbuild/system_tables.h"
+
+namespace {
+
+void encode_rows(DatabaseSpec* db) {
+  for (TableSpec& t : db->tables) {
+    if (t.is_view && !t.items.empty()) fail_at(t.line, "a view has no rows");
+    RowEncoder encoder(t, db->kind);
+    for (const RowItem& item : t.items) {
+      if (item.is_import) {
+        import_csv(*db, t, item.import, &encoder, &t.rows);
+      } else {
+        encoder.encode(item.row.values, item.row.values.size(), item.row.deleted, item.row.line, "", &t.rows);
+      }
+    }
+  }
+}
+
+void write_image(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) fail_at(0, "cannot create " + path);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) fail_at(0, "cannot write " + path);
+}
+
+void write_files(const DatabaseSpec& db, const FileImages& images, const std::string& base) {
+  const char* ext = db.kind == 2 ? ".vqs" : ".vqf";
+  const std::vector<uint8_t>* data[3] = {&images.file1, &images.file2, &images.file3};
+  std::string final_name[3], temp_name[3];
+  for (int i = 0; i < 3; ++i) {
+    final_name[i] = base + std::to_string(i + 1) + ext;
+    temp_name[i] = final_name[i] + ".vqbuild-tmp";
+  }
+  try {
+    for (int i = 0; i < 3; ++i) write_image(temp_name[i], *data[i]);
+  } catch (const BuildError&) {
+    for (int i = 0; i < 3; ++i) std::remove(temp_name[i].c_str());
+    throw;
+  }
+  for (int i = 0; i < 3; ++i) {
+    std::error_code ec;
+    std::filesystem::rename(temp_name[i], final_name[i], ec);
+    if (ec) {
+      for (int k = i; k < 3; ++k) std::remove(temp_name[k].c_str());
+      fail_at(0, "cannot rename " + temp_name[i] + " to " + final_name[i] + ": " + ec.message());
+    }
+  }
+}
+
+bool build(const std::string& description, const std::string& base_path, const std::string& base_dir,
+           std::string* error) {
+  try {
+    DatabaseSpec db;
+    db.base_dir = base_dir;
+    parse_description(description, &db);
+    add_system_tables(&db);
+    for (TableSpec& t : db.tables) layout_table(&t, db.kind);
+    FileImages images;
+    {
+      ConversionSettings settings(db);
+      encode_rows(&db);
+      add_system_rows(&db);
+    }
+    lay_out_rows(&db, &images);
+    apply_layout_faults(&db);
+    build_indexes(&db, &images);
+    build_file1(db, &images);
+    apply_byte_faults(db, &images);
+    std::string base = base_path;
+    if (base.empty()) base = db.name.empty() ? std::string("DB") : db.name;
+    write_files(db, images, base);
+    return true;
+  } catch (const BuildError& e) {
+    if (error != nullptr) *error = e.line > 0 ? "line " + std::to_string(e.line) + ": " + e.what : e.what;
+    return false;
+  }
+}
+
+}  // namespace
+
+bool vqbuild_from_text(const std::string& description, const std::string& base_path, std::string* error) {
+  return build(description, base_path, "", error);
+}
+
+bool vqbuild_from_file(const std::string& description_path, const std::string& base_path, std::string* error) {
+  std::ifstream in(description_path, std::ios::binary);
+  if (!in) {
+    if (error != nullptr) *error = "cannot read " + description_path;
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string dir = std::filesystem::path(description_path).parent_path().string();
+  return build(text.str(), base_path, dir, error);
+}
