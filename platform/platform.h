@@ -12,6 +12,7 @@
 //      3 path not found, 5 access denied, 6 invalid handle, 32 sharing violation,
 //      33 lock violation, 55 network resource gone.
 //   3. Nothing here prints, except the printer and console calls that are asked to.
+//   4. The programs are single-threaded; so is this layer (no call is safe from two threads).
 //
 // Settings (environment variables, read here and nowhere else):
 //   VESPRA_DRIVE_<L>   directory that drive letter L stands for (e.g. VESPRA_DRIVE_C=/srv/dos/c)
@@ -59,22 +60,31 @@ bool plat_current_directory(std::string* dir);
 // ---- Files ------------------------------------------------------------------------------------
 
 // Opens an existing file with an access-and-sharing code: low nibble 1 write, 2 read-write,
-// else read; high nibble 0x10 deny all, 0x20 deny write, 0x40 deny none, a code of 15 or less
-// deny all. Always untranslated. Returns a handle >= 0, or -1 with the DOS error (2, 3, 5, 32).
+// else read; high nibble 0x10 deny all, 0x20 deny write, 0x30 deny read, 0x40 deny none, a code
+// of 15 or less deny all; bit 7 (DOS's no-inheritance flag) is ignored. Always untranslated.
+// An open is refused with 32 when it asks for access that an existing open denies, or denies
+// access that an existing open has. A file without any write permission bit is read-only: a
+// write open answers 5. Returns a handle >= 0, or -1 with the DOS error (2, 3, 5, 12 for an
+// unknown sharing mode, 32).
 int plat_open(const char* dos_name, int code);
-// Creates (or truncates) a file for read-write, deny none. Returns a handle or -1.
+// Creates (or truncates) a file for read-write, deny none; the name's last component is kept as
+// given. Returns a handle or -1 (3 no such directory, 5 read-only file or a directory, 32 the
+// file is open elsewhere with deny write or deny all; nothing is truncated then).
 int plat_create(const char* dos_name);
 // Seeks to an absolute byte offset. Returns the new offset, or -1.
 int64_t plat_seek(int handle, int64_t offset);
-// Reads up to count bytes at the current offset. Returns the bytes read (0 at end), or -1.
+// Reads up to count bytes at the current offset (fewer only at the end of the file). Returns the
+// bytes read (0 at end), or -1 (5 when the handle was not opened for reading).
 int32_t plat_read(int handle, void* buf, int32_t count);
-// Writes count bytes at the current offset. Returns the bytes written, or -1.
+// Writes count bytes at the current offset. Returns the bytes written (fewer when the disk is
+// full), or -1 (5 when the handle was not opened for writing).
 int32_t plat_write(int handle, const void* buf, int32_t count);
 // Size of an open file in bytes, or -1.
 int64_t plat_handle_size(int handle);
 // Closes a handle (its sharing claims and locks go with it). Returns 0, or -1 (error 6).
 int plat_close(int handle);
-// Deletes a file. Returns 0, or -1 (error 2, 3, 5).
+// Deletes a file. Returns 0, or -1 (error 2, 3, 5 for a read-only file or a directory, 32 while
+// the file is open).
 int plat_delete(const char* dos_name);
 // The DOS error number of the last failed call of this layer.
 int plat_last_error();
@@ -85,7 +95,11 @@ int plat_dos_version();
 
 // Non-blocking lock or unlock of [offset, offset + length) of an open file. Returns 0, or a DOS
 // error: 33 when the range is locked through another open file (in this or another process),
-// 55 when the file system holding the file is gone, 6 for a bad handle.
+// 55 when the file system holding the file is gone, 6 for a bad handle, 1 when the file system
+// has no byte-range locks. As on DOS, a lock that overlaps one this handle already holds answers
+// 33 (locks do not nest), and an unlock must name a held range exactly (33 when it covers only
+// part of one). An unlock of a range this handle does not hold at all answers 0 and changes
+// nothing. A length of 0 locks nothing.
 int plat_lock(int handle, uint32_t offset, uint32_t length);
 int plat_unlock(int handle, uint32_t offset, uint32_t length);
 
@@ -138,14 +152,18 @@ struct PlatFind;              // search state, owned by the caller through the c
 bool plat_dos_match(const char* pattern, const char* name);
 // Starts a search over a DOS pattern with directory part ("C:\DATA\*.*"). Hidden and directory
 // entries are returned only when their bits are in the attribute filter, as DOS does; "." and
-// ".." come first for a directory other than the root; the rest is sorted by name. Returns the
-// search with its first entry in *entry, or null when nothing matches (error 2 or 3).
+// ".." come first for a directory other than the root; the rest is sorted by name (case-blind).
+// A pattern without a dot matches only names without an extension ("*.*" matches every name).
+// Entry times have DOS's two-second resolution. Linux has no volume labels: a search for them
+// finds nothing. Returns the search with its first entry in *entry, or null when nothing
+// matches (error 2, or 3 when the directory is not there).
 PlatFind* plat_find_first(const char* dos_pattern, uint8_t attributes, PlatFindEntry* entry);
-// The next entry; false at the end.
+// The next entry; false at the end (error 18).
 bool plat_find_next(PlatFind* find, PlatFindEntry* entry);
 void plat_find_close(PlatFind* find);
 // Free bytes of a drive (0 = current drive, 1 = A, ...) or of the file system holding a path;
-// -1 when unknown.
+// -1 when unknown or the drive is not mapped. Outside every mapped drive, the current drive is the
+// file system of the current directory.
 int64_t plat_free_space_drive(int drive);
 int64_t plat_free_space_path(const char* dos_name);
 
@@ -157,17 +175,21 @@ void plat_clear_screen();
 void plat_cursor_to_last_row();
 // True when a key is waiting (a byte is ready on standard input).
 bool plat_key_pressed();
-// Reads one key without echo; at the end of a non-terminal input returns 13 (Enter).
+// Reads one key without echo; at the end of a non-terminal input returns 13 (Enter). On a
+// terminal, Enter reads as 13, a lone Esc as 27 and a cursor or function key as 0; the terminal
+// is in raw mode from the first key call on and is restored at exit and on SIGINT or SIGTERM.
 int plat_read_key();
 
 // ---- Printer ----------------------------------------------------------------------------------
 
 // Opens the printer stream (VESPRA_PRINTER). Returns false, with a reason in *why, when it
-// cannot be opened.
+// cannot be opened (the caller says so on standard error and ends). A spooler command is split
+// at blanks, run without a shell, and gets the printed bytes on its standard input.
 bool plat_printer_open(std::string* why);
 // Writes bytes to the open printer stream. Returns false on failure.
 bool plat_printer_write(const void* bytes, size_t count);
-// Closes the printer stream (waits for a spooler command). Returns false on failure.
+// Closes the printer stream (waits for a spooler command). Returns false when a write failed or
+// the spooler exited with a status other than 0.
 bool plat_printer_close();
 
 // ---- Settings ---------------------------------------------------------------------------------
