@@ -51,7 +51,9 @@ TEST_F(TextToValue, TypeTable) {
   for (const TypeRow& t : kTypes) {
     SCOPED_TRACE(t.code);
     EXPECT_STREQ(type_name(t.code), t.name);
-    if (t.code != INT32_MIN) EXPECT_STREQ(type_name(-t.code), t.name);
+    if (t.code != INT32_MIN) {
+      EXPECT_STREQ(type_name(-t.code), t.name);
+    }
     EXPECT_EQ(stored_width(t.code, 0), t.stored);
     EXPECT_EQ(display_width(t.code, 0), t.display);
     if (t.code >= 1 && t.code <= 8) {
