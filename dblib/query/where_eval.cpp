@@ -1,0 +1,273 @@
+// dblib/query/where_eval.cpp: evaluating a WhereProgram for a row.
+// Nulls: a null column equals the null value; a column and a value of which only one is null
+// are unequal (EQ false, NE true), except that a null TEXT or NOTE column equals a value that
+// reads as the null text; every other operator is false when a side is null.
+#include "dblib/query/where_eval.h"
+
+#include <cstring>
+
+#include "dblib/query/date_patterns.h"
+#include "dblib/query/frame.h"
+#include "dblib/query/in_list.h"
+#include "dblib/query/soundex.h"
+#include "dblib/query/values.h"
+#include "dblib/query/wildcards.h"
+#include "dblib/storage/rows.h"
+
+namespace {
+
+constexpr int kStackDepth = 64;
+
+int16_t le16(const uint8_t* p) {
+  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+}
+int32_t le32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                              (static_cast<uint32_t>(p[2]) << 16) |
+                              (static_cast<uint32_t>(p[3]) << 24));
+}
+float le_float(const uint8_t* p) {
+  uint32_t bits = static_cast<uint32_t>(le32(p));
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+double le_double(const uint8_t* p) {
+  uint64_t bits = static_cast<uint32_t>(le32(p)) |
+                  (static_cast<uint64_t>(static_cast<uint32_t>(le32(p + 4))) << 32);
+  double d;
+  std::memcpy(&d, &bits, 8);
+  return d;
+}
+
+template <typename T>
+int order_of(T a, T b) {
+  return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Equal within the compare tolerance, else by the sign of left - right.
+int order_within_tolerance(double left, double right) {
+  double tolerance = lib_settings.compare_tolerance;
+  if (right - tolerance <= left && left <= right + tolerance) return 0;
+  return left > right ? 1 : -1;
+}
+
+int fixed_width(int type) {
+  switch (type) {
+    case kTypeDollar: case kTypeDouble: return 8;
+    case kTypeInteger: case kTypeReal: case kTypeDate: case kTypeTime: return 4;
+    default: return 0;
+  }
+}
+
+// The order of two non-null values of one type.
+int order_by_type(int kind, int type, const WhereValue& l, const WhereValue& r) {
+  const uint8_t* a = l.bytes;
+  const uint8_t* b = r.bytes;
+  switch (type) {
+    case kTypeInteger: return order_of(le32(a), le32(b));
+    case kTypeReal: return order_within_tolerance(le_float(a), le_float(b));
+    case kTypeDouble: return order_within_tolerance(le_double(a), le_double(b));
+    case kTypeDollar:
+      for (int group = 3; group >= 0; --group) {
+        int o = order_of(le16(a + 2 * group), le16(b + 2 * group));
+        if (o != 0) return o;
+      }
+      return 0;
+    case kTypeDate:
+    case kTypeTime:
+      if (kind != kDbKindVqs) return order_of(le32(a), le32(b));
+      {
+        int first_a = le16(a), first_b = le16(b);
+        if (type == kTypeDate) {
+          if (first_a < 1000) first_a += 1900;
+          if (first_b < 1000) first_b += 1900;
+        }
+        if (int o = order_of(first_a, first_b)) return o;
+        if (int o = order_of(a[2], b[2])) return o;
+        return order_of(a[3], b[3]);
+      }
+    case kTypeText:
+    case kTypeNote:
+      return compare_counted(reinterpret_cast<const char*>(a), l.length,
+                             reinterpret_cast<const char*>(b), r.length);
+    default: {
+      int n = l.length < r.length ? l.length : r.length;
+      return compare_bytes(a, b, n);
+    }
+  }
+}
+
+// A right TEXT or NOTE value of at least 3 characters that reads as the null text.
+bool reads_as_null_text(const WhereValue& v) {
+  if (v.length < 3 || v.bytes == nullptr) return false;
+  char text[5] = {0, 0, 0, 0, 0};
+  std::memcpy(text, v.bytes, static_cast<size_t>(v.length < 4 ? v.length : 4));
+  return is_null_text(text);
+}
+
+}  // namespace
+
+int outcome_holds(int op, int order) {
+  switch (op) {
+    case kOpEq: case kOpContains: case kOpSoundsLike: return order == 0;
+    case kOpNe: return order != 0;
+    case kOpGt: return order > 0;
+    case kOpGe: return order >= 0;
+    case kOpLt: return order < 0;
+    case kOpLe: return order <= 0;
+    default: return 0;
+  }
+}
+
+WhereValue column_value(const uint8_t* row, int row_bytes, const ColumnDef* column) {
+  WhereValue v{nullptr, 0, true};
+  if (row == nullptr || column == nullptr || column->position < 1) return v;
+  int32_t offset = 2 * static_cast<int32_t>(column->position) - 2;
+  if (offset + 4 > row_bytes) return v;
+  if (is_null_value(row + offset)) return v;
+  int length = 0;
+  const uint8_t* bytes = locate_value(row, row_bytes, column, &length);
+  if (bytes == nullptr) return v;
+  int type = column->type < 0 ? -column->type : column->type;
+  if (type == kTypeText && column->length >= 0 && length > column->length) length = column->length;
+  if (length < fixed_width(type)) return v;
+  v.bytes = bytes;
+  v.length = length;
+  v.is_null = false;
+  return v;
+}
+
+WhereValue operand_value(const WhereOperand* o, const uint8_t* row, int row_bytes) {
+  if (o->kind == kOperandColumn) return column_value(row, row_bytes, o->column);
+  return WhereValue{o->value, o->length, o->is_null != 0};
+}
+
+int compare_condition(int kind, int op, int type, const WhereValue& left, const WhereValue& right,
+                      int wildcard) {
+  if (op == kOpExists) return !left.is_null;
+  if (op == kOpFails) return left.is_null;
+  if (op > kOpSoundsLike || op < kOpEq) return 0;
+
+  if (left.is_null || right.is_null) {
+    if (op != kOpEq && op != kOpNe) return 0;
+    bool equal;
+    if (left.is_null && right.is_null)
+      equal = true;
+    else if (right.is_null)
+      equal = false;
+    else
+      equal = (type == kTypeText || type == kTypeNote) && reads_as_null_text(right);
+    return op == kOpEq ? equal : !equal;
+  }
+  if (right.bytes == nullptr || left.bytes == nullptr) return 0;
+
+  if (op == kOpContains || wildcard) {
+    if ((type == kTypeDate || type == kTypeTime) && wildcard) {
+      if (right.length < 6 || left.length < 4) return 0;
+      int16_t fields[3];
+      for (int f = 0; f < 3; ++f) fields[f] = le16(right.bytes + 2 * f);
+      return match_date_pattern(left.bytes, fields, type, op, kind);
+    }
+    int order = match_wildcards(reinterpret_cast<const char*>(left.bytes), left.length,
+                                reinterpret_cast<const char*>(right.bytes), right.length, op);
+    return outcome_holds(op, order);
+  }
+
+  if (op == kOpSoundsLike) {
+    char a[5], b[5];
+    soundex_code(reinterpret_cast<const char*>(left.bytes), left.length, a);
+    soundex_code(reinterpret_cast<const char*>(right.bytes), right.length, b);
+    return outcome_holds(op, std::memcmp(a, b, 4) == 0 ? 0 : 1);
+  }
+
+  int width = fixed_width(type);
+  if (left.length < width || right.length < width) return 0;
+  return outcome_holds(op, order_by_type(kind, type, left, right));
+}
+
+namespace {
+
+int test_condition(const WhereProgram* p, const WhereCondition* c, const uint8_t* row,
+                   int row_bytes) {
+  if (c->op == kOpCount || c->op == kOpLimit) return 1;
+  if (c->left < 1 || c->left > p->operand_count) return -1;
+  if (c->op == kOpIn) return in_list_match(p, c, row, row_bytes);
+  const WhereOperand* left = where_operand(p, c->left);
+  WhereValue lv = operand_value(left, row, row_bytes);
+  WhereValue rv{nullptr, 0, true};
+  int wildcard = 0;
+  if (c->op != kOpExists && c->op != kOpFails) {
+    if (c->right < 1 || c->right > p->operand_count) return -1;
+    const WhereOperand* right = where_operand(p, c->right);
+    rv = operand_value(right, row, row_bytes);
+    wildcard = right->kind == kOperandValue ? right->wildcard : 0;
+  }
+  int kind = p->db != nullptr ? p->db->kind : int{kDbKindVqf};
+  return compare_condition(kind, c->op, left->type, lv, rv, wildcard) ? 1 : -1;
+}
+
+}  // namespace
+
+int eval_cells(const WhereProgram* p) {
+  int8_t stack[kStackDepth];
+  int top = 0;
+  for (int32_t i = 0; i < p->cell_count; ++i) {
+    const WhereCell& cell = p->cells[i];
+    switch (cell.op) {
+      case kCellTest:
+      case kCellStored:
+        if (top == kStackDepth || cell.arg < 1 || cell.arg > p->condition_count) return -1;
+        stack[top++] = where_condition(p, cell.arg)->result == 1 ? 1 : -1;
+        break;
+      case kCellNot:
+        if (top < 1) return -1;
+        stack[top - 1] = static_cast<int8_t>(-stack[top - 1]);
+        break;
+      case kCellAnd:
+      case kCellOr: {
+        if (top < 2) return -1;
+        int8_t b = stack[--top];
+        int8_t a = stack[top - 1];
+        bool r = cell.op == kCellAnd ? (a == 1 && b == 1) : (a == 1 || b == 1);
+        stack[top - 1] = r ? 1 : -1;
+        break;
+      }
+      default:
+        return -1;
+    }
+  }
+  return top >= 1 ? stack[0] : -1;
+}
+
+int eval_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
+  if (p == nullptr || p->cell_count == 0) return 1;
+  for (int32_t i = 0; i < p->cell_count; ++i) {
+    const WhereCell& cell = p->cells[i];
+    if (cell.op != kCellTest || cell.arg < 1 || cell.arg > p->condition_count) continue;
+    WhereCondition* c = where_condition(p, cell.arg);
+    c->result = static_cast<int16_t>(test_condition(p, c, row, row_bytes));
+  }
+  for (int32_t n = 1; n <= p->condition_count; ++n) {
+    WhereCondition* c = where_condition(p, n);
+    if (c->op == kOpCount || c->op == kOpLimit) c->result = 1;
+  }
+  return eval_cells(p) == 1 ? 1 : 0;
+}
+
+int count_conditions(WhereProgram* p, int32_t counter) {
+  for (int32_t n = 1; n <= p->condition_count; ++n) {
+    WhereCondition* c = where_condition(p, n);
+    if (c->op != kOpCount) continue;
+    const WhereOperand* o = where_operand(p, c->left);
+    int32_t number = 0;
+    if (o->value != nullptr) std::memcpy(&number, o->value, 4);
+    c->result = outcome_holds(c->right, order_of(counter, number)) ? 1 : -1;
+  }
+  int result = eval_cells(p);
+  for (int32_t n = 1; n <= p->condition_count; ++n) {
+    WhereCondition* c = where_condition(p, n);
+    if (c->op == kOpCount) c->result = 1;
+  }
+  return result;
+}

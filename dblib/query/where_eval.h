@@ -1,0 +1,47 @@
+// dblib/query/where_eval.h: deciding a compiled WHERE clause for one row.
+// eval_row() tests every condition of the program against the row and combines the results with
+// the postfix cells; compare_condition() decides one comparison by type: nulls, wildcards and
+// CONTAINS, SOUNDS-LIKE, REAL and DOUBLE within the compare tolerance, DOLLAR by its groups,
+// dates and times of both database kinds, TEXT and NOTE case-blind (unless case_sensitive) with
+// trailing blanks not counting. count_conditions() decides COUNT after a row has passed.
+// Guarantees: no value is read outside the row; a value that does not lie wholly inside the row
+// reads as null; a malformed program never reads outside its stack and fails the row.
+#ifndef VESPRA_DBLIB_QUERY_WHERE_EVAL_H
+#define VESPRA_DBLIB_QUERY_WHERE_EVAL_H
+
+#include <cstdint>
+
+#include "dblib/query/where_program.h"
+
+// One side of a comparison.
+struct WhereValue {
+  const uint8_t* bytes;
+  int32_t length;
+  bool is_null;
+};
+
+// The value of a column in a row of row_bytes bytes (TEXT over its declared length).
+WhereValue column_value(const uint8_t* row, int row_bytes, const ColumnDef* column);
+// The value of an operand: a column of the row or the operand's own value.
+WhereValue operand_value(const WhereOperand* operand, const uint8_t* row, int row_bytes);
+
+// 1 when "left op right" holds for values of the given type in a database of the given kind,
+// else 0. wildcard: the right value holds wildcards (TEXT, NOTE) or is a DATE/TIME pattern.
+// EXISTS and FAILS look at the left value only; operators above SOUNDS-LIKE are false here.
+int compare_condition(int kind, int op, int type, const WhereValue& left, const WhereValue& right,
+                      int wildcard);
+
+// The outcome of a comparison (-1, 0, 1) under an operator: 1 true, 0 false.
+int outcome_holds(int op, int order);
+
+// Tests the row against the program: 1 when it passes. A null program, or one without cells,
+// passes every row. COUNT and LIMIT conditions count as true here.
+int eval_row(WhereProgram* program, const uint8_t* row, int row_bytes);
+// The result of the cells over the conditions' stored results: 1 true, -1 false.
+int eval_cells(const WhereProgram* program);
+// After eval_row() passed a row and the row counter was advanced: decides every COUNT condition
+// against counter, returns the row's final result (1 or -1), and sets the COUNT conditions back
+// to true.
+int count_conditions(WhereProgram* program, int32_t counter);
+
+#endif  // VESPRA_DBLIB_QUERY_WHERE_EVAL_H
