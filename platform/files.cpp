@@ -55,7 +55,7 @@ int open_host(const std::string& path, const PlatOpenCode& mode) {
   return open(path.c_str(), (mode.write ? O_WRONLY : O_RDONLY) | common);
 }
 
-// Finishes an open: refuses directories, turns blocking back on and claims the sharing mode.
+// Finishes an open: refuses directories and pipes, turns blocking back on and claims the sharing mode.
 // Closes fd and returns -1 on failure.
 int finish_open(int fd, const PlatOpenCode& mode) {
   struct stat st;
@@ -64,7 +64,9 @@ int finish_open(int fd, const PlatOpenCode& mode) {
     close(fd);
     return plat_fail(plat_dos_error_from_errno(err, kDosErrAccessDenied));
   }
-  if (S_ISDIR(st.st_mode)) {
+  // A directory is no file to DOS; a pipe or socket would make reads wait forever (this open
+  // counts as its own writer), so those are refused as well.
+  if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
     close(fd);
     return plat_fail(kDosErrAccessDenied);
   }

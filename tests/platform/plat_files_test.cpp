@@ -1,4 +1,6 @@
 // tests/platform/plat_files_test.cpp: handles, exact reads and writes, create and delete.
+#include <sys/stat.h>
+
 #include "platform/platform.h"
 #include "tests/platform/plat_test_dir.h"
 
@@ -47,6 +49,7 @@ TEST_F(FilesTest, AccessOfTheOpenCodeHolds) {
 
 TEST_F(FilesTest, FailuresGiveDosErrors) {
   make_dir("sub");
+  ASSERT_EQ(mkfifo(path("pipe").c_str(), 0666), 0);
   struct Case {
     std::string name;
     int error;
@@ -54,6 +57,7 @@ TEST_F(FilesTest, FailuresGiveDosErrors) {
   const Case kCases[] = {{path("missing.vqf"), kDosErrFileNotFound},
                          {path("nodir/x.vqf"), kDosErrPathNotFound},
                          {path("sub"), kDosErrAccessDenied},
+                         {path("pipe"), kDosErrAccessDenied},  // and no wait for a writer
                          {"", kDosErrFileNotFound}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
