@@ -1,0 +1,107 @@
+// tests/storage/cursor_fixture.h: a fresh temporary directory per test, databases built there
+// from vqbuild descriptions, and small helpers to patch their files and read a table whole.
+#ifndef VESPRA_TESTS_STORAGE_CURSOR_FIXTURE_H
+#define VESPRA_TESTS_STORAGE_CURSOR_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dblib/dblib.h"
+#include "dblib/query/frame.h"
+#include "dblib/storage/byte_order.h"
+#include "dblib/storage/dictionary.h"
+#include "dblib/storage/rows.h"
+#include "tools/vqbuild/vqbuild.h"
+
+class CursorTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    char pattern[] = "/tmp/vqcursor-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    Vqstart();
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string base(const char* name) const { return dir_ + "/" + name; }
+  std::string file(const char* name, int digit, int kind) const {
+    return base(name) + std::to_string(digit) + (kind == 2 ? ".vqs" : ".vqf");
+  }
+
+  // Builds the description as database `name` and opens it; null (with a failure) when either fails.
+  DbHandle* open_built(const std::string& description, const char* name, int kind = 1) {
+    std::string error;
+    if (!vqbuild_from_text(description, base(name), &error)) {
+      ADD_FAILURE() << "vqbuild: " << error;
+      return nullptr;
+    }
+    DbHandle* db = Vqopendb(base(name).c_str(), static_cast<int16_t>(kind));
+    int16_t code = 0;
+    Vqstatus(&code);
+    EXPECT_NE(db, nullptr) << "open status " << code;
+    return db;
+  }
+  bool build(const std::string& description, const char* name) {
+    std::string error;
+    bool ok = vqbuild_from_text(description, base(name), &error);
+    EXPECT_TRUE(ok) << error;
+    return ok;
+  }
+
+  static std::vector<uint8_t> read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  static void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  static int16_t status() {
+    int16_t code = 0;
+    Vqstatus(&code);
+    return code;
+  }
+
+  // The TEXT value of a column in a row, trailing blanks removed.
+  static std::string text_of(DbHandle* db, const char* table, const char* column, const char* row,
+                             int row_bytes) {
+    const ColumnDef* col = find_column(db, column, table);
+    if (col == nullptr) return "<no column>";
+    int length = 0;
+    const uint8_t* at = locate_value(reinterpret_cast<const uint8_t*>(row), row_bytes, col, &length);
+    if (at == nullptr) return "<outside>";
+    std::string s(reinterpret_cast<const char*>(at), static_cast<size_t>(length));
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
+  }
+
+  // Every row Vqnextrow hands out, as the value of one TEXT column; the final status in *end.
+  static std::vector<std::string> names(DbHandle* db, const char* table, const char* column,
+                                        int16_t* end = nullptr) {
+    std::vector<std::string> out;
+    TableCursor* cursor = Vqopentable(db, table);
+    if (cursor == nullptr) {
+      out.push_back("<open failed " + std::to_string(status()) + ">");
+      return out;
+    }
+    for (int guard = 0; guard < 100000; ++guard) {
+      const char* row = Vqnextrow(cursor);
+      if (row == nullptr) break;
+      out.push_back(text_of(db, table, column, row, cursor->row_bytes));
+    }
+    if (end != nullptr) *end = status();
+    Vqclosetable(cursor);
+    return out;
+  }
+
+  std::string dir_;
+};
+
+#endif  // VESPRA_TESTS_STORAGE_CURSOR_FIXTURE_H
