@@ -28,7 +28,7 @@ void build_indexes(DatabaseSpec* db, FileImages* images) {
         const uint8_t* area = row + 2 * c.position - 2;
         IndexRowRef ref;
         ref.value = area;
-        ref.value_len = c.type == 3 ? c.length : width;
+        ref.value_len = width;  // TEXT too: a null needs its four bytes, the key reads the length
         if (c.type == 8 && get32(area) != 0x7FFFFFFF) {
           int offset = static_cast<uint16_t>(get16(area));
           int length = static_cast<uint16_t>(get16(area + 2));

@@ -1,0 +1,115 @@
+// tests/vqbuild/vqbuild_description_test.cpp: what the builder makes of a description as a user
+// writes it: errors that name their line and leave no files, values written the several ways a
+// row line allows, and rows imported from CSV.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/vqbuild/vqbuild_support.h"
+#include "tools/vqbuild/vqbuild.h"
+
+namespace {
+
+TEST(VqbuildDescription, ErrorsNameTheLineAndWriteNothing) {
+  struct ErrorCase {
+    const char* description;
+    const char* error;
+  };
+  const ErrorCase cases[] = {
+      {"database X\nfrobnicate\n", "line 2: unknown statement \"frobnicate\""},
+      {"table T\n  column A integer\n", "line 1: block is not closed with \"end\""},
+      {"table T\n  column A blob\nend\n", "line 2: unknown type \"blob\""},
+      {"table T\n  column A text\nend\n", "line 2: a TEXT column needs its length"},
+      {"table LONGNAME9\nend\n", "line 1: table name \"LONGNAME9\" must have 1 to 8 characters"},
+      {"table T\n  column A integer\n  row 1\n  row abc\nend\n",
+       "line 4: value 1 (A): cannot store \"abc\" as INTEGER (error 100)"},
+      {"table T\n  column A text 3\n  row abcd\nend\n",
+       "line 3: value 1 (A): \"abcd\" is longer than the column's 3 characters"},
+      {"table T\n  column A date\n  row 2/30/88\nend\n", "line 3: value 1 (A): cannot store \"2/30/88\" as DATE"},
+      {"table T\n  column A integer\n  row 1 | 2\nend\n", "line 3: row has 2 values but the table has 1 columns"},
+      {"table T\n  column A integer\nend\ntable T\nend\n", "line 4: table T is already defined"},
+      {"view V\n  column A from NOWHERE\nend\n", "line 2: view V: no table NOWHERE"},
+      {"table T\n  column A integer\n  row 1\nend\nfault next T 2 row 1\n", "line 5: table T has no row 2"},
+      {"table T\n  column A integer\n  import missing.csv\nend\n", "line 3: cannot read missing.csv"},
+      {"database X kind 2\ntable T\n  column N note\nend\n", "line 3: a kind-2 database has no DOUBLE or NOTE columns"},
+  };
+  ScratchDir dir;
+  for (const ErrorCase& c : cases) {
+    SCOPED_TRACE(c.description);
+    std::string error;
+    EXPECT_FALSE(vqbuild_from_text(c.description, dir.file("E"), &error));
+    EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
+  }
+  // No file of any name was left behind.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("")));
+}
+
+TEST(VqbuildDescription, ValueForms) {
+  ScratchDir dir;
+  std::string error;
+  ASSERT_TRUE(vqbuild_from_text(R"(
+table T
+  column S text 6
+  column I integer
+  column N note
+  row "" | null | hex:414243
+  row "  ab" | -0- | -0-
+  row | hex:01 | ""
+end
+)", dir.file("V"), &error)) << error;
+  std::vector<uint8_t> f2 = read_bytes(dir.file("V2.vqf"));
+  auto text = [&](size_t at, size_t n) { return std::string(reinterpret_cast<const char*>(&f2[at]), n); };
+  // Row 1: blanks, the null word, a note of raw bytes.
+  EXPECT_EQ(text(10, 6), "      ");
+  EXPECT_EQ(long_at(f2, 16), 0x7FFFFFFF);
+  EXPECT_EQ(word_at(f2, 22), 3);
+  EXPECT_EQ(text(10 + 14, 3), "ABC");
+  // Row 2: leading blanks kept; the null text gives the null value, for a NOTE in its 4 bytes.
+  const size_t r2 = static_cast<size_t>(long_at(f2, 0)) - 1;
+  EXPECT_EQ(text(r2 + 10, 6), "  ab  ");
+  EXPECT_EQ(long_at(f2, r2 + 16), 0x7FFFFFFF);
+  EXPECT_EQ(long_at(f2, r2 + 20), 0x7FFFFFFF);
+  // Row 3: an empty TEXT is null; hex fills the start of the value; an empty note.
+  const size_t r3 = static_cast<size_t>(long_at(f2, r2)) - 1;
+  EXPECT_EQ(long_at(f2, r3 + 10), 0x7FFFFFFF);
+  EXPECT_EQ(long_at(f2, r3 + 16), 1);
+  EXPECT_EQ(word_at(f2, r3 + 22), 0);
+  EXPECT_EQ(word_at(f2, r3 + 8), 14);
+}
+
+TEST(VqbuildDescription, CsvImportGivesTheRowsOfTheRowLines) {
+  ScratchDir dir;
+  // Header in another order than the table, a quoted comma, a doubled quote, a line end inside
+  // quotes, CR LF line ends, a missing column (null) and a blank line.
+  write_text(dir.file("in.csv"),
+             "NAME,ID,NOTE\r\n"
+             "\"Smith, J\",1,\"said \"\"hi\"\"\"\r\n"
+             "\r\n"
+             "Brown,2,\"two\nlines\"\r\n"
+             "Green,3\r\n");
+  write_text(dir.file("csv.vqd"), R"(
+table T
+  column ID integer
+  column NAME text 10
+  column NOTE note
+  import in.csv header
+end
+)");
+  std::string error;
+  ASSERT_TRUE(vqbuild_from_file(dir.file("csv.vqd"), dir.file("A"), &error)) << error;
+  // The same rows as row lines (a line end inside a value written as hex).
+  std::string rows = "table T\n  column ID integer\n  column NAME text 10\n  column NOTE note\n"
+                     "  row 1 | \"Smith, J\" | \"said \"\"hi\"\"\"\n"
+                     "  row 2 | Brown | hex:74776F0A6C696E6573\n"
+                     "  row 3 | Green |\nend\n";
+  ASSERT_TRUE(vqbuild_from_text(rows, dir.file("B"), &error)) << error;
+  EXPECT_EQ(read_bytes(dir.file("A2.vqf")), read_bytes(dir.file("B2.vqf")));
+  EXPECT_EQ(read_bytes(dir.file("A1.vqf")), read_bytes(dir.file("B1.vqf")));
+
+  write_text(dir.file("bad.csv"), "1\n2\nx\n");
+  write_text(dir.file("bad.vqd"), "table T\n  column ID integer\n  import bad.csv\nend\n");
+  EXPECT_FALSE(vqbuild_from_file(dir.file("bad.vqd"), dir.file("C"), &error));
+  EXPECT_EQ(error, "line 3: bad.csv line 3: value 1 (ID): cannot store \"x\" as INTEGER (error 100)");
+}
+
+}  // namespace
