@@ -78,28 +78,65 @@ TEST_F(CursorRows, ZeroLengthRowIsSkipped) {
   EXPECT_EQ(names(db, "CUST", "NAME"), (Names{"ALPHA", "DELTA", "ZETA"}));
 }
 
-TEST_F(CursorRows, RowsAcrossAndStraddlingTheWindow) {
-  // 1000-byte rows: the fifth row starts inside the first 4106-byte window and ends beyond it;
-  // the last window is short because File 2 ends inside it.
-  std::string big = "database X kind 1\ntable BIG\n  column NAME text 8\n  column PAD text 992\n";
-  for (int i = 1; i <= 9; ++i) big += "  row R" + std::to_string(i) + " | pad\n";
-  big += "end\ntable SMALL\n  column NAME text 8\n";
-  Names small_expected;
-  for (int i = 1; i <= 700; ++i) {
-    std::string n = "S" + std::to_string(i);
-    big += (i % 7 == 0 ? "  deleted " : "  row ") + n + "\n";
-    if (i % 7 != 0) small_expected.push_back(n);
+TEST_F(CursorRows, RowsAcrossWindowsAndBlocks) {
+  // Kind 1: 1000-byte rows, so the fifth row starts inside the first 4106-byte window and ends
+  // beyond it, and the last window is short because File 2 ends inside it. Kind 2: one such row
+  // per 1536-byte block, and many small rows over several blocks.
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    std::string text = "database X kind " + std::to_string(kind) +
+                       "\ntable BIG\n  column NAME text 8\n  column PAD text 992\n";
+    Names big_expected, small_expected;
+    for (int i = 1; i <= 9; ++i) {
+      text += "  row R" + std::to_string(i) + " | pad\n";
+      big_expected.push_back("R" + std::to_string(i));
+    }
+    text += "end\ntable SMALL\n  column NAME text 8\n";
+    for (int i = 1; i <= 700; ++i) {
+      std::string n = "S" + std::to_string(i);
+      text += (i % 7 == 0 ? "  deleted " : "  row ") + n + "\n";
+      if (i % 7 != 0) small_expected.push_back(n);
+    }
+    text += "end\n";
+    std::string name = "WIN" + std::to_string(kind);
+    DbHandle* db = open_built(text, name.c_str(), kind);
+    ASSERT_NE(db, nullptr);
+    int16_t end = 0;
+    EXPECT_EQ(names(db, "BIG", "NAME", &end), big_expected);
+    EXPECT_EQ(end, kStatusEndOfData);
+    EXPECT_EQ(names(db, "SMALL", "NAME", &end), small_expected);
+    EXPECT_EQ(end, kStatusEndOfData);
   }
-  big += "end\n";
-  DbHandle* db = open_built(big, "WIN");
+}
+
+TEST_F(CursorRows, MultiUserReaderSeesRowsAppendedByAnotherProcess) {
+  lib_settings.multi_user = 1;
+  DbHandle* db = open_built(std::string("database X kind 1") + kCustomers, "SHARED");
   ASSERT_NE(db, nullptr);
-  Names expected;
-  for (int i = 1; i <= 9; ++i) expected.push_back("R" + std::to_string(i));
+  ASSERT_EQ(db->locking_active, 1);
+  std::vector<uint8_t> file2 = read_file(file("SHARED", 2, 1));
+  std::vector<int32_t> rows = chain_positions(file2, find_table(db, "CUST")->first_row);
+  ASSERT_EQ(rows.size(), 6u);
+  ASSERT_EQ(db->file2_end, static_cast<int32_t>(file2.size()));
+
+  // Another process appends a row after ZETA and records the new end in File 1's header.
+  int32_t at = static_cast<int32_t>(file2.size()) + 1;
+  uint8_t appended[22] = {};
+  put_le32(appended, 0);
+  put_le32(appended + 4, rows[5]);
+  put_le16(appended + 8, 12);
+  std::memcpy(appended + 10, "ETA     ", 8);
+  put_le32(&file2[rows[5] - 1], at);
+  file2.insert(file2.end(), appended, appended + sizeof appended);
+  write_file(file("SHARED", 2, 1), file2);
+  std::vector<uint8_t> file1 = read_file(file("SHARED", 1, 1));
+  put_le32(&file1[42], static_cast<int32_t>(file2.size()));
+  write_file(file("SHARED", 1, 1), file1);
+
   int16_t end = 0;
-  EXPECT_EQ(names(db, "BIG", "NAME", &end), expected);
+  EXPECT_EQ(names(db, "CUST", "NAME", &end), (Names{"ALPHA", "BETA", "DELTA", "ZETA", "ETA"}));
   EXPECT_EQ(end, kStatusEndOfData);
-  EXPECT_EQ(names(db, "SMALL", "NAME", &end), small_expected);
-  EXPECT_EQ(end, kStatusEndOfData);
+  EXPECT_EQ(db->file2_end, static_cast<int32_t>(file2.size()));
 }
 
 TEST_F(CursorRows, FetchCopiesNoteRowsOfTheirOwnLength) {
@@ -250,20 +287,23 @@ TEST_F(CursorRows, DamagedChainsEndWithReadError) {
     const char* what;
     const char* fault;
     Names before;  // rows handed out before the error (a loop: at least these, in this order)
+    bool kind2;    // the damage means the same in a kind-2 database
   };
   const Damage kDamage[] = {
-      {"live rows loop", "fault next CUST 6 row 1", {"ALPHA", "BETA", "DELTA", "ZETA", "ALPHA"}},
-      {"deleted row points at itself", "fault next CUST 5 row 5", {"ALPHA", "BETA", "DELTA"}},
-      {"first row outside File 2", "fault first_row CUST 99999", {}},
-      {"first row negative", "fault first_row CUST -5", {}},
-      {"next link far outside File 2", "fault next CUST 2 999999", {"ALPHA", "BETA"}},
+      {"live rows loop", "fault next CUST 6 row 1", {"ALPHA", "BETA", "DELTA", "ZETA", "ALPHA"}, true},
+      {"deleted row points at itself", "fault next CUST 5 row 5", {"ALPHA", "BETA", "DELTA"}, true},
+      {"first row outside File 2", "fault first_row CUST 99999", {}, true},
+      {"first row negative", "fault first_row CUST -5", {}, false},
+      {"next link far outside File 2", "fault next CUST 2 999999", {"ALPHA", "BETA"}, true},
   };
   int n = 0;
+  for (int kind : {1, 2}) {
   for (const Damage& d : kDamage) {
-    SCOPED_TRACE(d.what);
+    if (kind == 2 && !d.kind2) continue;
+    SCOPED_TRACE(std::string(d.what) + " kind " + std::to_string(kind));
     std::string name = "DMG" + std::to_string(++n);
-    DbHandle* db = open_built(std::string("database X kind 1") + kCustomers + d.fault + "\n",
-                              name.c_str());
+    DbHandle* db = open_built("database X kind " + std::to_string(kind) + kCustomers + d.fault +
+                                  "\n", name.c_str(), kind);
     ASSERT_NE(db, nullptr);
     int16_t end = 0;
     Names got = names(db, "CUST", "NAME", &end);
@@ -272,17 +312,7 @@ TEST_F(CursorRows, DamagedChainsEndWithReadError) {
     ASSERT_GE(got.size(), d.before.size());
     EXPECT_EQ(Names(got.begin(), got.begin() + static_cast<long>(d.before.size())), d.before);
   }
-}
-
-TEST_F(CursorRows, KindTwoLoopEndsWithReadError) {
-  DbHandle* db = open_built(std::string("database X kind 2") + kCustomers +
-                                "fault next CUST 6 row 1\n",
-                            "LOOP2", 2);
-  ASSERT_NE(db, nullptr);
-  int16_t end = 0;
-  Names got = names(db, "CUST", "NAME", &end);
-  EXPECT_EQ(end, kStatusReadError);
-  EXPECT_LT(got.size(), 100000u);
+  }
 }
 
 TEST_F(CursorRows, TruncatedRowFileEndsTheScanAtTheCutRow) {
