@@ -157,6 +157,44 @@ end
   EXPECT_EQ(long_at(f2, 28 + 6), 0x7FFFFFFF);  // the empty date is null
 }
 
+// File 3 holds the indexes one after the other; each indexed column's root is recorded in the
+// column directory, and the File 3 size is kept in bytes (kind 1) or as pages + 1 (kind 2).
+TEST(VqbuildLayout, IndexRootsAndFile3Size) {
+  const char* const kTable = R"(
+table T
+  column A integer index
+  column B integer
+  column C text 8 index 3
+  row 1 | 1 | x
+  row 2 | 2 | y
+  row 3 | 3 | z
+end
+)";
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    ScratchDir dir;
+    std::string error;
+    std::string text = std::string("database I kind ") + std::to_string(kind) + kTable;
+    ASSERT_TRUE(vqbuild_from_text(text, dir.file("I"), &error)) << error;
+    const char* ext = kind == 1 ? "vqf" : "vqs";
+    std::vector<uint8_t> f1 = read_bytes(dir.file(std::string("I1.") + ext));
+    std::vector<uint8_t> f3 = read_bytes(dir.file(std::string("I3.") + ext));
+    ASSERT_EQ(f3.size() % 512, 0u);
+    int32_t roots[3];
+    if (kind == 1) {
+      EXPECT_EQ(long_at(f1, 46), static_cast<int32_t>(f3.size()));
+      for (int c = 0; c < 3; ++c) roots[c] = long_at(f1, 1217 + 42 + 18 * c + 14);
+    } else {
+      EXPECT_EQ(word_at(f1, 4), static_cast<int32_t>(f3.size() / 512) + 1);
+      for (int c = 0; c < 3; ++c) roots[c] = word_at(f1, 6400 + 2400 + 2 * c);
+    }
+    EXPECT_EQ(roots[0], 1);  // the first index starts File 3
+    EXPECT_EQ(roots[1], 0);
+    EXPECT_GT(roots[2], roots[0] + 1);  // after the first index's root and chain page
+    EXPECT_LE(roots[2], static_cast<int32_t>(f3.size() / 512));
+  }
+}
+
 TEST(VqbuildLayout, SameDescriptionSameBytes) {
   const std::string sample = std::string(VESPRA_SOURCE_DIR) + "/samples/shop.vqd";
   ScratchDir a, b;

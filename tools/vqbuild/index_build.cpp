@@ -4,18 +4,14 @@
 // whose addresses are block/offset pairs).
 #include "tools/vqbuild/build_error.h"
 #include "tools/vqbuild/file_images.h"
+#include "tools/vqbuild/index_writer.h"
 #include "tools/vqbuild/le_bytes.h"
 #include "tools/vqbuild/row_encoder.h"
-
-#ifdef VQBUILD_HAVE_INDEX_WRITER
-#include "tools/vqbuild/index_writer.h"
-#endif
 
 void build_indexes(DatabaseSpec* db, FileImages* images) {
   for (TableSpec& t : db->tables) {
     for (ColumnSpec& c : t.columns) {
       if (!c.indexed) continue;
-#ifdef VQBUILD_HAVE_INDEX_WRITER
       IndexSpec spec;
       spec.kind = db->kind;
       spec.type = c.type;
@@ -47,10 +43,6 @@ void build_indexes(DatabaseSpec* db, FileImages* images) {
       int32_t root = write_index(&images->file3, spec, &error);
       if (root == 0) fail_at(c.line, "index of " + t.name + "." + c.name + ": " + error);
       c.index_root = root;
-#else
-      (void)images;
-      c.index_root = 0;  // the index writer is not part of this build yet
-#endif
     }
   }
 }
