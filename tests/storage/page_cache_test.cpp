@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dblib/storage/db_files.h"
+#include "dblib/storage/locks.h"
 #include "platform/platform.h"
 #include "tests/storage/storage_dir.h"
 
@@ -15,8 +16,13 @@ namespace {
 
 class PageCacheTest : public StorageDirTest {
  protected:
+  void SetUp() override {
+    StorageDirTest::SetUp();
+    db_.file3 = -1;
+  }
   void TearDown() override {
     if (db_.file3 >= 0) plat_close(db_.file3);
+    lib_settings.multi_user = 0;
     StorageDirTest::TearDown();
   }
 
@@ -177,6 +183,43 @@ TEST_F(PageCacheTest, InvalidatedCacheReadsPagesAgain) {
   invalidate_pages(&db_);
   EXPECT_EQ(cache_.in_use, 0);
   EXPECT_EQ(get_page(&db_, 1)[0], 0x42);
+}
+
+TEST_F(PageCacheTest, SharedDatabaseLooksAtTheHeaderBeforeAppending) {
+  build("database SHARED kind 1\ntable T\n column A integer index\n row 1\n row 2\nend\n",
+        "SHARED");
+  lib_settings.multi_user = 1;
+  DbHandle* db = Vqopendb(base("SHARED").c_str(), 1);
+  ASSERT_NE(db, nullptr) << status();
+  ASSERT_EQ(db->locking_active, 1);
+  int32_t pages = static_cast<int32_t>(file3_bytes(db) / kPageBytes);
+  ASSERT_GE(pages, 1);
+
+  EXPECT_EQ(get_page(db, pages + 1), nullptr);  // nobody appended it
+  EXPECT_EQ(lib_status, kStatusReadFile1);
+  EXPECT_EQ(read_bytes(file("SHARED", 3)).size(), static_cast<size_t>(pages) * kPageBytes);
+
+  // Another process appends a page and records it in the header.
+  std::vector<uint8_t> file3 = read_bytes(file("SHARED", 3));
+  file3.resize(file3.size() + kPageBytes, 0x5A);
+  write_bytes(file("SHARED", 3), file3);
+  std::vector<uint8_t> file1 = read_bytes(file("SHARED", 1));
+  int32_t grown = (pages + 1) * kPageBytes;
+  for (int i = 0; i < 4; ++i) file1[46 + i] = static_cast<uint8_t>((grown >> (8 * i)) & 0xFF);
+  write_bytes(file("SHARED", 1), file1);
+  uint8_t* page = get_page(db, pages + 1);
+  ASSERT_NE(page, nullptr) << lib_status;
+  EXPECT_EQ(page[0], 0x5A);
+  EXPECT_EQ(db->file3_size_raw, grown);
+
+  // Holding the open lock, this process appends the next page itself.
+  ASSERT_EQ(take_open_lock(db, false), 0);
+  page = get_page(db, pages + 2);
+  ASSERT_NE(page, nullptr) << lib_status;
+  EXPECT_EQ(page[0], 0);
+  EXPECT_EQ(db->file3_size_raw, grown + kPageBytes);
+  release_open_lock(db);
+  EXPECT_EQ(db->lock_depth, 0);
 }
 
 }  // namespace
