@@ -306,6 +306,40 @@ TEST_F(OpenDbTest, CorruptKind2BlocksAreNotFound) {
   }
 }
 
+// Every word of the kind-1 header and of the counts and column ranges of a kind-2 block A, set to
+// extreme values: the open either succeeds or reports "Database not found", and never reads out
+// of bounds (this is a sanitizer test as much as a status test).
+TEST_F(OpenDbTest, ExtremeWordsInTheDictionaryNeverCrash) {
+  struct Sweep { int kind; size_t from, to; };
+  const Sweep sweeps[] = {{1, 0, 56}, {2, 0, 24}, {2, 984, 1146}, {2, 1626, 1712}};
+  for (const Sweep& sw : sweeps) {
+    std::string name = "SWEEP" + std::to_string(sw.kind);
+    build(sw.kind == 1 ? kShop : kind2(kShop), name);
+    std::string path = file(name, 1, sw.kind);
+    const std::vector<uint8_t> original = read_bytes(path);
+    for (size_t offset = sw.from; offset < sw.to; offset += 2) {
+      for (int value : {-32768, -1, 1, 0x7FFF}) {
+        SCOPED_TRACE(testing::Message() << "kind " << sw.kind << " offset " << offset
+                                        << " value " << value);
+        write_bytes(path, original);
+        poke16(path, offset, value);
+        DbHandle* db = open(name, sw.kind, kOpenModeReadOnly);
+        if (db != nullptr) {
+          void* tables = Vqtablelist(db, nullptr);
+          void* columns = Vqcolumnlist(db, nullptr, nullptr);
+          ASSERT_NE(tables, nullptr);
+          ASSERT_NE(columns, nullptr);
+          Vqfree(tables);
+          Vqfree(columns);
+          close_files(db);
+        } else {
+          EXPECT_EQ(status(), kStatusDbNotFound);
+        }
+      }
+    }
+  }
+}
+
 TEST_F(OpenDbTest, StoredSettingsBecomeCurrentWithTrailingBlanksRemoved) {
   build(std::string(kShop) +
             "set case_sensitive on\n"
