@@ -89,12 +89,6 @@ int parse_condition(WhereProgram* program, WhereSource* src, int token_code, con
   int op = operator_of(token_code);
   if (op == 0) return kStatusBadOperator;
 
-  if (op == kOpExists || op == kOpFails) {
-    int32_t n = new_condition(program, op);
-    if (n == 0) return kStatusNoRoom;
-    return parse_operand(program, left, left_length, op, 0, n);
-  }
-
   if (token_code == kTokIs) {
     int32_t n = new_condition(program, kOpFails);
     if (n == 0) return kStatusNoRoom;
@@ -108,6 +102,12 @@ int parse_condition(WhereProgram* program, WhereSource* src, int token_code, con
     if (!token_is_prefix(t.start, t.length, "NULL", 1)) return kStatusBadSyntax;
     where_condition(program, n)->op = negated ? kOpExists : kOpFails;
     return 0;
+  }
+
+  if (op == kOpExists || op == kOpFails) {
+    int32_t n = new_condition(program, op);
+    if (n == 0) return kStatusNoRoom;
+    return parse_operand(program, left, left_length, op, 0, n);
   }
 
   if (int s = compile_comparison(program, src, op, left, left_length)) return s;
