@@ -31,6 +31,8 @@ TEST(VqbuildDescription, ErrorsNameTheLineAndWriteNothing) {
       {"view V\n  column A from NOWHERE\nend\n", "line 2: view V: no table NOWHERE"},
       {"table T\n  column A integer\n  row 1\nend\nfault next T 2 row 1\n", "line 5: table T has no row 2"},
       {"table T\n  column A integer\n  import missing.csv\nend\n", "line 3: cannot read missing.csv"},
+      {"table T\n  column A integer\n  row 1\n  placement 2\nend\n",
+       "line 4: placement of table T is not an order of its rows 1-1"},
       {"database X kind 2\ntable T\n  column N note\nend\n", "line 3: a kind-2 database has no DOUBLE or NOTE columns"},
   };
   ScratchDir dir;

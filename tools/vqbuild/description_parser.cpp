@@ -445,7 +445,7 @@ class Parser {
       } else {
         for (size_t i = 1; i < tok.size(); ++i) t.placement.push_back(parse_int(tok[i], n, "row number"));
       }
-      placement_line_ = n;
+      t.placement_line = n;
     } else if (iequals(kw, "row_count")) {
       if (tok.size() != 2) fail_at(n, "expected: row_count N");
       t.has_row_count = true;
@@ -696,7 +696,6 @@ class Parser {
   DatabaseSpec* db_;
   Block block_ = kNone;
   int block_line_ = 0;
-  int placement_line_ = 0;
   bool kind_fixed_ = false;
 };
 

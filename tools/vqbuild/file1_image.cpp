@@ -90,8 +90,9 @@ void build_kind1(const DatabaseSpec& db, FileImages* images) {
   offset[6] = offset[5] + length[5], length[6] = tables * kTableDefBytes;
   offset[7] = offset[6] + length[6], length[7] = columns * kColumnDefBytes;
   int32_t file_bytes = offset[7] - 1 + length[7];
-  if (file_bytes > 32767 || length[4] > 32767 || length[5] > 32767)
-    fail_at(0, "the dictionary takes " + std::to_string(file_bytes) + " bytes, past the 16-bit section offsets");
+  for (int s = 0; s < 8; ++s)
+    if (offset[s] > 32767 || length[s] > 32767)
+      fail_at(0, "section " + std::to_string(s) + " of the dictionary passes the 16-bit offsets and lengths");
 
   std::vector<uint8_t>& f1 = images->file1;
   f1.assign(static_cast<size_t>(file_bytes), 0);

@@ -1,7 +1,9 @@
 // tools/vqbuild/file2_layout.cpp: rows into File 2 and the chains that link them.
 // The chain order of a table is always the order its rows were written; only their places in the
 // file follow the table's placement (as written, reversed, or an explicit permutation) and the
-// database's row layout (table by table, or round-robin over the tables).
+// database's row layout (table by table, or round-robin over the tables). A deleted kind-2 row
+// has the block part of its next link negated; the last row of a chain has no next row, so when
+// it is deleted its link gets block part -1 and word offset 0, which still names no row.
 #include <algorithm>
 #include <cstring>
 
@@ -19,13 +21,13 @@ std::vector<size_t> placement_order(const TableSpec& t) {
     std::reverse(order.begin(), order.end());
   } else if (!t.placement.empty()) {
     if (t.placement.size() != n)
-      fail_at(t.line, "placement of table " + t.name + " names " + std::to_string(t.placement.size()) +
+      fail_at(t.placement_line, "placement of table " + t.name + " names " + std::to_string(t.placement.size()) +
                           " rows but the table has " + std::to_string(n));
     std::vector<bool> seen(n, false);
     for (size_t i = 0; i < n; ++i) {
       int r = t.placement[i];
       if (r < 1 || static_cast<size_t>(r) > n || seen[r - 1])
-        fail_at(t.line, "placement of table " + t.name + " is not an order of its rows 1-" + std::to_string(n));
+        fail_at(t.placement_line, "placement of table " + t.name + " is not an order of its rows 1-" + std::to_string(n));
       seen[r - 1] = true;
       order[i] = static_cast<size_t>(r - 1);
     }

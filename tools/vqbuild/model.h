@@ -65,6 +65,7 @@ struct TableSpec {
   std::vector<RowItem> items;
   std::vector<int> placement;        // file order of rows (1-based row numbers); empty = as written
   bool placement_reverse = false;
+  int placement_line = 0;
   bool has_row_count = false;
   int32_t row_count = 0;             // stored row count when has_row_count
   bool is_view = false;
