@@ -6,8 +6,10 @@
 //   1. A cursor is one block: record, buffer (cursor + 1, 0x40-filled at open, one spare byte),
 //      CursorWalk. Every open cursor is on its database's list and on the list of open cursors,
 //      so a closed or foreign pointer is answered with status 12 without being touched.
-//   2. A chain walk visits at most as many rows as File 2 can hold; a chain that loops ends the
-//      scan with status 14. A failed read ends the scan too (the next address becomes 0).
+//   2. A walk over the chain or an index answer visits at most as many rows as File 2 can hold;
+//      one that loops ends the scan with status 14. A failed read ends the scan too (the next
+//      address becomes 0). The count starts afresh after the end of a scan and whenever the
+//      cursor was repositioned or switched between chain and index since the last call.
 //   3. After the end a cursor keeps answering null with status -1.
 #include <cstddef>
 #include <cstdint>
@@ -95,8 +97,11 @@ void cursor_table_name(const TableCursor* cursor, char name[9]) {
 }
 
 const char* end_scan(TableCursor* cursor, int16_t code) {
+  CursorWalk* walk = cursor_walk(cursor);
   cursor->next = 0;
-  cursor_walk(cursor)->expected_next = 0;
+  walk->steps = 0;
+  walk->expected_next = 0;
+  walk->expected_index = cursor->index_scan_active;
   if (lib_status == kStatusOk) set_status(code);
   return nullptr;
 }
@@ -134,6 +139,7 @@ TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_lev
   Trailer* trailer = trailer_of(cursor);
   trailer->walk.steps = 0;
   trailer->walk.expected_next = cursor->next;
+  trailer->walk.expected_index = 0;
   trailer->walk.buffer_valid = 0;
   register_cursor(cursor, &trailer->link);
   return cursor;
@@ -183,12 +189,12 @@ const char* Vqnextrow(TableCursor* cursor) {
     return nullptr;
   }
   CursorWalk* walk = cursor_walk(cursor);
-  if (cursor->next != walk->expected_next) walk->steps = 0;  // repositioned since the last call
+  if (cursor->next != walk->expected_next || cursor->index_scan_active != walk->expected_index)
+    walk->steps = 0;  // repositioned, or switched to or from an index, since the last call
   const int64_t limit = chain_limit(db);
 
   for (;;) {
     bool from_sorted = false;
-    bool from_chain = false;
     if (cursor->sorted != nullptr) {
       uint8_t bytes[4];
       int32_t got = plat_read(cursor->sorted->handle, bytes, 4);
@@ -200,14 +206,12 @@ const char* Vqnextrow(TableCursor* cursor) {
       from_sorted = true;
     } else if (cursor->index_scan_active && db->open_mode != 2) {
       cursor->next = index_scan_next(cursor);
-    } else {
-      from_chain = true;
     }
     if (db->kind == kDbKindVqs) cursor->previous = cursor->current;
     cursor->current = cursor->next;
     const uint8_t* row = read_row(cursor, 0);
     if (row == nullptr) return end_scan(cursor, kStatusEndOfData);
-    if (from_chain && ++walk->steps > limit) return end_scan(cursor, kStatusReadError);
+    if (!from_sorted && ++walk->steps > limit) return end_scan(cursor, kStatusReadError);
 
     bool live = db->kind == kDbKindVqs
                     ? static_cast<int16_t>(static_cast<uint32_t>(cursor->next) & 0xFFFF) >= 0
@@ -219,6 +223,7 @@ const char* Vqnextrow(TableCursor* cursor) {
       if (verdict == 0) continue;
     }
     walk->expected_next = cursor->next;
+    walk->expected_index = cursor->index_scan_active;
     return reinterpret_cast<const char*>(row);
   }
 }

@@ -1,7 +1,7 @@
 // dblib/storage/cursors.h: the storage layer's own view of a TableCursor.
 // A cursor is one block: the TableCursor record, its row buffer right behind it (buffer =
 // cursor + 1, buffer_size bytes plus one spare byte), then a CursorWalk that only this layer
-// reads. The CursorWalk bounds a chain walk (so a looping chain ends) and remembers how many
+// reads. The CursorWalk bounds a walk over the chain or an index answer (so a loop ends) and remembers how many
 // bytes of the buffer were really read from File 2.
 #ifndef VESPRA_DBLIB_STORAGE_CURSORS_H
 #define VESPRA_DBLIB_STORAGE_CURSORS_H
@@ -17,8 +17,9 @@ struct SortedFile {
 };
 
 struct CursorWalk {
-  int32_t steps;              // chain rows visited since the walk (re)started
+  int32_t steps;              // chain or index rows visited since the walk (re)started
   int32_t expected_next;      // cursor->next as the last Vqnextrow left it
+  int16_t expected_index;     // cursor->index_scan_active as the last Vqnextrow left it
   int32_t buffer_valid;       // bytes of the buffer read from File 2 (kind 1)
 };
 

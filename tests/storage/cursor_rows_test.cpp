@@ -106,6 +106,19 @@ TEST_F(CursorRows, RowsAcrossWindowsAndBlocks) {
     EXPECT_EQ(end, kStatusEndOfData);
     EXPECT_EQ(names(db, "SMALL", "NAME", &end), small_expected);
     EXPECT_EQ(end, kStatusEndOfData);
+
+    // A cursor put back to the first row walks the whole table again, as often as asked.
+    TableCursor* cursor = Vqopentable(db, "SMALL");
+    ASSERT_NE(cursor, nullptr);
+    for (int pass = 0; pass < 3; ++pass) {
+      SCOPED_TRACE(pass);
+      size_t count = 0;
+      while (Vqnextrow(cursor) != nullptr) ++count;
+      EXPECT_EQ(status(), kStatusEndOfData);
+      EXPECT_EQ(count, small_expected.size());
+      cursor->next = cursor->table->first_row;
+    }
+    Vqclosetable(cursor);
   }
 }
 
