@@ -158,7 +158,7 @@ struct SortedFile;
 
 /* The open-database record. */
 typedef struct DbHandle {
-  char name[80];              /* base name + digit + extension */
+  char name[81];              /* base name + digit + extension: 80 characters and a NUL */
   int16_t digit_pos;          /* where '1', '2' or '3' goes */
   int16_t kind;               /* DbKind */
   int32_t file1, file2, file3;  /* platform file handles, -1 while not open */

@@ -18,7 +18,7 @@ constexpr int kOpenReadOnly = 0x20;    // read, deny write
 // The extension of a kind: ".vqf", ".vqs", ".dbf"; null for another kind.
 const char* db_extension(int kind);
 // The longest base name that fits the name buffer with its digit, extension and terminator.
-constexpr int kMaxBaseName = 74;
+constexpr int kMaxBaseName = 75;
 // Fills the handle's name buffer from a base name (at most kMaxBaseName characters) and sets the
 // digit position. Returns false when the base name does not fit or the kind has no extension.
 bool build_db_name(DbHandle* db, const char* base_name);

@@ -139,7 +139,7 @@ TEST_F(OpenDbTest, BaseNameMustLeaveRoomForDigitExtensionAndTerminator) {
   ASSERT_TRUE(vqbuild_from_text(kShop, longest + "M", &error)) << error;
   DbHandle* db = Vqopendb(longest.c_str(), 1);
   ASSERT_NE(db, nullptr) << status();
-  EXPECT_EQ(std::strlen(db->name), 79u);
+  EXPECT_EQ(std::strlen(db->name), 80u);
   EXPECT_EQ(Vqopendb((longest + "M").c_str(), 1), nullptr);
   EXPECT_EQ(status(), kStatusDbNotFound);
   EXPECT_EQ(Vqopendb(nullptr, 1), nullptr);
