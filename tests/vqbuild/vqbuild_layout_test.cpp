@@ -213,7 +213,7 @@ TEST(VqbuildLayout, FaultsChangeOneThingEach) {
   const std::string base = R"(
 database F
 table T
-  column A integer
+  column A integer index
   column N note
   row 1 | x
   row 2 | y
@@ -225,6 +225,7 @@ end
   ASSERT_TRUE(vqbuild_from_text(base, dir.file("C"), &error)) << error;
   const std::vector<uint8_t> clean1 = read_bytes(dir.file("C1.vqf"));
   const std::vector<uint8_t> clean2 = read_bytes(dir.file("C2.vqf"));
+  const std::vector<uint8_t> clean3 = read_bytes(dir.file("C3.vqf"));
   const int32_t row1 = 1, row2 = long_at(clean2, 0), row3 = long_at(clean2, row2 - 1);
 
   struct FaultCase {
@@ -243,12 +244,14 @@ end
       {"fault note T 2 N 900 4", 2, static_cast<size_t>(row2 - 1 + 10 + 4), 900 | (4 << 16), 4},
       {"fault truncate 2 15", 2, 0, 15, 0},
       {"fault poke 1 56 FF7F", 1, 56, 0x7FFF, 2},
+      {"fault index_loop T A", 3, 4, -1, 4},  // the root (page 1) names itself as its child
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.line);
     ASSERT_TRUE(vqbuild_from_text(base + c.line + "\n", dir.file("F"), &error)) << error;
-    std::vector<uint8_t> got = read_bytes(dir.file(c.file == 1 ? "F1.vqf" : "F2.vqf"));
-    std::vector<uint8_t> clean = c.file == 1 ? clean1 : clean2;
+    const char* names[] = {"F1.vqf", "F2.vqf", "F3.vqf"};
+    std::vector<uint8_t> got = read_bytes(dir.file(names[c.file - 1]));
+    std::vector<uint8_t> clean = c.file == 1 ? clean1 : c.file == 2 ? clean2 : clean3;
     if (c.width == 0) {
       EXPECT_EQ(got.size(), static_cast<size_t>(c.expected));
       continue;
