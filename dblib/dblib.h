@@ -207,6 +207,7 @@ typedef struct TableCursor {
   int32_t current, next, previous;
   int32_t index_next_row;         /* next row address from the index */
   int32_t index_chain_pos;        /* position in the index's duplicate chain */
+  int32_t index_chain_steps;      /* chain slots this cursor's index walk has visited */
   TableDef *table;
   int32_t buffer_start;           /* File 2 position (kind 1) or block (kind 2); 0 = empty */
   int32_t changed_start;

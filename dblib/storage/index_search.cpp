@@ -1,0 +1,133 @@
+// dblib/storage/index_search.cpp: the tree search and the duplicate-chain walk of column indexes.
+// A search starts at the column's root page and, on every page, takes the first entry whose key
+// compares greater than or equal to the search key (by the column's type), stopping at the page's
+// end entry; a negative pointer leads to a child page, anything else is the entry reached. The
+// root's end entry carries the index's bookkeeping, which the search records.
+// Invariants: see index_search.h; no page is read that File 3 does not hold.
+#include "dblib/storage/index_search.h"
+
+#include "dblib/query/frame.h"
+#include "dblib/storage/db_files.h"
+#include "dblib/storage/page_cache.h"
+
+namespace {
+
+int abs_type(int type) { return type < 0 ? -type : type; }
+
+// The cached copy of an existing File 3 page; null (status 14) for a page outside the file.
+const uint8_t* existing_page(DbHandle* db, int64_t page_no) {
+  if (page_no < 1 || page_no > index_file_pages(db)) {
+    set_status(kStatusReadError);
+    return nullptr;
+  }
+  return get_page(db, static_cast<int32_t>(page_no));
+}
+
+}  // namespace
+
+int32_t index_file_pages(const DbHandle* db) {
+  if (db == nullptr) return 0;
+  int64_t bytes = file3_bytes(db);
+  if (bytes <= 0) return 0;
+  int64_t pages = bytes / kPageBytes;
+  return pages > INT32_MAX ? INT32_MAX : static_cast<int32_t>(pages);
+}
+
+int64_t index_chain_slot_limit(const DbHandle* db) {
+  return static_cast<int64_t>(index_file_pages(db)) * kChainSlotsPerPage;
+}
+
+int index_find(DbHandle* db, uint32_t key, int column_no, IndexEntry* entry) {
+  if (db == nullptr || db->cache == nullptr || column_no < 1 || column_no > db->column_count ||
+      db->columns == nullptr)
+    return kIndexFindFailed;
+  const ColumnDef& column = db->columns[column_no - 1];
+  IndexSearch& s = db->cache->search;
+  s.depth = -1;
+  s.root = column.index_root;
+  s.type = static_cast<int16_t>(abs_type(column.type));
+  s.entry_index = -1;
+  const uint32_t end_marker = index_end_marker(db->kind);
+
+  int64_t page_no = column.index_root;
+  for (;;) {
+    if (++s.depth >= kIndexMaxDepth) return kIndexFindFailed;
+    s.path[s.depth] = static_cast<int32_t>(page_no);
+    const uint8_t* page = existing_page(db, page_no);
+    if (page == nullptr) return kIndexFindFailed;
+    if (s.depth == 0) {
+      int end = find_end_entry(page, db->kind);
+      if (end < 0) return kIndexFindFailed;
+      IndexEntry root_end = read_index_entry(page, end);
+      s.root_end_pointer = root_end.pointer;
+      s.root_end_chain = root_end.chain;
+    }
+    int found = -1;
+    IndexEntry e{};
+    for (int i = 0; i < kIndexEntriesPerPage; ++i) {
+      e = read_index_entry(page, i);
+      if (e.key == end_marker || compare_keys(e.key, key, s.type) >= 0) {
+        found = i;
+        break;
+      }
+    }
+    if (found < 0) return kIndexFindFailed;  // a page without an end entry
+    s.entry_index = static_cast<int16_t>(found);
+    if (e.pointer < 0 && e.key != end_marker) {
+      page_no = -static_cast<int64_t>(e.pointer);
+      continue;
+    }
+    if (e.pointer < 0) return kIndexFindFailed;  // an end entry is never a way down
+    *entry = e;
+    return kIndexFindReached;
+  }
+}
+
+bool read_chain_slot_at(DbHandle* db, int32_t pos, ChainSlot* slot_out) {
+  int32_t page_no = 0;
+  int slot = 0;
+  if (!split_chain_position(db->kind, pos, &page_no, &slot)) {
+    set_status(kStatusReadError);
+    return false;
+  }
+  const uint8_t* page = existing_page(db, page_no);
+  if (page == nullptr) return false;
+  *slot_out = read_chain_slot(page, slot);
+  return true;
+}
+
+int32_t index_next(DbHandle* db, int32_t* chain_pos) {
+  const int64_t limit = index_chain_slot_limit(db);
+  for (int64_t steps = 0; *chain_pos != 0; ++steps) {
+    ChainSlot slot{};
+    if (steps >= limit || !read_chain_slot_at(db, *chain_pos, &slot)) {
+      if (steps >= limit) set_status(kStatusReadError);
+      *chain_pos = 0;
+      return 0;
+    }
+    *chain_pos = slot.next;
+    if (slot.row_address > 0) return slot.row_address;
+  }
+  return 0;
+}
+
+int index_lookup(DbHandle* db, uint32_t key, int column_no, int32_t* next_row,
+                 int32_t* chain_pos) {
+  *next_row = 0;
+  *chain_pos = 0;
+  IndexEntry e{};
+  if (index_find(db, key, column_no, &e) != kIndexFindReached) return kIndexNoMatch;
+  if (e.key == index_end_marker(db->kind)) return kIndexNoMatch;
+  if (compare_keys(e.key, key, db->cache->search.type) != 0) return kIndexNoMatch;
+  if (e.chain > 0) {
+    int32_t pos = e.chain;
+    int32_t row = index_next(db, &pos);
+    if (row <= 0) return kIndexNoMatch;
+    *next_row = row;
+    *chain_pos = pos;
+    return kIndexChainRows;
+  }
+  if (e.pointer <= 0) return kIndexNoMatch;
+  *next_row = e.pointer;
+  return kIndexSingleRow;
+}
