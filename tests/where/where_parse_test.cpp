@@ -2,6 +2,7 @@
 // every syntax error, the room of a program, and the cursor after a failed Vqwhere.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "dblib/query/where_parser.h"
@@ -279,6 +280,46 @@ TEST(WhereTokens, KeywordsAreRecognised) {
     SCOPED_TRACE(c.token);
     EXPECT_EQ(classify_token(c.token, static_cast<int>(std::strlen(c.token))), c.code);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Clauses made of random pieces of the language (keywords, parentheses, quotes, names, values,
+// wildcards) compile or fail with a WHERE status, and a compiled one evaluates, without reading
+// outside the text, the program or the row.
+TEST(WhereParse, RandomTokenSoupNeverBreaksTheParser) {
+  const char* pieces[] = {"(", ")", "NOT", "AND", "OR", "=", "EQA", "GT", "<=", "<>", "BETWEEN",
+                          "LIKE", "IS", "NULL", "IN", "CONTAINS", "SOUNDS-LIKE", "EXISTS", "A",
+                          "NAME", "DT", "R", "NT", "1", "-0-", "\"", "\"x y\"", "S*", "*/2/*",
+                          "COUNT", "LIMIT", "LAST", ".#PI", ",", "NOT(", "X(", "12:*", "?"};
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<size_t> pick(0, sizeof pieces / sizeof pieces[0] - 1);
+  for (int round = 0; round < 3000; ++round) {
+    std::string clause = "WHERE";
+    int n = 1 + static_cast<int>(rng() % 12);
+    for (int i = 0; i < n; ++i) clause += std::string(rng() % 4 ? " " : "") + pieces[pick(rng)];
+    SCOPED_TRACE(clause);
+    WhereTable t(columns());
+    t.set("A", "1");
+    t.set("NAME", "Smith");
+    int status = t.where(clause);
+    EXPECT_TRUE(status == 0 || (status >= 300 && status <= 337)) << status;
+    if (status == 0) t.passes();
+  }
+}
+
+TEST(WhereParse, LongClausesAreBoundedByTheirRoomOnly) {
+  std::string clause = "WHERE A = 1";
+  for (int i = 0; i < 5000; ++i) clause += " OR A = " + std::to_string(i % 10) + "          ";
+  WhereTable t(columns());
+  t.set("A", "7");
+  ASSERT_EQ(t.where(clause), 0);
+  EXPECT_EQ(t.program()->condition_count, 5001);
+  EXPECT_TRUE(t.passes());
+  EXPECT_EQ(t.where("WHERE NAME = \"" + std::string(100000, 'x') + "\""), 0);
+  EXPECT_FALSE(t.passes());
 }
 
 }  // namespace
