@@ -16,22 +16,11 @@
 #include "dblib/query/values.h"
 #include "dblib/storage/dictionary.h"
 #include "dblib/storage/file1.h"
-#include "dblib/storage/open_db.h"
-#if __has_include("dblib/storage/new_index.h")
 #include "dblib/storage/new_index.h"
-#define VESPRA_HAVE_NEW_INDEX 1
-#endif
+#include "dblib/storage/open_db.h"
 
 namespace {
 
-#ifndef VESPRA_HAVE_NEW_INDEX
-// Until the index writer is linked in, an index request cannot be met: the table is refused
-// rather than created without the index it asked for.
-int32_t new_index(DbHandle*) {
-  set_status(kStatusWriteError);
-  return 0;
-}
-#endif
 
 constexpr int kPendingGrowth = 10;
 constexpr int16_t kStatusDbaseSchema = 602;

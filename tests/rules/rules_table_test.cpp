@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "dblib/storage/db_files.h"
 #include "dblib/storage/dictionary.h"
 #include "dblib/storage/dictionary_add.h"
 #include "dblib/storage/open_db.h"
@@ -168,6 +169,16 @@ TEST_F(RulesTableTest, AddTableLaysOutPositionsAndNoteRows) {
   EXPECT_EQ(n->first_column, 8);
   EXPECT_EQ(db->table_count, 3);
   EXPECT_EQ(db->column_count, 10);
+
+  // An index request gets a new, empty index at the end of File 3; read-only gets none.
+  int64_t pages = file3_bytes(db) / 512;
+  ASSERT_EQ(add_column(db, "K", "INT", 1, 1), 1);
+  const char* keyed[] = {"K"};
+  ASSERT_EQ(add_table(db, "KEYED", keyed, 1), 1) << status();
+  EXPECT_EQ(db->columns[find_table(db, "KEYED")->first_column - 1].index_root, pages + 1);
+  db->open_mode = kOpenModeReadOnly;
+  ASSERT_EQ(add_table(db, "KEYED2", keyed, 1), 1) << status();
+  EXPECT_EQ(db->columns[find_table(db, "KEYED2")->first_column - 1].index_root, 0);
 }
 
 TEST_F(RulesTableTest, DictionaryOperationsRefuseBadRequests) {
