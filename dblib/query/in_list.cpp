@@ -271,6 +271,8 @@ int run_subselect(WhereProgram* p, int32_t condition_no, int32_t operand_no, con
     status = kStatusSubselectColumn;
   } else if (abs_type(column->type) == kTypeNote) {
     status = kStatusSubselectNote;
+  } else if (abs_type(column->type) != where_operand(p, operand_no)->type) {
+    status = kStatusTypeMismatch;  // the values could not be compared with the column
   } else if (after.length > 0 && !token_is_prefix(after.start, after.length, "WHERE", 1)) {
     status = kStatusSubselectColumn;
   } else if (after.length > 0) {

@@ -72,7 +72,8 @@ int compile_comparison(WhereProgram* program, WhereSource* src, int op, const ch
                        int left_length) {
   int32_t n = new_condition(program, op);
   if (n == 0) return kStatusNoRoom;
-  if (int s = parse_operand(program, left, left_length, op, 0, n)) return s;
+  if (int s = parse_operand(program, left, left_length, op, 0, n))
+    return (s == kStatusBadColumn && op == kOpIn) ? kStatusInNotColumn : s;  // 5 IN (1 2)
   WhereToken right = right_side(src);
   if (right.length == 0) return kStatusNoRightSide;
   int actual = where_condition(program, n)->op;
