@@ -31,11 +31,12 @@ void read_everything(DbHandle* db) {
     EXPECT_EQ(rows, 0);
     Vqclosetable(cursor);
   }
-  // Selections, through an index and through the row chain.
+  // Selections, through an index, through the row chain and with a sub-select.
   const char* clauses[][2] = {{"CUSTOMER", "WHERE CUSTNO = 102"},
                               {"CUSTOMER", "WHERE NAME CONTAINS Co"},
                               {"ORDERS", "WHERE CUSTNO = 100 AND QTY > 1"},
-                              {"ORDERS", "WHERE ORDNO = 5003 OR ORDERED > 2/2/94"}};
+                              {"ORDERS", "WHERE ORDNO = 5003 OR ORDERED > 2/2/94"},
+                              {"ORDERS", "WHERE PRODNO IN (SELECT PRODNO FROM PRODUCT)"}};
   for (const auto& c : clauses) {
     SCOPED_TRACE(c[1]);
     TableCursor* cursor = Vqopentable(db, c[0]);
