@@ -1,0 +1,54 @@
+// fuzz/fuzz_databases.h: the small databases the fuzz targets start from, and the packing of a
+// database's three files into one fuzz input.
+// The descriptions cover every column type, indexed columns (some with tiny index pages, so the
+// trees have several levels), deleted rows, NOTE values, a view, a computed column, rules, forms
+// and a password table. build_fuzz_database() writes one of them with the database builder.
+// A packed input is: one control byte, File 1's length and File 2's length as 32-bit little-endian
+// words, then File 1, File 2 and File 3 back to back (File 3 is the rest). Lengths that run past
+// the end are cut to what is there, so every byte string unpacks to three files.
+#ifndef VESPRA_FUZZ_FUZZ_DATABASES_H
+#define VESPRA_FUZZ_FUZZ_DATABASES_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct FuzzDatabase {
+  const char* label;
+  int kind;
+  const char* description;  // the "database" line is added by build_fuzz_database()
+};
+
+// The seed databases, kind 1 first.
+const std::vector<FuzzDatabase>& fuzz_databases();
+
+// Builds database d under base_path (host path without digit and extension). False on failure
+// (the builder's message then goes to standard error).
+bool build_fuzz_database(const FuzzDatabase& d, const std::string& base_path);
+
+// Bits of the control byte.
+enum : uint8_t {
+  kPackKind2 = 0x01,        // the files are those of a kind-2 database
+  kPackModeMask = 0x06,     // >> 1: 0 exclusive, 1 shared, 2 read-only, 3 through Vqopendb
+  kPackMultiUser = 0x08,    // multi-user setting on before the open
+  kPackRuleChecking = 0x10, // rule checking on: cursors load their table's rules
+  kPackNoFile3 = 0x20,      // File 3 is not written at all
+};
+
+struct PackedFiles {
+  uint8_t control = 0;
+  std::vector<uint8_t> file[3];
+};
+
+std::vector<uint8_t> pack_files(const PackedFiles& files);
+PackedFiles unpack_files(const uint8_t* data, size_t size);
+
+// Reads a whole host file; empty when it cannot be read.
+std::vector<uint8_t> read_host_file(const std::string& path);
+// Writes bytes to a host file, replacing it. False on failure.
+bool write_host_file(const std::string& path, const uint8_t* data, size_t size);
+// A fresh directory under /tmp (the prefix names it); empty on failure.
+std::string make_temp_dir(const char* prefix);
+
+#endif  // VESPRA_FUZZ_FUZZ_DATABASES_H

@@ -1,0 +1,136 @@
+// fuzz/fuzz_seeds.cpp: writes the starting corpus of every fuzz target.
+// Usage: fuzz_seeds DIR. Makes DIR/<target>/ for each target and fills it with valid inputs:
+// the seed databases built with the database builder and packed in every open mode
+// (open_db_fuzz), clauses over their tables (where_fuzz), texts of every type with and without
+// changed settings (text_to_value_fuzz) and small message files (messages_fuzz).
+// Exit code 0, or 1 when a database cannot be built or a file cannot be written.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_databases.h"
+
+namespace {
+
+const char* const kClauses[] = {
+    "WHERE ID EQ 2",
+    "WHERE ID = 1 OR NAME CONTAINS ones",
+    "WHERE NAME EQ Jones AND RATE GT 0",
+    "WHERE NAME EQ Sm*",
+    "WHERE NAME EQA NAME AND ID LT 4",
+    "WHERE SINCE GT 1/1/89 AND AT LE 12:00:00",
+    "WHERE CREDIT GE $100 OR WEIGHT NE -0-",
+    "WHERE REMARKS CONTAINS tea",
+    "WHERE ID BETWEEN 1 AND 3",
+    "WHERE ID NOT BETWEEN 2 AND 3 AND COUNT LE 2",
+    "WHERE (ID = 1 OR ID = 2) AND NOT NAME EXISTS",
+    "WHERE RATE IS NULL OR SINCE IS NOT NULL",
+    "WHERE ID IN (1, 2, 4)",
+    "WHERE NAME IN ('Smith & Co' 'Jones' Brown)",
+    "WHERE SINCE IN (1/2/88 12/25/90)",
+    "WHERE ID IN (SELECT ID FROM SUB)",
+    "WHERE ID IN (SELECT ID FROM SUB WHERE LABEL EQ two)",
+    "WHERE ID IN (SELECT ID FROM SUB WHERE ID IN (SELECT ID FROM ALLTYPES WHERE RATE GT 0))",
+    "WHERE LABEL IN (SELECT NAME FROM ALLTYPES) OR ID EQ 9",
+    "WHERE ID GT 0 AND LIMIT = 2",
+    "WHERE COUNT = LAST",
+    "WHERE .#PI GT 3 AND .#DATE EXISTS",
+};
+
+// Texts for text_to_value_fuzz: byte 0 = type << 2 | NUL bit, byte 1 = 255 (the text's length).
+struct TextSeed {
+  int type;
+  const char* text;
+};
+const TextSeed kTexts[] = {
+    {1, " -12345 "}, {2, "1,234.5e3"}, {3, "Smith & Co"}, {4, "12/25/1990"}, {4, "Feb 29, 92"},
+    {5, "10:30PM"},  {5, "23:59:59"},  {6, "$1,234.56"},  {6, "-0.01"},      {7, "-1.5e-300"},
+    {8, "a note  "}, {1, "-0-"},       {0, "x"},          {9, "y"},
+};
+
+bool write_seed(const std::string& dir, int n, const std::vector<uint8_t>& bytes) {
+  std::string path = dir + "/seed-" + std::to_string(n);
+  if (write_host_file(path, bytes.data(), bytes.size())) return true;
+  std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", path.c_str());
+  return false;
+}
+
+std::vector<uint8_t> bytes_of(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+bool open_db_seeds(const std::string& out) {
+  std::string tmp = make_temp_dir("fuzz-seeds");
+  if (tmp.empty()) return false;
+  int n = 0;
+  bool ok = true;
+  for (const FuzzDatabase& d : fuzz_databases()) {
+    std::string base = tmp + "/" + d.label;
+    if (!build_fuzz_database(d, base)) {
+      ok = false;
+      break;
+    }
+    PackedFiles files;
+    const char* extension = d.kind == 2 ? ".vqs" : ".vqf";
+    for (int i = 0; i < 3; ++i) files.file[i] = read_host_file(base + std::to_string(i + 1) + extension);
+    const uint8_t kind_bit = d.kind == 2 ? kPackKind2 : 0;
+    const uint8_t controls[] = {0, 2, 4, 6, 6 | kPackRuleChecking, 2 | kPackMultiUser};
+    for (uint8_t c : controls) {
+      if (d.kind == 2 && (c & kPackMultiUser)) continue;  // refused for kind 2 anyway
+      files.control = static_cast<uint8_t>(c | kind_bit);
+      ok = ok && write_seed(out, n++, pack_files(files));
+    }
+  }
+  std::filesystem::remove_all(tmp);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds DIR\n");
+    return 1;
+  }
+  const std::string root = argv[1];
+  for (const char* target : {"open_db_fuzz", "where_fuzz", "text_to_value_fuzz", "messages_fuzz"})
+    std::filesystem::create_directories(root + "/" + target);
+  bool ok = open_db_seeds(root + "/open_db_fuzz");
+
+  int n = 0;
+  for (const char* clause : kClauses) {
+    std::string text(clause);
+    if (text == "WHERE ID EQ 2") text = std::string("WHERE ID EQ 1") + '\0' + clause;  // a replacement
+    for (uint8_t pick = 0; pick < 8; pick += 3) {
+      std::vector<uint8_t> bytes{pick};
+      bytes.insert(bytes.end(), text.begin(), text.end());
+      ok = ok && write_seed(root + "/where_fuzz", n++, bytes);
+    }
+  }
+
+  n = 0;
+  for (const TextSeed& t : kTexts) {
+    for (int kind = 0; kind < 2; ++kind) {
+      std::vector<uint8_t> bytes{static_cast<uint8_t>(((t.type + 10) << 2) | 2 | kind), 255, 0};
+      std::string text = t.text;
+      bytes.insert(bytes.end(), text.begin(), text.end());
+      ok = ok && write_seed(root + "/text_to_value_fuzz", n++, bytes);
+    }
+  }
+  // Changed settings: ',' as decimal point, '.' for thousands, a day-first four-digit picture.
+  std::vector<uint8_t> settings{static_cast<uint8_t>(((4 + 10) << 2) | 2), 255, 1, ',', '.', 1, 2, 13, 1, 2, 3};
+  for (uint8_t c : bytes_of("DD.MM.YYYY\nHH.MM.SS\n31.12.1999")) settings.push_back(c);
+  ok = ok && write_seed(root + "/text_to_value_fuzz", n++, settings);
+
+  const char* const kMessageFiles[] = {
+      "0001Cannot open the file\r\n0002Done\r\nq\r\n",
+      "abcdfirst\nxy\n\nsecond line\r\nthird\rline\nlast without end",
+  };
+  n = 0;
+  for (const char* file : kMessageFiles) {
+    std::vector<uint8_t> bytes{20};
+    for (uint8_t c : bytes_of(file)) bytes.push_back(c);
+    ok = ok && write_seed(root + "/messages_fuzz", n++, bytes);
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,173 @@
+// fuzz/open_db_fuzz.cpp: opening databases made of arbitrary bytes, and reading all of them.
+// The input is unpacked into a database's File 1, File 2 and File 3 (layout and control bits in
+// fuzz_databases.h; fuzz_seeds writes valid databases in that form to start from), which are
+// written to a temporary directory and opened in the mode the control byte asks for. An opened
+// database has every table and its columns listed, every table read to its end with a cursor
+// (rows in turn through Vqnextrow and Vqfetch), and every indexed column searched with an
+// equality so that the index path runs; then the password table is applied for two users.
+// Checked: a refused open leaves a nonzero status; nothing crashes, hangs or reads out of bounds.
+// There is no close for a whole database, so each run closes the handle's files, takes it off the
+// list of open databases and frees its blocks itself, keeping memory flat over millions of runs.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dblib/dblib.h"
+#include "dblib/query/frame.h"
+#include "dblib/storage/db_list.h"
+#include "dblib/storage/open_db.h"
+#include "fuzz/fuzz_databases.h"
+#include "platform/platform.h"
+
+namespace {
+
+std::string work_dir;
+
+void remove_work_dir() { std::filesystem::remove_all(work_dir); }
+
+void free_block(void* block) {
+  if (block != nullptr) Vqfree(block);
+}
+
+// Everything an open made: the three files, the list node and the blocks of the handle.
+void discard_database(DbHandle* db) {
+  for (int32_t* h : {&db->file1, &db->file2, &db->file3}) {
+    if (*h >= 0) plat_close(*h);
+    *h = -1;
+  }
+  DbListNode** link = &db_list_first;
+  DbListNode* previous = nullptr;
+  while (*link != nullptr && (*link)->db != db) {
+    previous = *link;
+    link = &(*link)->next;
+  }
+  if (DbListNode* node = *link) {
+    *link = node->next;
+    if (db_list_last == node) db_list_last = previous;
+    Vqfree(node);
+  }
+  free_block(db->tables);
+  free_block(db->columns);
+  free_block(db->pending_columns);
+  free_block(db->table_ext);
+  free_block(db->column_ext);
+  free_block(db->cache);
+  free_block(db->locks);
+  Vqfree(db);
+}
+
+// Reads every row of the cursor's selection, in turn through Vqnextrow and Vqfetch.
+void read_all(TableCursor* cur) {
+  std::vector<uint8_t> copy;
+  for (int n = 0;; ++n) {
+    if (n & 1) {
+      copy.assign(static_cast<size_t>(cur->buffer_size > 0 ? cur->buffer_size : 1), 0);
+      if (Vqfetch(cur, copy.data()) == 0) return;
+    } else {
+      const char* row = Vqnextrow(cur);
+      if (row == nullptr) return;
+      volatile uint8_t sum = 0;
+      for (int i = 0; i < cur->row_bytes; ++i) sum = sum + static_cast<uint8_t>(row[i]);
+    }
+  }
+}
+
+// A value of the type that the seed databases hold in their indexed columns.
+const char* probe_value(int type) {
+  switch (type < 0 ? -type : type) {
+    case kTypeText: return "Jones";
+    case kTypeDate: return "1/2/88";
+    case kTypeTime: return "10:30PM";
+    case kTypeDollar: return "250";
+    case kTypeReal: case kTypeDouble: return "1.5";
+    default: return "5";
+  }
+}
+
+void read_table(DbHandle* db, const char* table) {
+  if (void* one = Vqtablelist(db, table)) Vqfree(one);
+  auto* columns = static_cast<ColumnListEntry*>(Vqcolumnlist(db, table, nullptr));
+  TableCursor* cur = Vqopentable(db, table);
+  if (cur != nullptr) {
+    read_all(cur);
+    Vqclosetable(cur);
+  }
+  if (columns == nullptr) return;
+  for (ColumnListEntry* c = columns; c->name[0] != '\0'; ++c) {
+    if (c->index_flag == 0) continue;
+    char name[11];
+    std::memcpy(name, c->name, 10);
+    name[10] = '\0';
+    std::string clause = std::string("WHERE ") + name + " EQ " + probe_value(c->type);
+    cur = Vqopentable(db, table);
+    if (cur == nullptr) break;
+    Vqwhere(cur, clause.c_str());
+    read_all(cur);
+    Vqclosetable(cur);
+  }
+  Vqfree(columns);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  work_dir = make_temp_dir("open-db-fuzz");
+  if (work_dir.empty()) std::abort();
+  std::atexit(remove_work_dir);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  PackedFiles files = unpack_files(data, size);
+  const int kind = (files.control & kPackKind2) ? kDbKindVqs : kDbKindVqf;
+  const int mode = (files.control & kPackModeMask) >> 1;
+
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(work_dir, ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
+  const std::string base = work_dir + "/DB";
+  const char* extension = kind == kDbKindVqs ? ".vqs" : ".vqf";
+  for (int i = 0; i < 3; ++i) {
+    if (i == 2 && (files.control & kPackNoFile3)) break;
+    const std::vector<uint8_t>& f = files.file[i];
+    if (!write_host_file(base + std::to_string(i + 1) + extension, f.data(), f.size())) std::abort();
+  }
+
+  Vqstart();
+  lib_settings.multi_user = (files.control & kPackMultiUser) ? 1 : 0;
+  lib_settings.rule_checking = (files.control & kPackRuleChecking) ? 1 : 0;
+  lib_settings.lock_retries = 0;
+  DbHandle* db = mode == 3 ? Vqopendb(base.c_str(), static_cast<int16_t>(kind))
+                           : open_database(base.c_str(), kind, mode);
+  if (db == nullptr) {
+    if (lib_status == kStatusOk) {
+      std::fprintf(stderr, "open_db_fuzz: refused open with status 0\n");
+      std::abort();
+    }
+    return 0;
+  }
+
+  read_stored_option(db);
+  auto* tables = static_cast<TableListEntry*>(Vqtablelist(db, nullptr));
+  if (void* all_columns = Vqcolumnlist(db, nullptr, nullptr)) Vqfree(all_columns);
+  if (tables != nullptr) {
+    for (int i = 0; i < db->table_count && tables[i].name[0] != '\0'; ++i) {
+      char name[10];
+      std::memcpy(name, tables[i].name, 9);
+      name[9] = '\0';
+      read_table(db, name);
+    }
+    Vqfree(tables);
+  }
+  char owner[9];
+  std::memcpy(owner, db->owner, 8);
+  owner[8] = '\0';
+  Vquser(db, owner);
+  Vquser(db, "PUBLIC");
+  discard_database(db);
+  return 0;
+}
