@@ -71,14 +71,16 @@ Trailer* trailer_of(TableCursor* cursor) {
 }
 
 // The most rows a chain of this database's File 2 can hold: every kind-1 row takes at least its
-// 10-byte header, every kind-2 row at least 6 bytes of a 1536-byte block.
+// 10-byte header, every kind-2 row at least 6 bytes of a 1536-byte block. Rows are only ever
+// served from bytes really read, so the kind-1 bound is taken from the smaller of the recorded end
+// and the file's size: a damaged header claiming a huge File 2 must not let a looping chain run
+// for millions of steps.
 int64_t chain_limit(const DbHandle* db) {
-  if (db->kind == kDbKindVqs) {
-    int64_t size = plat_handle_size(db->file2);
-    if (size < 0) size = 0;
-    return size / kBlockBytes * (kBlockBytes / 6) + 1;
-  }
+  int64_t size = plat_handle_size(db->file2);
+  if (size < 0) size = 0;
+  if (db->kind == kDbKindVqs) return size / kBlockBytes * (kBlockBytes / 6) + 1;
   int64_t end = db->file2_end > 0 ? db->file2_end : 0;
+  if (size < end) end = size;
   return end / kRowHeaderBytes + 1;
 }
 
