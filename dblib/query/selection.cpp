@@ -8,13 +8,18 @@
 #include "dblib/query/where_eval.h"
 #include "dblib/query/where_program.h"
 
+bool selection_exhausted(const TableCursor* cursor) {
+  const WhereProgram* p = cursor->where;
+  return p != nullptr && p->limit_given && p->limit_counter <= 0;
+}
+
 int selection_accepts(TableCursor* cursor, const uint8_t* row, int row_bytes) {
   WhereProgram* p = cursor->where;
   if (p == nullptr) {
     ++cursor->matched;
     return 1;
   }
-  if (p->limit_given && p->limit_counter <= 0) return -1;
+  if (selection_exhausted(cursor)) return -1;
   if (eval_row(p, row, row_bytes) != 1) return 0;
   ++cursor->matched;
   ++cursor->row_counter;

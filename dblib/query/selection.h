@@ -12,6 +12,9 @@
 // post-test; counts matched rows. Returns 1 to hand the row out, 0 to skip it, -1 when the
 // selection can select no further row (the scan ends with end of data).
 int selection_accepts(TableCursor* cursor, const uint8_t* row, int row_bytes);
+// True when the selection can select no further row (a LIMIT that has handed out its rows), so
+// the scan can end before reading another row.
+bool selection_exhausted(const TableCursor* cursor);
 // Frees a compiled program and every value block its operands own. Null is allowed.
 void free_where(struct WhereProgram* program);
 

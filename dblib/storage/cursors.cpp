@@ -197,6 +197,9 @@ const char* Vqnextrow(TableCursor* cursor) {
 
   for (;;) {
     bool from_sorted = false;
+    // A selection that can select nothing more ends the scan before another row is read.
+    if (cursor->sorted == nullptr && selection_exhausted(cursor))
+      return end_scan(cursor, kStatusEndOfData);
     if (cursor->sorted != nullptr) {
       uint8_t bytes[4];
       int32_t got = plat_read(cursor->sorted->handle, bytes, 4);

@@ -119,6 +119,21 @@ TEST_F(WhereCursor, CursorsHandOutTheSelectedRowsOfBothKinds) {
   }
 }
 
+TEST_F(WhereCursor, UsedUpLimitEndsTheScanWithoutReadingAnotherRow) {
+  DbHandle* db = open(shop(1), 1);
+  ASSERT_NE(db, nullptr);
+  TableCursor* cursor = Vqopentable(db, "CUST");
+  ASSERT_NE(cursor, nullptr);
+  ASSERT_EQ(Vqwhere(cursor, "WHERE LIMIT = 2"), 1);
+  ASSERT_NE(Vqnextrow(cursor), nullptr);
+  ASSERT_NE(Vqnextrow(cursor), nullptr);
+  int32_t second = cursor->current;
+  EXPECT_EQ(Vqnextrow(cursor), nullptr);
+  EXPECT_EQ(lib_status, kStatusEndOfData);
+  EXPECT_EQ(cursor->current, second);  // no further row was read
+  Vqclosetable(cursor);
+}
+
 TEST_F(WhereCursor, NotesAreSelectedByTheirText) {
   DbHandle* db = open(shop(1), 1);
   ASSERT_NE(db, nullptr);
