@@ -42,7 +42,19 @@ static int compare_blank_padded(const char* a, int na, const char* b, int nb, bo
   if (b == nullptr) b = "";
   if (na < 0) na = 0;
   if (nb < 0) nb = 0;
+  // Skip the common run of equal characters first: the loop below decides from the first
+  // place where the texts differ or one of them ends.
   int i = 0;
+  const int common = na < nb ? na : nb;
+  if (fold) {
+    while (i < common) {
+      unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+      if (ca == 0 || cb == 0 || (ca != cb && upper(ca) != upper(cb))) break;
+      ++i;
+    }
+  } else {
+    while (i < common && a[i] == b[i] && a[i] != '\0') ++i;
+  }
   for (;; ++i) {
     bool a_ended = i >= na || a[i] == '\0';
     bool b_ended = i >= nb || b[i] == '\0';

@@ -4,7 +4,9 @@
 // reads as the null text; every other operator is false when a side is null.
 #include "dblib/query/where_eval.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "dblib/query/date_patterns.h"
 #include "dblib/query/frame.h"
@@ -240,8 +242,85 @@ int eval_cells(const WhereProgram* p) {
   return top >= 1 ? stack[0] : -1;
 }
 
+namespace {
+
+constexpr int kPlanDepth = 48;
+
+// Makes the evaluation plan: the first cell of the sub-clause each cell ends. The plan is usable
+// when the cells form one well-formed clause nested no deeper than kPlanDepth.
+void make_plan(WhereProgram* p) {
+  p->plan_state = -1;
+  if (p->cell_count < 1) return;
+  p->plan_first_cell = static_cast<int32_t*>(lib_alloc(sizeof(int32_t) * p->cell_count));
+  std::vector<int32_t> first;   // stack of first cells of pending sub-clauses
+  std::vector<int> depth;       // and their nesting depths
+  for (int32_t i = 0; i < p->cell_count; ++i) {
+    const WhereCell& cell = p->cells[i];
+    switch (cell.op) {
+      case kCellTest:
+      case kCellStored:
+        if (cell.arg < 1 || cell.arg > p->condition_count) return;
+        first.push_back(i);
+        depth.push_back(1);
+        break;
+      case kCellNot:
+        if (first.empty()) return;
+        if (++depth.back() > kPlanDepth) return;
+        break;
+      case kCellAnd:
+      case kCellOr: {
+        if (first.size() < 2) return;
+        int d = std::max(depth[depth.size() - 1], depth[depth.size() - 2]) + 1;
+        if (d > kPlanDepth) return;
+        first.pop_back();
+        depth.pop_back();
+        depth.back() = d;
+        break;
+      }
+      default:
+        return;
+    }
+    p->plan_first_cell[i] = first.back();
+  }
+  if (first.size() == 1) p->plan_state = 1;
+}
+
+// The result (1 or -1) of the sub-clause that ends at cell i, testing only the conditions the
+// outcome depends on: the left side of an AND or OR is decided first, in clause order, and the
+// right side only when it can still change the result. Conditions have no side effects, so the
+// result is the one the full evaluation gives.
+int eval_plan(WhereProgram* p, int32_t i, const uint8_t* row, int row_bytes) {
+  const WhereCell& cell = p->cells[i];
+  switch (cell.op) {
+    case kCellTest: {
+      WhereCondition* c = where_condition(p, cell.arg);
+      c->result = static_cast<int16_t>(test_condition(p, c, row, row_bytes));
+      return c->result == 1 ? 1 : -1;
+    }
+    case kCellStored:
+      return where_condition(p, cell.arg)->result == 1 ? 1 : -1;
+    case kCellNot:
+      return -eval_plan(p, i - 1, row, row_bytes);
+    default: {  // AND, OR
+      int32_t right = i - 1;
+      int32_t left = p->plan_first_cell[right] - 1;
+      int a = eval_plan(p, left, row, row_bytes);
+      if (cell.op == kCellAnd ? a != 1 : a == 1) return a;
+      return eval_plan(p, right, row, row_bytes);
+    }
+  }
+}
+
+}  // namespace
+
 int eval_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
   if (p == nullptr || p->cell_count == 0) return 1;
+  // Without COUNT, whose decision after the row passes reads every condition's result, the plan
+  // decides the row testing only the conditions the outcome depends on.
+  if (!p->count_numeric_given && !p->count_last_given) {
+    if (p->plan_state == 0) make_plan(p);
+    if (p->plan_state == 1) return eval_plan(p, p->cell_count - 1, row, row_bytes) == 1 ? 1 : 0;
+  }
   for (int32_t i = 0; i < p->cell_count; ++i) {
     const WhereCell& cell = p->cells[i];
     if (cell.op != kCellTest || cell.arg < 1 || cell.arg > p->condition_count) continue;

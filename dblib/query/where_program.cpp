@@ -127,6 +127,7 @@ void free_where(WhereProgram* p) {
     if (p->operands[i].value != nullptr) Vqfree(p->operands[i].value);
   }
   Vqfree(p->cells);
+  if (p->plan_first_cell != nullptr) Vqfree(p->plan_first_cell);
   Vqfree(p->conditions);
   Vqfree(p->operands);
   Vqfree(p);

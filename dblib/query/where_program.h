@@ -81,6 +81,12 @@ struct WhereProgram {
   int16_t count_numeric_given;  // a numeric COUNT was compiled
   // Entries allocated in memory for the three arrays (never more than the room allows).
   int32_t cell_capacity, condition_capacity, operand_capacity;
+  // Evaluation plan, made at the first evaluation (the cells no longer change then): for every
+  // cell, the index of the first cell of the sub-clause it ends. Null until made; plan_state 1
+  // when the plan is usable, -1 when the cells cannot be evaluated by it (malformed, or nested
+  // deeper than the evaluator's limit).
+  int32_t* plan_first_cell;
+  int16_t plan_state;
 };
 
 // Size in bytes of the program for a clause of clause_length characters.
