@@ -143,6 +143,7 @@ TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_lev
   trailer->walk.expected_next = cursor->next;
   trailer->walk.expected_index = 0;
   trailer->walk.buffer_valid = 0;
+  trailer->walk.step_limit = 0;
   register_cursor(cursor, &trailer->link);
   return cursor;
 }
@@ -193,7 +194,7 @@ const char* Vqnextrow(TableCursor* cursor) {
   CursorWalk* walk = cursor_walk(cursor);
   if (cursor->next != walk->expected_next || cursor->index_scan_active != walk->expected_index)
     walk->steps = 0;  // repositioned, or switched to or from an index, since the last call
-  const int64_t limit = chain_limit(db);
+  if (walk->steps == 0 || walk->step_limit == 0) walk->step_limit = chain_limit(db);
 
   for (;;) {
     bool from_sorted = false;
@@ -216,7 +217,11 @@ const char* Vqnextrow(TableCursor* cursor) {
     cursor->current = cursor->next;
     const uint8_t* row = read_row(cursor, 0);
     if (row == nullptr) return end_scan(cursor, kStatusEndOfData);
-    if (!from_sorted && ++walk->steps > limit) return end_scan(cursor, kStatusReadError);
+    // The walk is bounded by what File 2 can hold; the file may have grown since the walk
+    // started (rows appended by another process), so its size is taken again before failing.
+    if (!from_sorted && ++walk->steps > walk->step_limit &&
+        walk->steps > (walk->step_limit = chain_limit(db)))
+      return end_scan(cursor, kStatusReadError);
 
     bool live = db->kind == kDbKindVqs
                     ? static_cast<int16_t>(static_cast<uint32_t>(cursor->next) & 0xFFFF) >= 0

@@ -21,6 +21,8 @@ struct CursorWalk {
   int32_t expected_next;      // cursor->next as the last Vqnextrow left it
   int16_t expected_index;     // cursor->index_scan_active as the last Vqnextrow left it
   int32_t buffer_valid;       // bytes of the buffer read from File 2 (kind 1)
+  int64_t step_limit;         // most rows the walk may visit, taken from File 2's size when the
+                              // walk starts (0 = not yet taken) and taken afresh before failing
 };
 
 // The CursorWalk of a cursor allocated by open_table_cursor().
