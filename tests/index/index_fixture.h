@@ -17,22 +17,11 @@
 #include "dblib/dblib.h"
 #include "dblib/query/frame.h"
 #include "dblib/storage/open_db.h"
+#include "tests/support/db_dir_test.h"
 #include "tools/vqbuild/vqbuild.h"
 
-class IndexTest : public ::testing::Test {
+class IndexTest : public DbDirTest {
  public:
-  void SetUp() override {
-    char pattern[] = "/tmp/vqindex-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    Vqstart();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string base(const std::string& name) const { return dir_ + "/" + name; }
-  std::string file(const std::string& name, int digit, int kind) const {
-    return base(name) + std::to_string(digit) + (kind == 2 ? ".vqs" : ".vqf");
-  }
 
   bool build(const std::string& description, const std::string& name) {
     std::string error;
@@ -49,12 +38,6 @@ class IndexTest : public ::testing::Test {
   DbHandle* build_and_open(const std::string& description, const std::string& name, int kind,
                            int mode = 0) {
     return build(description, name) ? open(name, kind, mode) : nullptr;
-  }
-
-  static int16_t status() {
-    int16_t code = 0;
-    Vqstatus(&code);
-    return code;
   }
 
   // A row address in one form: kind-2 addresses reached through a deleted row carry the block
@@ -93,17 +76,7 @@ class IndexTest : public ::testing::Test {
     return a;
   }
 
-  static std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-  static void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
 
-  std::string dir_;
 };
 
 #endif  // VESPRA_TESTS_INDEX_INDEX_FIXTURE_H

@@ -235,7 +235,7 @@ TEST_F(IndexTest, NewIndexIsAnEmptyRootAndChainPage) {
     EXPECT_EQ(db->cache->search.root_end_chain, first_free);
 
     ASSERT_EQ(flush_pages(db), 1);
-    std::vector<uint8_t> f3 = read_file(file(name, 3, kind));
+    std::vector<uint8_t> f3 = read_bytes(file(name, 3, kind));
     ASSERT_EQ(f3.size(), static_cast<size_t>(pages + 2) * 512);
     const uint8_t* page = f3.data() + static_cast<size_t>(root - 1) * 512;
     IndexEntry end = read_index_entry(page, 0);

@@ -17,48 +17,30 @@
 #include "dblib/query/frame.h"
 #include "dblib/storage/byte_order.h"
 #include "platform/platform.h"
+#include "tests/support/db_dir_test.h"
 #include "tools/vqbuild/vqbuild.h"
 
 struct DbFiles {
   std::vector<uint8_t> file[3];
 };
 
-class RulesDirTest : public ::testing::Test {
+class RulesDirTest : public DbDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vqrules-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    Vqstart();
-  }
   void TearDown() override {
     plat_test_set_lock_answer(0);
     Vqstart();
-    std::filesystem::remove_all(dir_);
+    DbDirTest::TearDown();
   }
 
-  std::string base(const std::string& name) const { return dir_ + "/" + name; }
-  std::string file(const std::string& name, int digit, int kind = 1) const {
-    return base(name) + std::to_string(digit) + (kind == 2 ? ".vqs" : ".vqf");
-  }
   void build(const std::string& description, const std::string& name) {
     std::string error;
     ASSERT_TRUE(vqbuild_from_text(description, base(name), &error)) << error;
-  }
-  static int16_t status() {
-    int16_t code = 0;
-    Vqstatus(&code);
-    return code;
   }
   static void multi_user(int on, int retries = 1) {
     Vqsettings()->multi_user = static_cast<int16_t>(on);
     Vqsettings()->lock_retries = static_cast<int16_t>(retries);
   }
 
-  static std::vector<uint8_t> read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
   DbFiles snapshot(const std::string& name, int kind = 1) const {
     DbFiles f;
     for (int d = 0; d < 3; ++d) f.file[d] = read_bytes(file(name, d + 1, kind));
@@ -96,7 +78,6 @@ class RulesDirTest : public ::testing::Test {
     return d;
   }
 
-  std::string dir_;
 };
 
 #endif  // VESPRA_TESTS_RULES_RULES_FIXTURE_H

@@ -59,7 +59,7 @@ TEST_F(CursorAttached, SortedOrderIsFollowedAndItsFileDeleted) {
   DbHandle* db = open_built(kCustomers, "SORT");
   ASSERT_NE(db, nullptr);
   std::vector<int32_t> rows =
-      chain_positions(read_file(file("SORT", 2, 1)), find_table(db, "CUST")->first_row);
+      chain_positions(read_bytes(file("SORT", 2, 1)), find_table(db, "CUST")->first_row);
   ASSERT_EQ(rows.size(), 4u);
 
   TableCursor* cursor = Vqopentable(db, "CUST");
@@ -110,7 +110,7 @@ TEST_F(CursorAttached, ClosingReleasesTableLocksAndWritesTheEntryBack) {
   plat_unlock(other, static_cast<uint32_t>(lock_byte), 1);
   plat_close(other);
 
-  std::vector<uint8_t> file1 = read_file(file("LOCK", 1, 1));
+  std::vector<uint8_t> file1 = read_bytes(file("LOCK", 1, 1));
   size_t entry = static_cast<size_t>(db->section_offset[6] - 1 + 42 * position);
   ASSERT_LE(entry + 42, file1.size());
   EXPECT_EQ(get_le32(&file1[entry + 28]), 42);

@@ -17,23 +17,11 @@
 #include "dblib/storage/byte_order.h"
 #include "dblib/storage/dictionary.h"
 #include "dblib/storage/rows.h"
+#include "tests/support/db_dir_test.h"
 #include "tools/vqbuild/vqbuild.h"
 
-class CursorTest : public ::testing::Test {
+class CursorTest : public DbDirTest {
  public:
-  void SetUp() override {
-    char pattern[] = "/tmp/vqcursor-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    Vqstart();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  std::string base(const char* name) const { return dir_ + "/" + name; }
-  std::string file(const char* name, int digit, int kind) const {
-    return base(name) + std::to_string(digit) + (kind == 2 ? ".vqs" : ".vqf");
-  }
-
   // Builds the description as database `name` and opens it; null (with a failure) when either fails.
   DbHandle* open_built(const std::string& description, const char* name, int kind = 1) {
     std::string error;
@@ -54,20 +42,6 @@ class CursorTest : public ::testing::Test {
     return ok;
   }
 
-  static std::vector<uint8_t> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-  static void write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-
-  static int16_t status() {
-    int16_t code = 0;
-    Vqstatus(&code);
-    return code;
-  }
 
   // The TEXT value of a column in a row, trailing blanks removed.
   static std::string text_of(DbHandle* db, const char* table, const char* column, const char* row,
@@ -100,8 +74,6 @@ class CursorTest : public ::testing::Test {
     Vqclosetable(cursor);
     return out;
   }
-
-  std::string dir_;
 };
 
 #endif  // VESPRA_TESTS_STORAGE_CURSOR_FIXTURE_H

@@ -70,11 +70,11 @@ TEST_F(CursorRows, EveryLiveRowInChainOrderInBothKinds) {
 TEST_F(CursorRows, ZeroLengthRowIsSkipped) {
   DbHandle* db = open_built(std::string("database X kind 1") + kCustomers, "ZERO");
   ASSERT_NE(db, nullptr);
-  std::vector<uint8_t> file2 = read_file(file("ZERO", 2, 1));
+  std::vector<uint8_t> file2 = read_bytes(file("ZERO", 2, 1));
   std::vector<int32_t> rows = chain_positions(file2, find_table(db, "CUST")->first_row);
   ASSERT_EQ(rows.size(), 6u);
   put_le16(&file2[rows[1] - 1 + 8], 0);  // BETA's length becomes 0
-  write_file(file("ZERO", 2, 1), file2);
+  write_bytes(file("ZERO", 2, 1), file2);
   EXPECT_EQ(names(db, "CUST", "NAME"), (Names{"ALPHA", "DELTA", "ZETA"}));
 }
 
@@ -127,7 +127,7 @@ TEST_F(CursorRows, MultiUserReaderSeesRowsAppendedByAnotherProcess) {
   DbHandle* db = open_built(std::string("database X kind 1") + kCustomers, "SHARED");
   ASSERT_NE(db, nullptr);
   ASSERT_EQ(db->locking_active, 1);
-  std::vector<uint8_t> file2 = read_file(file("SHARED", 2, 1));
+  std::vector<uint8_t> file2 = read_bytes(file("SHARED", 2, 1));
   std::vector<int32_t> rows = chain_positions(file2, find_table(db, "CUST")->first_row);
   ASSERT_EQ(rows.size(), 6u);
   ASSERT_EQ(db->file2_end, static_cast<int32_t>(file2.size()));
@@ -141,10 +141,10 @@ TEST_F(CursorRows, MultiUserReaderSeesRowsAppendedByAnotherProcess) {
   std::memcpy(appended + 10, "ETA     ", 8);
   put_le32(&file2[rows[5] - 1], at);
   file2.insert(file2.end(), appended, appended + sizeof appended);
-  write_file(file("SHARED", 2, 1), file2);
-  std::vector<uint8_t> file1 = read_file(file("SHARED", 1, 1));
+  write_bytes(file("SHARED", 2, 1), file2);
+  std::vector<uint8_t> file1 = read_bytes(file("SHARED", 1, 1));
   put_le32(&file1[42], static_cast<int32_t>(file2.size()));
-  write_file(file("SHARED", 1, 1), file1);
+  write_bytes(file("SHARED", 1, 1), file1);
 
   int16_t end = 0;
   EXPECT_EQ(names(db, "CUST", "NAME", &end), (Names{"ALPHA", "BETA", "DELTA", "ZETA", "ETA"}));
@@ -223,7 +223,7 @@ TEST_F(CursorRows, ChangesHeldByOneCursorReachAnotherAndAreWrittenAtClose) {
   EXPECT_EQ(Vqclosetable(writer), 1);
   EXPECT_EQ(db->changed, 1);
   EXPECT_EQ(names(db, "CUST", "NAME").front(), "CHANGED");
-  std::vector<uint8_t> file2 = read_file(file("SYNC", 2, 1));
+  std::vector<uint8_t> file2 = read_bytes(file("SYNC", 2, 1));
   EXPECT_NE(std::string(file2.begin(), file2.end()).find("CHANGED "), std::string::npos);
 }
 
@@ -241,7 +241,7 @@ TEST_F(CursorRows, ReadOnlyDatabaseKeepsChangesUnwritten) {
   write_refused = 0;
   EXPECT_EQ(Vqclosetable(writer), 1);
   EXPECT_EQ(write_refused, 1);
-  std::vector<uint8_t> file2 = read_file(file("RO", 2, 1));
+  std::vector<uint8_t> file2 = read_bytes(file("RO", 2, 1));
   EXPECT_EQ(std::string(file2.begin(), file2.end()).find("CHANGED "), std::string::npos);
 }
 
@@ -332,7 +332,7 @@ TEST_F(CursorRows, TruncatedRowFileEndsTheScanAtTheCutRow) {
   DbHandle* db = open_built(std::string("database X kind 1") + kCustomers, "CUT");
   ASSERT_NE(db, nullptr);
   std::vector<int32_t> rows =
-      chain_positions(read_file(file("CUT", 2, 1)), find_table(db, "CUST")->first_row);
+      chain_positions(read_bytes(file("CUT", 2, 1)), find_table(db, "CUST")->first_row);
   ASSERT_EQ(rows.size(), 6u);
   // EPSILON (deleted, fifth in the chain) lies last in the file: cut inside its data. The
   // header still records the old end of File 2.

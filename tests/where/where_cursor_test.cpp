@@ -13,19 +13,13 @@
 #include "dblib/query/frame.h"
 #include "dblib/storage/dictionary.h"
 #include "dblib/storage/rows.h"
+#include "tests/support/db_dir_test.h"
 #include "tools/vqbuild/vqbuild.h"
 
 namespace {
 
-class WhereCursor : public ::testing::Test {
+class WhereCursor : public DbDirTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vqwhere-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    Vqstart();
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   DbHandle* open(const std::string& description, int kind) {
     std::string error;
@@ -63,7 +57,6 @@ class WhereCursor : public ::testing::Test {
     return out;
   }
 
-  std::string dir_;
 };
 
 std::string shop(int kind) {
