@@ -8,7 +8,7 @@
 //   2. On any failure the cursor keeps no rules and every secondary cursor opened is closed.
 //   3. A row is only read where it lies inside the row handed out (rows shorter than the
 //      table's 84 bytes are skipped).
-//   4. A database without a rules table loads no rules and reports no failure.
+//   4. A database without a rules table it may open loads no rules and reports no failure.
 #include <cstring>
 
 #include "dblib/query/frame.h"
@@ -142,9 +142,10 @@ int16_t build_value(Reading* r, RuleCond* cond, const uint8_t* row) {
     cond->value = copy;
     return kStatusOk;
   }
-  // Wide enough for every fixed-width stored form (DOLLAR and DOUBLE take 8 bytes).
-  uint8_t* value = static_cast<uint8_t*>(lib_alloc(8));
-  std::memset(value, 0, 8);
+  // Wide enough for every stored form: 8 bytes for DOLLAR and DOUBLE, and the whole value for a
+  // kind-2 NOTE, which is converted like any other type.
+  uint8_t* value = static_cast<uint8_t*>(lib_alloc(kRuleMessageBytes + 1));
+  std::memset(value, 0, kRuleMessageBytes + 1);
   cond->value = value;
   char work[kRuleMessageBytes + 1];
   std::memcpy(work, text, kRuleMessageBytes);
@@ -211,10 +212,14 @@ int16_t take_row(Reading* r, const uint8_t* row) {
   return build_value(r, cond, row);
 }
 
+// A cursor on "VQSRULES", or on "RULES   " when that one does not open; null when neither does.
 TableCursor* open_rules_cursor(DbHandle* db) {
-  TableDef* rules = find_rules_table(db);
-  if (rules == nullptr) return nullptr;
-  return Vqopentable(db, rules->name);
+  static constexpr const char* kNames[] = {"VQSRULES", "RULES   "};
+  for (const char* name : kNames) {
+    TableCursor* rows = Vqopentable(db, name);
+    if (rows != nullptr) return rows;
+  }
+  return nullptr;
 }
 
 }  // namespace

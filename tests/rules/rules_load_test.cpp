@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dblib/storage/dictionary.h"
 #include "dblib/storage/rules.h"
 #include "tests/rules/rules_fixture.h"
 
@@ -186,6 +187,23 @@ TEST_F(RulesLoadTest, NoRulesWithoutRuleCheckingWriteAccessOrRulesTable) {
   Vqclosetable(none);
 }
 
+TEST_F(RulesLoadTest, RulesTableThatCannotBeOpenedGivesWayToTheOther) {
+  // VQSRULES is there but the user may not read it: the rules come from RULES.
+  build("database TWO kind 1\nowner BOSS\ntable ORDERS\n  column QTY integer\nend\n"
+        "table VQSRULES\n  read_password R\n  modify_password M\n  column NUMRULE integer\nend\n"
+        "rule 7 ORDERS \"From RULES\"\n  when QTY GT 1\nend\n",
+        "TWO");
+  DbHandle* db = Vqopendb(base("TWO").c_str(), 1);
+  ASSERT_NE(db, nullptr) << status();
+  Vqsettings()->rule_checking = 1;
+  TableCursor* cursor = Vqopentable(db, "ORDERS");
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(status(), kStatusOk);
+  EXPECT_EQ(numbers(cursor), (std::vector<int32_t>{7}));
+  EXPECT_EQ(count_cursors(db), 1);
+  Vqclosetable(cursor);
+}
+
 TEST_F(RulesLoadTest, FailureLeavesCursorOpenWithoutRules) {
   struct Case { const char* rule; int16_t status; };
   const Case kCases[] = {
@@ -272,6 +290,29 @@ end
   EXPECT_EQ(get_le32(static_cast<const uint8_t*>(c[0]->value)), 2);
   Vqclosetable(cursor);
   EXPECT_EQ(count_cursors(db), 0);
+}
+
+TEST_F(RulesLoadTest, KindTwoNoteConstantIsConvertedWithinItsValue) {
+  // A damaged kind-2 dictionary gives NAME the NOTE type: its constant is converted (kind 2 keeps
+  // no text copy for NOTE) and the whole 40-character value must fit the value it goes into.
+  const std::string value(40, 'v');
+  build("database NOTE2 kind 2\ntable ORDERS\n  column ORDNO integer\n  column NAME text 10\nend\n"
+        "rule 1 ORDERS \"Long\"\n  when NAME EQ \"" + value + "\"\nend\n"
+        "fault poke 1 7202 0800\n",  // block C, type of the second column
+        "NOTE2");
+  DbHandle* db = Vqopendb(base("NOTE2").c_str(), 2);
+  ASSERT_NE(db, nullptr) << status();
+  ASSERT_EQ(find_column(db, "NAME", "ORDERS")->type, kTypeNote);
+  Vqsettings()->rule_checking = 1;
+  TableCursor* cursor = Vqopentable(db, "ORDERS");
+  ASSERT_NE(cursor, nullptr);
+  ASSERT_EQ(numbers(cursor), (std::vector<int32_t>{1}));
+  const RuleCond* c = cursor->rules->conditions;
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->value_kind, kRuleValueConstant);
+  EXPECT_EQ(c->value_type, kTypeNote);
+  EXPECT_EQ(std::string(static_cast<const char*>(c->value), 40), value);
+  Vqclosetable(cursor);
 }
 
 }  // namespace
