@@ -227,7 +227,9 @@ const char* Vqnextrow(TableCursor* cursor) {
                     ? static_cast<int16_t>(static_cast<uint32_t>(cursor->next) & 0xFFFF) >= 0
                     : get_le16(row - 2) > 0;
     if (!live) continue;
-    if (cursor->where != nullptr && !from_sorted) {
+    // Every live row from the chain or an index is put to the selection (none passes every row),
+    // so the matched-row count covers cursors without a WHERE clause too.
+    if (!from_sorted) {
       int verdict = selection_accepts(cursor, row, cursor->row_bytes);
       if (verdict < 0) return end_scan(cursor, kStatusEndOfData);
       if (verdict == 0) continue;

@@ -69,6 +69,7 @@ TEST_F(CursorAttached, SortedOrderIsFollowedAndItsFileDeleted) {
   Names got;
   while (const char* row = Vqnextrow(cursor)) got.push_back(text_of(db, "CUST", "NAME", row, 8));
   EXPECT_EQ(got, (Names{"DELTA", "ALPHA", "BETA"}));  // the deleted GAMMA is still skipped
+  EXPECT_EQ(cursor->matched, 0);  // rows of a sorted order are not put to the selection again
   EXPECT_EQ(status(), kStatusEndOfData);
   EXPECT_EQ(cursor->sorted, nullptr);
   EXPECT_FALSE(exists(order));

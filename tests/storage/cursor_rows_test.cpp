@@ -56,11 +56,13 @@ TEST_F(CursorRows, EveryLiveRowInChainOrderInBothKinds) {
     EXPECT_EQ(names(db, "empty", "NAME", &end), Names{});
     EXPECT_EQ(end, kStatusEndOfData);
 
-    // After the end the cursor keeps answering end of data.
+    // After the end the cursor keeps answering end of data. Without a WHERE clause every live
+    // row counts as matched.
     TableCursor* cursor = Vqopentable(db, "CUST");
     ASSERT_NE(cursor, nullptr);
     while (Vqnextrow(cursor) != nullptr) {
     }
+    EXPECT_EQ(cursor->matched, 4);
     EXPECT_EQ(Vqnextrow(cursor), nullptr);
     EXPECT_EQ(status(), kStatusEndOfData);
     EXPECT_EQ(Vqclosetable(cursor), 1);
