@@ -102,10 +102,14 @@ int16_t clear_stale_locks(DbHandle* db, int* code) {
   int handle = open_db_file(db->name, kOpenExclusive);
   if (handle < 0) return kStatusOk;  // in use elsewhere (or missing: the real open will tell)
   db->file1 = handle;
-  // The lock bytes lie behind the header that this file declares.
+  // The lock bytes lie behind the header that this file declares. A header that cannot be read
+  // is 506; one that reads but is no database header (signature, counts, sections) is "not
+  // found", as it is when the database is opened alone.
   if (load_header(db, 0, nullptr, 0) != kLoadOk) {
+    uint8_t probe[kHeaderBytes];
+    bool readable = read_at(db->file1, 0, probe, kHeaderBytes);
     close_file(&db->file1);
-    return kStatusReadFile1;
+    return readable ? kStatusDbNotFound : kStatusReadFile1;
   }
   db->locking_active = 1;
   const LockParams& lp = db->locks->params;

@@ -175,12 +175,17 @@ TEST_F(OpenDbTest, MissingRowFileIsNotFoundAndMissingIndexFileOnlyWhenIndexed) {
   expect_refused("PLAIN", kStatusDbNotFound);
 }
 
+// Also when multi-user mode first opens File 1 alone to clear stale locks.
 TEST_F(OpenDbTest, SignatureOtherThanMinus201IsNotADatabase) {
-  for (int signature : {0, 1, 201, -1, -200, -202, 0x7FFF}) {
-    SCOPED_TRACE(signature);
-    build(kShop, "SIG");
-    poke16(file("SIG", 1), 0, signature);
-    expect_refused("SIG", kStatusDbNotFound);
+  for (int multi_user : {0, 1}) {
+    for (int signature : {0, 1, 201, -1, -200, -202, 0x7FFF}) {
+      SCOPED_TRACE(testing::Message() << "multi_user " << multi_user << " signature "
+                                      << signature);
+      build(kShop, "SIG");
+      poke16(file("SIG", 1), 0, signature);
+      lib_settings.multi_user = static_cast<int16_t>(multi_user);
+      expect_refused("SIG", kStatusDbNotFound);
+    }
   }
 }
 
@@ -254,11 +259,14 @@ TEST_F(OpenDbTest, CorruptKind1DictionaryIsNotFound) {
       {"section 2 negative length", kSectionLengths + 4, -1},
       {"section 4 beyond the file", kSectionOffsets + 8, 32000},
   };
-  for (const Fault& f : header_faults) {
-    SCOPED_TRACE(f.what);
-    build(kShop + std::string("extension tables 4\n"), "BAD");
-    poke16(file("BAD", 1), f.offset, f.value);
-    expect_refused("BAD", kStatusDbNotFound);
+  for (int multi_user : {0, 1}) {
+    for (const Fault& f : header_faults) {
+      SCOPED_TRACE(testing::Message() << "multi_user " << multi_user << ": " << f.what);
+      build(kShop + std::string("extension tables 4\n"), "BAD");
+      poke16(file("BAD", 1), f.offset, f.value);
+      lib_settings.multi_user = static_cast<int16_t>(multi_user);
+      expect_refused("BAD", kStatusDbNotFound);
+    }
   }
 }
 
@@ -287,6 +295,13 @@ TEST_F(OpenDbTest, TruncatedFile1IsNotFound) {
     std::filesystem::resize_file(file("CUT2", 1, 2), keep);
     expect_refused("CUT2", kStatusDbNotFound, 2);
   }
+}
+
+TEST_F(OpenDbTest, HeaderThatCannotBeReadWhileClearingStaleLocksIsReadFailure) {
+  build(kShop, "CUT");
+  std::filesystem::resize_file(file("CUT", 1), 40);
+  lib_settings.multi_user = 1;
+  expect_refused("CUT", kStatusReadFile1);
 }
 
 TEST_F(OpenDbTest, CorruptKind2BlocksAreNotFound) {
