@@ -11,6 +11,7 @@
 
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/dictionary.h"
+#include "dblib/storage/locks.h"
 #include "dblib/storage/page_cache.h"
 #include "tests/rules/rules_fixture.h"
 
@@ -292,6 +293,50 @@ TEST_F(MultiUserTest, RowsAndPagesAppendedByAnotherProcessBecomeVisible) {
   EXPECT_EQ(page[0], 0xA5);
   EXPECT_EQ(page[511], 0xA5);
   EXPECT_EQ(pager.finish(), 0);
+}
+
+TEST_F(MultiUserTest, ReleasingTableLocksWritesTheTableEntryAndUnlocksOnTheLastCount) {
+  struct Case { int16_t count; bool still_locked; };
+  const Case kCases[] = {{1, false}, {2, true}};
+  int n = 0;
+  for (const Case& c : kCases) {
+    std::string name = "TLOCK" + std::to_string(++n);
+    SCOPED_TRACE(name);
+    build(kCustomers, name);
+    multi_user(1);
+    DbHandle* db = Vqopendb(base(name).c_str(), 1);
+    ASSERT_NE(db, nullptr) << status();
+    TableCursor* cursor = Vqopentable(db, "CUSTOMER");
+    ASSERT_NE(cursor, nullptr);
+    // The cursor holds CUSTOMER's lock byte (table position 0) and knows of a third row.
+    const int32_t table_byte = db->locks->params.lock_base;
+    ASSERT_EQ(lock_region(db, table_byte, 1, 0), 0);
+    db->locks->local_lock_counts[0] = c.count;
+    cursor->locks_held = 1;
+    cursor->table->row_count = 3;
+    cursor->table->last_row = 777;
+    std::vector<uint8_t> before = read_bytes(file(name, 1));
+
+    EXPECT_EQ(Vqclosetable(cursor), 1) << status();
+    EXPECT_EQ(db->locks->local_lock_counts[0], c.count - 1);
+    EXPECT_EQ(db->lock_depth, 0);
+    std::vector<uint8_t> after = read_bytes(file(name, 1));
+    size_t entry = static_cast<size_t>(db->section_offset[6] - 1);
+    EXPECT_EQ(get_le32(after.data() + entry + 28), 3);
+    EXPECT_EQ(get_le32(after.data() + entry + 32), get_le32(before.data() + entry + 32));
+    EXPECT_EQ(get_le32(after.data() + entry + 36), 777);
+    for (size_t at : differences(before, after)) {  // nothing else in File 1 changed
+      EXPECT_GE(at, entry + 28);
+      EXPECT_LT(at, entry + 40);
+    }
+
+    // Another open of File 1 finds the open lock free, and the table byte free on the last count.
+    int other = plat_open(file(name, 1).c_str(), 0x42);
+    ASSERT_GE(other, 0);
+    EXPECT_EQ(plat_lock(other, static_cast<uint32_t>(db->locks->params.open_lock_offset), 1), 0);
+    EXPECT_EQ(plat_lock(other, static_cast<uint32_t>(table_byte), 1) != 0, c.still_locked);
+    plat_close(other);
+  }
 }
 
 }  // namespace
