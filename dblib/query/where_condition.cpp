@@ -1,8 +1,9 @@
 // dblib/query/where_condition.cpp: compiling one comparison of a WHERE clause.
 // The operator token becomes the condition's operator: EXISTS .. IN keep their order (1 .. 11),
-// LIKE is EQ (its wildcards are accepted like EQ's), IS [NOT] NULL becomes FAILS or EXISTS, and
-// X BETWEEN a AND b becomes the two conditions X GE a and X LE b joined by an AND cell. The
-// column-to-column forms EQA .. LEA are EQ .. LE with a column on both sides.
+// LIKE is EQ, IS [NOT] NULL becomes FAILS or EXISTS, and X BETWEEN a AND b becomes the two
+// conditions X GE a and X LE b joined by an AND cell. LIKE and BETWEEN get their final operator
+// only once their sides are compiled: LIKE takes wildcards, and neither takes the null value,
+// COUNT or LIMIT. The column-to-column forms EQA .. LEA are EQ .. LE with a column on both sides.
 // Every condition gets its test cell before its operands are compiled.
 #include "dblib/query/where_parser.h"
 
@@ -15,8 +16,8 @@ int operator_of(int token_code) {
   if (token_code >= kTokExists && token_code <= kTokIn) return token_code - 5;
   if (token_code <= -kTokEq && token_code >= -kTokLe) return -(-token_code - 5);
   switch (token_code) {
-    case kTokBetween: return kOpGe;
-    case kTokLike: return kOpEq;
+    case kTokBetween: return kOpBetweenWord;
+    case kTokLike: return kOpLikeWord;
     case kTokIs: return kOpFails;
     default: return 0;
   }
@@ -67,9 +68,10 @@ int32_t new_condition(WhereProgram* program, int op) {
   return n;
 }
 
-// Compiles "left op right" where the right side is read from src.
-int compile_comparison(WhereProgram* program, WhereSource* src, int op, const char* left,
-                       int left_length) {
+// Compiles "left op right" where the right side is read from src; the condition's operator is
+// then final_op (BETWEEN and LIKE are compiled under their own operator).
+int compile_comparison(WhereProgram* program, WhereSource* src, int op, int final_op,
+                       const char* left, int left_length) {
   int32_t n = new_condition(program, op);
   if (n == 0) return kStatusNoRoom;
   if (int s = parse_operand(program, left, left_length, op, 0, n))
@@ -80,7 +82,9 @@ int compile_comparison(WhereProgram* program, WhereSource* src, int op, const ch
   if (actual == kOpIn) return parse_in_list(program, n, right.start, right.length);
   if (int s = parse_operand(program, right.start, right.length, op, 1, n)) return s;
   if (actual == kOpCount || actual == kOpLimit) return 0;
-  return check_operand_pair(program, n, op);
+  if (int s = check_operand_pair(program, n, op)) return s;
+  where_condition(program, n)->op = static_cast<int16_t>(final_op < 0 ? -final_op : final_op);
+  return 0;
 }
 
 }  // namespace
@@ -111,11 +115,12 @@ int parse_condition(WhereProgram* program, WhereSource* src, int token_code, con
     return parse_operand(program, left, left_length, op, 0, n);
   }
 
-  if (int s = compile_comparison(program, src, op, left, left_length)) return s;
+  int final_op = op == kOpBetweenWord ? kOpGe : op == kOpLikeWord ? kOpEq : op;
+  if (int s = compile_comparison(program, src, op, final_op, left, left_length)) return s;
   if (token_code != kTokBetween) return 0;
 
   WhereToken t = next_where_token(&src->pos, &src->remaining, src->chars);
   if (classify_token(t.start, t.length) != kTokAnd || t.length == 0) return kStatusBadSyntax;
-  if (int s = compile_comparison(program, src, kOpLe, left, left_length)) return s;
+  if (int s = compile_comparison(program, src, kOpLe, kOpLe, left, left_length)) return s;
   return add_cell(program, kCellAnd, 0) != 0 ? 0 : kStatusNoRoom;
 }

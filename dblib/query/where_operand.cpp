@@ -65,7 +65,9 @@ bool is_null_literal(const std::string& s) {
   return compare_padded(padded, lib_settings.null_text, 4) == 0;
 }
 
-bool wildcards_allowed(int op) { return op == kOpEq || op == kOpNe || op == kOpContains; }
+bool wildcards_allowed(int op) {
+  return op == kOpEq || op == kOpNe || op == kOpContains || op == kOpLikeWord;
+}
 bool null_allowed(int op) { return op == kOpEq || op == kOpNe; }
 
 int32_t new_operand(WhereProgram* p, int32_t condition_no, int side) {
@@ -213,12 +215,14 @@ int right_count_or_limit(WhereProgram* p, int32_t n, const std::string& text) {
   return 0;
 }
 
+// The other column of a column-to-column form; a right side that names no column leaves the
+// form without its two columns (321).
 int right_column(WhereProgram* p, int32_t n, const std::string& name) {
   if (has_blank(name) || name.size() > kNameChars || p->cursor == nullptr ||
       p->cursor->table == nullptr)
-    return kStatusBadColumn;
+    return kStatusBadSyntax;
   const ColumnDef* column = find_column(p->db, name.c_str(), p->cursor->table->name);
-  if (column == nullptr) return kStatusBadColumn;
+  if (column == nullptr) return kStatusBadSyntax;
   int32_t o = new_operand(p, n, 1);
   if (o == 0) return kStatusNoRoom;
   WhereOperand* operand = where_operand(p, o);

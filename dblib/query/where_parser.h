@@ -23,6 +23,10 @@ enum : int16_t {
   kStatusNullOperator = 328, kStatusWildcardBothSides = 329
 };
 
+// The operators of BETWEEN and LIKE while their sides are compiled: neither takes COUNT or LIMIT
+// or the null value, LIKE takes wildcards. The condition then becomes GE or EQ.
+enum : int16_t { kOpBetweenWord = 15, kOpLikeWord = 16 };
+
 // Deepest parenthesis level (the clause itself is level 0).
 constexpr int kWhereMaxLevel = 19;
 

@@ -47,7 +47,6 @@ TEST(CountLimit, SelectRowsByTheirPlace) {
       {"WHERE A = 1 AND COUNT GE 3", {4, 5}},
       {"WHERE A = 1 AND COUNT = 3", {4}},
       {"WHERE COUNT GE 2 AND COUNT LE 3", {2, 3}},
-      {"WHERE COUNT BETWEEN 2 AND 3", {2, 3}},
       {"WHERE COUNT = 1 OR A = 0", {1, 3}},
       {"WHERE LIMIT = 2", {1, 2}},
       {"WHERE LIMIT = 9", {1, 2, 3, 4, 5}},
