@@ -1,8 +1,9 @@
 // dblib/storage/index_search.cpp: the tree search and the duplicate-chain walk of column indexes.
 // A search starts at the column's root page and, on every page, takes the first entry whose key
 // compares greater than or equal to the search key (by the column's type), stopping at the page's
-// end entry; a negative pointer leads to a child page, anything else is the entry reached. The
-// root's end entry carries the index's bookkeeping, which the search records.
+// end entry; a negative pointer (an end entry's included) leads to a child page, anything else is
+// the entry reached. The root's end entry carries the index's bookkeeping, which the search
+// records.
 // Invariants: see index_search.h; no page is read that File 3 does not hold.
 #include "dblib/storage/index_search.h"
 
@@ -73,11 +74,12 @@ int index_find(DbHandle* db, uint32_t key, int column_no, IndexEntry* entry) {
     }
     if (found < 0) return kIndexFindFailed;  // a page without an end entry
     s.entry_index = static_cast<int16_t>(found);
-    if (e.pointer < 0 && e.key != end_marker) {
+    // A negative pointer leads down, an end entry's too: it names the child that holds the
+    // keys above the page's last separator.
+    if (e.pointer < 0) {
       page_no = -static_cast<int64_t>(e.pointer);
       continue;
     }
-    if (e.pointer < 0) return kIndexFindFailed;  // an end entry is never a way down
     *entry = e;
     return kIndexFindReached;
   }

@@ -82,6 +82,40 @@ TEST_F(IndexTest, LookupsOnTreesOfOneTwoAndThreeLevels) {
   }
 }
 
+// Below the root, an end entry may carry the child of the keys above the page's last separator
+// (a negative pointer, like any entry that leads down); the search follows it.
+TEST_F(IndexTest, EndEntryBelowTheRootLeadsToItsChild) {
+  std::string text = "database D kind 1\ntable T\n  column N integer index 4\n";
+  for (int k = 1; k <= 20; ++k) text += "  row " + std::to_string(k) + "\n";
+  ASSERT_TRUE(build(text + "end\n", "ENDC"));
+  // In the root's first child, the last separator becomes the page's end entry.
+  std::vector<uint8_t> f3 = read_bytes(file("ENDC", 3));
+  const IndexEntry first = read_index_entry(f3.data(), 0);  // the builder puts the root on page 1
+  ASSERT_LT(first.pointer, 0);
+  uint8_t* child = f3.data() + static_cast<size_t>(-first.pointer - 1) * 512;
+  const int end = find_end_entry(child, 1);
+  ASSERT_GE(end, 2);
+  IndexEntry last = read_index_entry(child, end - 1);
+  ASSERT_LT(last.pointer, 0);
+  const uint32_t above = read_index_entry(child, end - 2).key;  // keys above this reach the end
+  last.key = kIndexEndKind1;
+  write_index_entry(child, end - 1, last);
+  write_bytes(file("ENDC", 3), f3);
+
+  DbHandle* db = open("ENDC", 1);
+  ASSERT_NE(db, nullptr);
+  for (int32_t v = 1; v <= 20; ++v) {
+    SCOPED_TRACE(v);
+    EXPECT_EQ(key_rows(db, int_key(v), 1).size(), 1u);
+    if (static_cast<uint32_t>(v) == above + 1) {
+      EXPECT_EQ(db->cache->search.depth, 2);
+    }
+    Answer a = select(db, "T", "WHERE N = " + std::to_string(v));
+    EXPECT_TRUE(a.used_index);
+    EXPECT_EQ(a.rows.size(), 1u);
+  }
+}
+
 // Deleted rows stay in the duplicate chain of their value as deleted slots (kind 1: minus the
 // row's address, kind 2: 0); the walk skips them.
 TEST_F(IndexTest, DuplicateChainsSkipDeletedSlots) {
