@@ -34,6 +34,12 @@ TEST(VqbuildDescription, ErrorsNameTheLineAndWriteNothing) {
       {"table T\n  column A integer\n  row 1\n  placement 2\nend\n",
        "line 4: placement of table T is not an order of its rows 1-1"},
       {"database X kind 2\ntable T\n  column N note\nend\n", "line 3: a kind-2 database has no DOUBLE or NOTE columns"},
+      {"table T\n  column A integer\n  import /\nend\n", "line 3: cannot read /"},
+      // A fault whose bytes an earlier truncation has cut off.
+      {"table T\n  column A integer\n  column N note\n  row 1 | abc\nend\nfault truncate 2 12\n"
+       "fault note T 1 N 900 4\n", "line 7: bytes 14-17 lie outside file 2 of 12 bytes"},
+      {"fault truncate 1 1\nfault signature 0\n", "line 2: bytes 0-1 lie outside file 1 of 1 bytes"},
+      {"fault truncate 1 20\nfault section 1 length 5\n", "line 2: bytes 20-21 lie outside file 1 of 20 bytes"},
   };
   ScratchDir dir;
   for (const ErrorCase& c : cases) {
@@ -42,6 +48,13 @@ TEST(VqbuildDescription, ErrorsNameTheLineAndWriteNothing) {
     EXPECT_FALSE(vqbuild_from_text(c.description, dir.file("E"), &error));
     EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
   }
+  std::string forms = "form F\n";
+  for (int t = 0; t < 100; ++t) forms += "  table T\n";
+  std::string error;
+  EXPECT_FALSE(vqbuild_from_text(forms + "end\n", dir.file("E"), &error));
+  EXPECT_EQ(error, "line 101: a form has at most 99 table records");
+  EXPECT_FALSE(vqbuild_from_file(dir.file(""), dir.file("E"), &error));  // a directory
+  EXPECT_EQ(error.substr(0, 13), "cannot read /");
   // No file of any name was left behind.
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("")));
 }

@@ -71,13 +71,19 @@ void import_csv(const DatabaseSpec& db, const TableSpec& table, const ImportSpec
                 RowEncoder* encoder, EncodedRows* rows) {
   std::filesystem::path path(import.path);
   if (path.is_relative() && !db.base_dir.empty()) path = std::filesystem::path(db.base_dir) / path;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail_at(import.line, "cannot read " + path.string());
+  // A directory opens like a file but has no size and no bytes: only a regular file is read.
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(path, ec)) in.open(path, std::ios::binary);
+  if (!in.is_open() || !in) fail_at(import.line, "cannot read " + path.string());
   std::string s;
   in.seekg(0, std::ios::end);
-  s.resize(static_cast<size_t>(in.tellg()));
+  const std::streamoff size = in.tellg();
+  if (size < 0) fail_at(import.line, "cannot read " + path.string());
+  s.resize(static_cast<size_t>(size));
   in.seekg(0);
   in.read(s.data(), static_cast<std::streamsize>(s.size()));
+  if (in.gcount() != static_cast<std::streamsize>(s.size())) fail_at(import.line, "cannot read " + path.string());
   const std::string name = import.path;
 
   std::vector<ValueText> fields;

@@ -578,6 +578,8 @@ class Parser {
     const std::string& kw = tok[0].text;
     if (iequals(kw, "table")) {
       need(tok, 2, n, "table NAME [fields N] [further N]");
+      // The form's first row counts its table records in a two-digit field.
+      if (f.tables.size() == 99) fail_at(n, "a form has at most 99 table records");
       FormTableSpec t;
       t.table = check_name(tok[1], n, "table name");
       for (size_t i = 2; i < tok.size(); i += 2) {

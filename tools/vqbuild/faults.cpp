@@ -1,4 +1,6 @@
 // tools/vqbuild/faults.cpp: the corruptions of the "fault" lines.
+// Faults run in the order written, so an earlier truncation can leave a later fault's bytes
+// outside its file: every write checks that its bytes still lie in the image first.
 #include "tools/vqbuild/faults.h"
 
 #include "tools/vqbuild/build_error.h"
@@ -24,6 +26,13 @@ int32_t target(const TableSpec& t, const FaultSpec& f) {
 
 std::vector<uint8_t>& file_of(FileImages* images, int file) {
   return file == 1 ? images->file1 : file == 2 ? images->file2 : images->file3;
+}
+
+// Fails unless bytes at .. at + n - 1 lie in file (number 1-3).
+void need_bytes(const std::vector<uint8_t>& file, int64_t at, int64_t n, int number, int line) {
+  if (at < 0 || at + n > static_cast<int64_t>(file.size()))
+    fail_at(line, "bytes " + std::to_string(at) + "-" + std::to_string(at + n - 1) + " lie outside file " +
+                      std::to_string(number) + " of " + std::to_string(file.size()) + " bytes");
 }
 
 }  // namespace
@@ -52,6 +61,7 @@ void apply_byte_faults(const DatabaseSpec& db, FileImages* images) {
     switch (f.kind) {
       case FaultSpec::kSignature:
         if (db.kind != 1) fail_at(f.line, "only a kind-1 File 1 has a signature");
+        need_bytes(images->file1, 0, 2, 1, f.line);
         put16(images->file1.data(), f.value);
         break;
       case FaultSpec::kTruncate: {
@@ -63,6 +73,7 @@ void apply_byte_faults(const DatabaseSpec& db, FileImages* images) {
       }
       case FaultSpec::kSection:
         if (db.kind != 1) fail_at(f.line, "only a kind-1 File 1 has a section table");
+        need_bytes(images->file1, 18 + 2 * f.section, 2, 1, f.line);
         if (f.set_offset) put16(images->file1.data() + 2 + 2 * f.section, f.offset);
         if (f.set_length) put16(images->file1.data() + 18 + 2 * f.section, f.length);
         break;
@@ -81,16 +92,16 @@ void apply_byte_faults(const DatabaseSpec& db, FileImages* images) {
         if (column == nullptr || column->type != 8) fail_at(f.line, "table " + t.name + " has no NOTE column " + f.column);
         int64_t at = row_file_offset(db.kind, row_address(t, f.row, f.line), images->file2);
         if (at < 0) fail_at(f.line, "row " + std::to_string(f.row) + " of table " + t.name + " is no longer in File 2");
-        uint8_t* value = images->file2.data() + at + 10 + 2 * column->position - 2;
+        const int64_t value_at = at + 10 + 2 * column->position - 2;
+        need_bytes(images->file2, value_at, 4, 2, f.line);
+        uint8_t* value = images->file2.data() + value_at;
         put16(value, f.value);
         if (f.value2 >= 0) put16(value + 2, f.value2);
         break;
       }
       case FaultSpec::kPoke: {
         std::vector<uint8_t>& file = file_of(images, f.file);
-        if (static_cast<size_t>(f.value) + f.bytes.size() > file.size())
-          fail_at(f.line, "bytes " + std::to_string(f.value) + "-" + std::to_string(f.value + f.bytes.size() - 1) +
-                              " lie outside file " + std::to_string(f.file) + " of " + std::to_string(file.size()) + " bytes");
+        need_bytes(file, f.value, static_cast<int64_t>(f.bytes.size()), f.file, f.line);
         for (size_t i = 0; i < f.bytes.size(); ++i) file[f.value + i] = f.bytes[i];
         break;
       }

@@ -102,13 +102,16 @@ bool vqbuild_from_text(const std::string& description, const std::string& base_p
 }
 
 bool vqbuild_from_file(const std::string& description_path, const std::string& base_path, std::string* error) {
-  std::ifstream in(description_path, std::ios::binary);
-  if (!in) {
+  // A directory opens like a file and reads as nothing, which would build an empty database.
+  std::error_code ec;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(description_path, ec)) in.open(description_path, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
+  if (!in.is_open() || in.bad()) {
     if (error != nullptr) *error = "cannot read " + description_path;
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string dir = std::filesystem::path(description_path).parent_path().string();
   return build(text.str(), base_path, dir, error);
 }
