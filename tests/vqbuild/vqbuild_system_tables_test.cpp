@@ -1,13 +1,20 @@
-// tests/vqbuild/vqbuild_system_tables_test.cpp: the encoded contents of COMPCOLS and VIEWWHER,
-// read back the way the documenter reads them: expression words and operand table turn back
-// into the expression text, token arrays and text slots into the tokens.
+// tests/vqbuild/vqbuild_system_tables_test.cpp: the system tables read back the way the
+// documenter reads them: expression words and operand table turn back into the expression text,
+// token arrays and text slots into the tokens, RULES rows into rendered conditions, the FORMS
+// rows of a form into its form line; and the system tables carry the names the documenter
+// leaves out of its table report.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "dblib/dblib.h"
+#include "tests/vqbuild/vqbuild_support.h"
 #include "tools/vqbuild/system_tables.h"
+#include "tools/vqbuild/vqbuild.h"
 
 namespace {
 
@@ -81,6 +88,161 @@ TEST(VqbuildSystemTables, WhereTokensInSlots) {
     if (i > 0) EXPECT_GT(slot, word(text, 2 * (i - 1)));  // every token starts a slot of its own
   }
   EXPECT_EQ(word(text, 2), 3);  // "CUSTNO" runs through slots 1 and 2
+}
+
+// Every row of a table in chain order, each cut to bytes bytes.
+std::vector<std::string> all_rows(DbHandle* db, const char* table, size_t bytes) {
+  std::vector<std::string> rows;
+  TableCursor* cursor = Vqopentable(db, table);
+  EXPECT_NE(cursor, nullptr) << table;
+  if (cursor == nullptr) return rows;
+  while (const char* row = Vqnextrow(cursor)) rows.emplace_back(row, bytes);
+  Vqclosetable(cursor);
+  return rows;
+}
+
+std::string trimmed(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+
+// One RULES condition row as the documenter renders it.
+std::string render_condition(const std::string& r) {
+  static const char* const kOps[] = {"", " EXISTS ", " FAILS ", " EQ ", " NE ", " GT ", " GE ", " LT ", " LE ",
+                                     " CONTAINS ", "", "", "", " EQA ", " NEA ", " GTA ", " GEA ", " LTA ", " LEA "};
+  std::string out = trimmed(r.substr(8, 8));
+  if (!trimmed(r.substr(16, 8)).empty()) out += " IN " + trimmed(r.substr(16, 8));
+  int op = word(std::vector<uint8_t>(r.begin() + 24, r.begin() + 26), 0);
+  if (op >= 1 && op <= 18) out += kOps[op];
+  if (!trimmed(r.substr(28, 8)).empty()) out += trimmed(r.substr(28, 8)) + " IN " + trimmed(r.substr(36, 8));
+  else out += trimmed(r.substr(44, 40));
+  return out;
+}
+
+// A digit field of a FORMS row: width characters from data offset at, leading blanks allowed.
+int form_number(const std::string& row, size_t at, size_t width) {
+  const std::string f = row.substr(8 + at, width);
+  size_t i = f.find_first_not_of(' ');
+  int v = 0;
+  for (; i < f.size() && std::isdigit(static_cast<unsigned char>(f[i])); ++i) v = v * 10 + (f[i] - '0');
+  return v;
+}
+
+// Walks the rows of one form as the documenter does; returns the form line and sets *used to
+// the rows the walk read (a fetch past the last row reads nothing).
+std::string walk_form(const std::vector<std::string>& rows, size_t* used) {
+  size_t next = 1;
+  const std::string* cur = &rows.at(0);
+  auto fetch = [&] { if (next < rows.size()) cur = &rows[next]; ++next; };
+  auto plus = [&] { return (*cur)[53] == '+'; };
+  auto skip = [&] { while (plus() && next <= rows.size()) fetch(); };
+  auto record = [&] { fetch(); skip(); };
+  const int tables = form_number(*cur, 8, 2);
+  std::string line = cur->substr(0, 8);
+  fetch();
+  if (plus()) fetch();
+  if (plus()) fetch();
+  record();
+  for (int t = 0; t < tables; ++t) {
+    fetch();
+    const std::string table = cur->substr(8, 8);
+    const int a = form_number(*cur, 38, 2), b = form_number(*cur, 32, 1);
+    const int fields = form_number(*cur, 9, 4), further = form_number(*cur, 14, 3);
+    line += "  " + table;
+    record();
+    if (a != 0) record();
+    if (b != 0) record();
+    for (int f = 0; f < fields; ++f) {
+      fetch();
+      const int c[3] = {form_number(*cur, 39, 1), form_number(*cur, 40, 3), form_number(*cur, 43, 2)};
+      skip();
+      for (int k : c)
+        if (k != 0) record();
+    }
+    for (int g = 0; g < further; ++g) {
+      fetch();
+      const int d1 = form_number(*cur, 19, 1), d2 = form_number(*cur, 20, 1);
+      skip();
+      if (d1 != 0) fetch();
+      if (d2 != 0) fetch();
+    }
+  }
+  *used = next;
+  return line;
+}
+
+TEST(VqbuildSystemTables, RulesFormsAndNamesAsTheDocumenterReadsThem) {
+  ScratchDir dir;
+  std::string error;
+  ASSERT_TRUE(vqbuild_from_text(R"(
+database S
+table CUSTOMER
+  column CUSTNO integer
+end
+table ORDERS
+  column CUSTNO integer
+  column AMOUNT integer
+end
+view BIG
+  column CUSTNO from ORDERS
+  where CUSTNO GT 5
+end
+computed ORDERS AMOUNT = .CUSTNO * 2
+rule 20 ORDERS "Customer must exist"
+  when CUSTNO in ORDERS EXISTS CUSTNO in CUSTOMER
+  or AMOUNT GT 0
+  and not AMOUNT LE "100 000"
+  also CUSTOMER "Needed"
+end
+form CUSTFORM
+  table CUSTOMER fields 2 further 1
+  table ORDERS fields 1
+  continued
+end
+report CUSTLIST CUSTOMER
+password_table
+  grant public CUSTOMER 1
+end
+)", dir.file("S"), &error)) << error;
+  Vqstart();
+  DbHandle* db = Vqopendb(dir.file("S").c_str(), 1);
+  ASSERT_NE(db, nullptr);
+  ASSERT_EQ(db->passtab_active, 1);
+
+  // Every table the builder adds is one that the table report leaves out by its exact name.
+  const std::set<std::string> system = {"RULES", "PASSTAB", "REPORTS", "VIEWWHER", "VIEWCOND", "COMPCOLS", "FORMS", "VIEWS"};
+  const std::set<std::string> user = {"CUSTOMER", "ORDERS", "BIG"};
+  for (int t = 0; t < db->table_count; ++t) {
+    const std::string name = db->tables[t].name;
+    EXPECT_TRUE(user.count(name) == 1 || system.count(name) == 1) << name;
+  }
+
+  // RULES: conditions with their connectors, then one entry per closing row.
+  const std::vector<std::string> rules = all_rows(db, "RULES", 84);
+  ASSERT_EQ(rules.size(), 5u);
+  const char* const kConnectors[] = {" AND ", " OR ", " AND NOT ", " OR NOT "};
+  std::string condition;
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(word(std::vector<uint8_t>(rules[i].begin(), rules[i].end()), 0), 20);
+    int16_t connector = word(std::vector<uint8_t>(rules[i].begin(), rules[i].end()), 4);
+    if (i > 0) condition += kConnectors[connector];
+    condition += render_condition(rules[i]);
+  }
+  EXPECT_EQ(condition, "CUSTNO IN ORDERS EXISTS CUSTNO IN CUSTOMER OR AMOUNT GT 0 AND NOT AMOUNT LE 100 000");
+  const char* const kClosing[][2] = {{"ORDERS  ", "Customer must exist"}, {"CUSTOMER", "Needed"}};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string& r = rules[3 + i];
+    EXPECT_EQ(word(std::vector<uint8_t>(r.begin(), r.end()), 4), -1);
+    EXPECT_EQ(r.substr(16, 8), kClosing[i][0]);
+    EXPECT_EQ(trimmed(r.substr(44, 40)), kClosing[i][1]);
+  }
+
+  // FORMS: the walk over continued records finds both tables and ends on the form's last row.
+  const std::vector<std::string> forms = all_rows(db, "FORMS", 54);
+  size_t used = 0;
+  EXPECT_EQ(walk_form(forms, &used), "CUSTFORM  CUSTOMER  ORDERS  ");
+  EXPECT_EQ(used, forms.size());
+
+  const std::vector<std::string> reports = all_rows(db, "REPORTS", 16);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "CUSTLISTCUSTOMER");
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 //             kind 1 stores AND/OR and BOOLEAN as integers, kind 2 as 3-letter texts.
 //   FORMS     FNAME text 8, FDATA text 46 (45 data characters, then the continuation mark).
 //   REPORTS   RNAME text 8, RTABLE text 8.
-//   passtab   pwuserid text 8 (scrambled), pwtable text 8, pwperm, pwupdcol, pwcolist note.
+//   PASSTAB   pwuserid text 8 (scrambled), pwtable text 8, pwperm, pwupdcol, pwcolist note. The
+//             library finds its password table by name case-blind, but the documenter leaves out
+//             only the system tables named exactly in capitals, so the name is written that way.
 #include "tools/vqbuild/system_tables.h"
 
 #include <cctype>
@@ -282,7 +284,7 @@ void add_system_tables(DatabaseSpec* db) {
   if (!db->reports.empty()) add_table(db, "REPORTS", {col("RNAME", 3, 8), col("RTABLE", 3, 8)}, db->reports[0].line);
   if (db->has_password_table) {
     if (db->kind == 2) fail_at(db->password_table_line, "a kind-2 database has no password table (it needs a NOTE column)");
-    add_table(db, "passtab", {col("pwuserid", 3, 8), col("pwtable", 3, 8), col("pwperm", 1, 4), col("pwupdcol", 1, 4),
+    add_table(db, "PASSTAB", {col("pwuserid", 3, 8), col("pwtable", 3, 8), col("pwperm", 1, 4), col("pwupdcol", 1, 4),
                               col("pwcolist", 8, 4)}, db->password_table_line);
   }
   if ((db->kind == 2) && (!db->computed.empty() || !db->views.empty()))
@@ -374,7 +376,7 @@ void add_system_rows(DatabaseSpec* db) {
       row.text(1, r.table);
       row.append_to(t, r.line);
     }
-  if (TableSpec* t = find_table(db, "passtab"); t != nullptr && t->is_system)
+  if (TableSpec* t = find_table(db, "PASSTAB"); t != nullptr && t->is_system)
     for (const GrantSpec& g : db->grants) {
       SysRow row(*t);
       uint8_t plain[8], scrambled[8];

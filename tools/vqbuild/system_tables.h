@@ -3,7 +3,7 @@
 // add_system_tables() runs after parsing: it checks table names, gives every view its columns
 // (type and length from the column's first source table) and appends the system tables that the
 // description needs, after the user tables and views, in the order COMPCOLS, VIEWS, VIEWWHER,
-// RULES (or the rules_table name), FORMS, REPORTS, passtab. add_system_rows() runs after the
+// RULES (or the rules_table name), FORMS, REPORTS, PASSTAB. add_system_rows() runs after the
 // tables are laid out and writes their rows directly in stored form.
 #ifndef VESPRA_TOOLS_VQBUILD_SYSTEM_TABLES_H
 #define VESPRA_TOOLS_VQBUILD_SYSTEM_TABLES_H
