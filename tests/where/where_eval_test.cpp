@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <string>
 
 #include "dblib/query/date_patterns.h"
@@ -229,6 +230,60 @@ TEST(WhereEval, ValuesOutsideTheRowReadAsNull) {
   row[static_cast<size_t>(fixed - 4)] = 0x7F;   // note offset far outside the row
   row[static_cast<size_t>(fixed - 2)] = 10;
   EXPECT_EQ(eval_row(t.program(), row.data(), fixed), 0);
+}
+
+// A random clause over A, B, C and NAME: comparisons, EXISTS, BETWEEN, IN lists, wildcards and
+// LIMIT (a stored cell), joined by AND and OR with NOT and parentheses; sometimes a flat chain
+// long enough to be nested deeper than the short-circuit plan takes.
+std::string random_clause(std::mt19937& rng, int depth) {
+  std::uniform_int_distribution<int> pick(0, 99);
+  static const char* items[] = {"A = 1",     "B NE 2",        "C GT 0",           "A LEA B",
+                                "B EXISTS",  "C FAILS",       "A BETWEEN 1 AND 2", "B IN (0 2)",
+                                "NAME = S*", "NAME NE Jones", "NAME IS NULL",     "LIMIT = 9",
+                                "A EQA C",   "C = -0-"};
+  std::string s;
+  int count = depth == 0 && pick(rng) < 5 ? 50 : 1 + pick(rng) % 4;
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) s += pick(rng) < 50 ? " AND " : " OR ";
+    if (pick(rng) < 25) s += "NOT ";
+    if (depth < 4 && pick(rng) < 30)
+      s += "(" + random_clause(rng, depth + 1) + ")";
+    else
+      s += items[pick(rng) % (sizeof items / sizeof items[0])];
+  }
+  return s;
+}
+
+// Deciding AND and OR from their left side first must select exactly the rows that testing every
+// condition and combining all the results selects.
+TEST(WhereEval, ShortCircuitGivesTheFullEvaluationsResult) {
+  std::mt19937 rng(424242);
+  std::uniform_int_distribution<int> value(0, 3);   // 3: null
+  static const char* names[] = {"Smith", "Jones", "Sh"};
+  bool plan_used = false, plan_refused = false;
+  for (int round = 0; round < 400; ++round) {
+    std::string clause = "WHERE " + random_clause(rng, 0);
+    SCOPED_TRACE(clause);
+    clause += std::string(clause.size() * 3, ' ');   // room for short conditions
+    WhereTable t(columns());
+    ASSERT_EQ(t.where(clause), 0);
+    for (int r = 0; r < 12; ++r) {
+      t.clear_row();
+      for (const char* column : {"A", "B", "C"}) {
+        int v = value(rng);
+        if (v < 3) t.set(column, std::to_string(v));
+      }
+      if (int v = value(rng); v < 3) t.set("NAME", names[v]);
+      bool fast = t.passes();
+      int16_t state = t.program()->plan_state;
+      (state == 1 ? plan_used : plan_refused) = true;
+      t.program()->plan_state = -1;   // every condition tested, every cell combined
+      EXPECT_EQ(t.passes(), fast) << "row " << r;
+      t.program()->plan_state = state;
+    }
+  }
+  EXPECT_TRUE(plan_used);
+  EXPECT_TRUE(plan_refused);
 }
 
 struct SoundexCase {
