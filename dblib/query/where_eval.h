@@ -1,6 +1,8 @@
 // dblib/query/where_eval.h: deciding a compiled WHERE clause for one row.
-// eval_row() tests every condition of the program against the row and combines the results with
-// the postfix cells; compare_condition() decides one comparison by type: nulls, wildcards and
+// eval_row() decides the row by the postfix cells over the conditions' results; without COUNT it
+// decides each AND and OR from its left side first and tests the right side only when that can
+// still change the result (conditions have no side effects, so the result is that of testing
+// every condition); compare_condition() decides one comparison by type: nulls, wildcards and
 // CONTAINS, SOUNDS-LIKE, REAL and DOUBLE within the compare tolerance, DOLLAR by its groups,
 // dates and times of both database kinds, TEXT and NOTE case-blind (unless case_sensitive) with
 // trailing blanks not counting. count_conditions() decides COUNT after a row has passed.
