@@ -116,6 +116,27 @@ TEST_F(TextToValue, NullTextIsNullForEveryType) {
   }
 }
 
+// A database's own null text (loaded without its trailing blanks) is matched case-blind over
+// the first four characters, and a shorter value is filled with the pad character first.
+TEST_F(TextToValue, NullTextAndPadCharacterFromSettings) {
+  struct NullCase { const char* null_text; char pad; const char* text; bool is_null; };
+  const NullCase kCases[] = {
+      {"nul", ' ', "NUL", true},     {"nul", ' ', "nul x", true},   {"nul", ' ', "nulx", false},
+      {"nul", ' ', "-0-", false},    {"N/A_", '_', "N/A", true},    {"N/A_", ' ', "N/A", false},
+  };
+  for (const NullCase& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.null_text << " pad '" << c.pad << "' " << c.text);
+    std::strcpy(lib_settings.null_text, c.null_text);
+    lib_settings.special_chars[0] = c.pad;
+    Output out;
+    EXPECT_EQ(convert(c.text, kTypeText, &out), 0);
+    EXPECT_EQ(is_null_value(out.bytes.data()), c.is_null);
+    if (!c.is_null) {
+      EXPECT_EQ(std::memcmp(out.bytes.data(), c.text, std::strlen(c.text)), 0);
+    }
+  }
+}
+
 TEST_F(TextToValue, UnknownTypeWritesZero) {
   Output out;
   EXPECT_EQ(convert("abc", 9, &out), 0);
