@@ -15,11 +15,12 @@ table CUST
   column CUSTNO integer
   column NAME text 10
   column MEMO note
-  row 1 | Smith | a
-  row 2 | Jones | b
-  row 3 | "say ""hi""" | c
-  row 4 | Brown | d
-  row 5 | | e
+  column RATE double
+  row 1 | Smith | a | 3.14159265358979
+  row 2 | Jones | b | 2
+  row 3 | "say ""hi""" | c | 3.14
+  row 4 | Brown | d | 7
+  row 5 | | e |
 end
 table ORDERS
   column ONO integer
@@ -88,6 +89,8 @@ TEST_F(InListTest, LiteralLists) {
       {"WHERE CUSTNO IN (1,,,4)", 0, {1, 4}},
       {"WHERE MEMO IN (b c)", 0, {2, 3}},
       {"WHERE NAME IN (.NOSUCH Smith)", 0, {1}},
+      {"WHERE RATE IN (.#PI 2)", 0, {1, 2}},         // a system variable's value is an item
+      {"WHERE RATE IN (\".#PI\" 2)", 327, {}},       // quoted, it is only a text
       {"WHERE NAME IN (SELECT Jones)", 0, {2}},       // no column SELECT names: a plain list
       {"WHERE NAME IN (SMITH)", 330, {}},
       {"WHERE NAME IN ()", 330, {}},
