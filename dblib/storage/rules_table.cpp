@@ -7,7 +7,8 @@
 //      directories) and to store the section 1 counter; nothing else is ever written.
 //   2. A refused creation writes nothing: the dictionary in memory is read back from File 1.
 //   3. A write that fails part-way puts the bytes of File 1 back as they were before.
-//   4. The table is only added when the counters and the settings lie where the section writer
+//   4. Before the table is added, the dictionary is read again under the open lock.
+//   5. The table is only added when the counters and the settings lie where the section writer
 //      keeps them (138 and 960 bytes, 1098 and at least 120 bytes): the writer never moves them.
 #include <cstring>
 #include <vector>
@@ -143,6 +144,16 @@ int create_rules_table(DbHandle* db, const char* name) {
 void ensure_rules_table(DbHandle* db, uint8_t* buffer, int buffer_size) {
   if (db == nullptr || !db->locking_active || db->kind != kDbKindVqf) return;
   TableDef* rules = find_rules_table(db);
+  if (rules == nullptr) {
+    // The dictionary was read before the open lock was taken: another process may have added
+    // the rules table since. Read it again under the lock, so that the table is never added
+    // twice and no other process's dictionary changes are written over.
+    if (!reread_dictionary(db, buffer, buffer_size)) {
+      set_status(kStatusReadFile1);
+      return;
+    }
+    rules = find_rules_table(db);
+  }
   if (rules == nullptr) {
     int16_t status = add_rules_table(db, buffer, buffer_size);
     if (status != kStatusOk) {

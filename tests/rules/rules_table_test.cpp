@@ -8,6 +8,7 @@
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/dictionary.h"
 #include "dblib/storage/dictionary_add.h"
+#include "dblib/storage/locks.h"
 #include "dblib/storage/open_db.h"
 #include "dblib/storage/rules.h"
 #include "tests/rules/rules_fixture.h"
@@ -105,6 +106,28 @@ TEST_F(RulesTableTest, ExistingRulesTableIsUsedAndOnlyItsCounterIsWritten) {
     EXPECT_EQ(before.file[1], after.file[1]);
     EXPECT_EQ(before.file[2], after.file[2]);
   }
+}
+
+TEST_F(RulesTableTest, RulesTableAddedElsewhereSinceTheDictionaryWasReadIsNotAddedAgain) {
+  build(kPlainDb, "PLAIN");
+  multi_user(1);
+  DbHandle* db = Vqopendb(base("PLAIN").c_str(), 1);  // adds RULES and counts the open
+  ASSERT_NE(db, nullptr) << status();
+  ASSERT_EQ(db->table_count, 2);
+  ASSERT_EQ(stored_counter("PLAIN", 1), 1);
+
+  // A dictionary read before another process added the rules table: the handle does not know
+  // the table, the file has it. Under the open lock the table is found, not added again.
+  db->table_count = 1;
+  ASSERT_EQ(take_open_lock(db, false), 0);
+  uint8_t buffer[3200];
+  ensure_rules_table(db, buffer, sizeof buffer);
+  release_open_lock(db);
+  EXPECT_EQ(status(), kStatusOk);
+  EXPECT_EQ(db->table_count, 2);
+  std::vector<uint8_t> f1 = read_bytes(file("PLAIN", 1));
+  EXPECT_EQ(get_le16(f1.data() + 50), 2);  // tables in the header
+  EXPECT_EQ(stored_counter("PLAIN", 1), 2);
 }
 
 TEST_F(RulesTableTest, RefusedCreationLeavesFilesAndDictionaryAsTheyWere) {
