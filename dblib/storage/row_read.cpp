@@ -7,7 +7,8 @@
 // Guarantees:
 //   1. A row is handed out only when its header and all of its data lie inside the bytes that
 //      were really read from File 2 and inside the known end of File 2; otherwise status 14.
-//   2. A failed or refused read leaves the buffer marked empty, so stale bytes are never served.
+//   2. A failed read leaves the buffer marked empty, so stale bytes are never served. An address
+//      or length refused before any read leaves the buffer, and the changes it holds, as it was.
 //   3. In multi-user mode, without the open lock, a window that reaches the recorded end of
 //      File 2 makes the header be reread first, so rows appended by other processes are seen.
 #include "dblib/storage/row_read.h"
@@ -31,6 +32,13 @@ uint8_t* fail(TableCursor* cursor, int16_t code) {
     cursor->buffer_start = 0;
     cursor_walk(cursor)->buffer_valid = 0;
   }
+  set_status(code);
+  return nullptr;
+}
+
+// A request refused before the buffer was touched: the buffer keeps its window or block, and
+// with them the changes it holds.
+uint8_t* refuse(int16_t code) {
   set_status(code);
   return nullptr;
 }
@@ -75,12 +83,12 @@ uint8_t* read_row_vqf(TableCursor* cursor, int length) {
   int64_t pos = cursor->current;
   if (pos == 0) return nullptr;
   if (pos < 0 || length < 0 || length > kRowWindowBytes - kRowHeaderBytes)
-    return fail(cursor, kStatusReadError);
+    return refuse(kStatusReadError);
 
   bool reread = false;
   int64_t start = cursor->buffer_start;
   if ((start == 0 || db->file2_end < start + kRowWindowBytes) && may_reread(db)) {
-    if (!reread_header(db)) return fail(cursor, kStatusReadFile1);
+    if (!reread_header(db)) return refuse(kStatusReadFile1);
     reread = true;
   }
 
@@ -137,7 +145,7 @@ uint8_t* read_row_vqs(TableCursor* cursor) {
   int word = static_cast<int16_t>(address >> 16);
   int block = std::abs(static_cast<int>(static_cast<int16_t>(address & 0xFFFF)));
   if (word < 1) return nullptr;
-  if (block == 0 || 2 * word + 4 > kBlockBytes) return fail(cursor, kStatusReadError);
+  if (block == 0 || 2 * word + 4 > kBlockBytes) return refuse(kStatusReadError);
   if (block != cursor->buffer_start) {
     if (!flush_row_buffer(cursor)) return nullptr;
     cursor->buffer_start = block;

@@ -229,6 +229,37 @@ TEST_F(CursorRows, ChangesHeldByOneCursorReachAnotherAndAreWrittenAtClose) {
   EXPECT_NE(std::string(file2.begin(), file2.end()).find("CHANGED "), std::string::npos);
 }
 
+TEST_F(CursorRows, BadRowAddressKeepsTheChangesOfTheBuffer) {
+  // A cursor holding unwritten changes meets an address that names no row: the scan ends with
+  // a read error, but the buffer still belongs to its block or window and is written at close.
+  struct Case {
+    int kind;
+    int32_t address;
+  };
+  const Case kCases[] = {{1, -5}, {2, 0x00010000 /* block 0 */}, {2, (767 << 16) | 1 /* word past the block */}};
+  int n = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.address));
+    std::string name = "KEEP" + std::to_string(++n);
+    DbHandle* db =
+        open_built("database X kind " + std::to_string(c.kind) + kCustomers, name.c_str(), c.kind);
+    ASSERT_NE(db, nullptr);
+    TableCursor* writer = Vqopentable(db, "CUST");
+    ASSERT_NE(writer, nullptr);
+    char* row = const_cast<char*>(Vqnextrow(writer));  // ALPHA
+    ASSERT_NE(row, nullptr);
+    std::memcpy(row, "CHANGED ", 8);
+    writer->changed_start = c.kind == 1 ? writer->current + kRowHeaderBytes : 1;
+    writer->changed_count = 8;
+    writer->next = c.address;
+    EXPECT_EQ(Vqnextrow(writer), nullptr);
+    EXPECT_EQ(status(), kStatusReadError);
+    EXPECT_EQ(Vqclosetable(writer), 1);
+    std::vector<uint8_t> file2 = read_bytes(file(name.c_str(), 2, c.kind));
+    EXPECT_NE(std::string(file2.begin(), file2.end()).find("CHANGED "), std::string::npos);
+  }
+}
+
 TEST_F(CursorRows, ReadOnlyDatabaseKeepsChangesUnwritten) {
   ASSERT_TRUE(build(std::string("database X kind 1") + kCustomers, "RO"));
   DbHandle* db = open_database(base("RO").c_str(), 1, kOpenModeReadOnly);
