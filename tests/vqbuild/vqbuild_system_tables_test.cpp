@@ -85,7 +85,9 @@ TEST(VqbuildSystemTables, WhereTokensInSlots) {
     size_t start = 4 * n + 4 * static_cast<size_t>(slot - 1);
     ASSERT_LE(start + static_cast<size_t>(length), text.size());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&text[start]), static_cast<size_t>(length)), tokens[i]);
-    if (i > 0) EXPECT_GT(slot, word(text, 2 * (i - 1)));  // every token starts a slot of its own
+    if (i > 0) {
+      EXPECT_GT(slot, word(text, 2 * (i - 1)));  // every token starts a slot of its own
+    }
   }
   EXPECT_EQ(word(text, 2), 3);  // "CUSTNO" runs through slots 1 and 2
 }

@@ -68,7 +68,9 @@ void run_cases(InListTest* t, const std::vector<InCase>& cases) {
     int16_t where_status = -99;
     std::vector<int32_t> rows = t->custnos(c.clause, &where_status);
     EXPECT_EQ(where_status, c.status);
-    if (c.status == 0) EXPECT_EQ(rows, c.rows);
+    if (c.status == 0) {
+      EXPECT_EQ(rows, c.rows);
+    }
   }
 }
 
