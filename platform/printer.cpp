@@ -11,6 +11,7 @@
 //      SIGPIPE (SIGPIPE is ignored while a spooler is open and restored at close).
 //   3. Closing waits for the spooler; it succeeds only when every write went through and the
 //      spooler exits with status 0.
+//   4. Opening never waits: a named pipe that nobody reads from is refused at once.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -129,10 +130,21 @@ bool plat_printer_open(std::string* why) {
     target = "|lp";
   }
   if (target[0] == '|') return open_command(target.substr(1), why);
-  int fd = open(target.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+  // A named pipe is opened without waiting: with nobody reading it the open fails at once
+  // instead of hanging the program. Other devices keep their own open checks.
+  struct stat st;
+  bool fifo = stat(target.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+  int fd = open(target.c_str(),
+                O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | (fifo ? O_NONBLOCK : 0),
+                0666);
   if (fd < 0) {
-    *why = "cannot open printer " + target + ": " + std::strerror(errno);
+    *why = "cannot open printer " + target + ": " +
+           (fifo && errno == ENXIO ? std::string("nothing reads from it") : std::strerror(errno));
     return false;
+  }
+  if (fifo) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   }
   g_fd = fd;
   g_write_failed = false;

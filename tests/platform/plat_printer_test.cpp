@@ -1,5 +1,6 @@
 // tests/platform/plat_printer_test.cpp: the printer stream to a file and to a spooler command.
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "platform/platform.h"
 #include "tests/platform/plat_test_dir.h"
@@ -50,6 +51,19 @@ TEST_F(PrinterTest, FailuresAreReported) {
   EXPECT_FALSE(plat_printer_write(big.data(), big.size()));
   EXPECT_FALSE(plat_printer_close());
   EXPECT_FALSE(plat_printer_write("x", 1)) << "nothing is open after a close";
+}
+
+TEST_F(PrinterTest, FifoWithoutAReaderIsRefusedAtOnce) {
+  // A printer set to a named pipe that nobody reads from must not hang the program at open.
+  ASSERT_EQ(mkfifo(path("lpt1.fifo").c_str(), 0666), 0);
+  setenv("VESPRA_PRINTER", path("lpt1.fifo").c_str(), 1);
+  int answer = run_in_child([] {
+    alarm(5);
+    std::string why;
+    if (plat_printer_open(&why)) return 1;
+    return why.empty() ? 2 : 0;
+  });
+  EXPECT_EQ(answer, 0) << "-1: the open waited for a reader";
 }
 
 TEST_F(PrinterTest, DefaultIsLpWhenInstalled) {
