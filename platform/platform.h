@@ -184,7 +184,8 @@ int plat_read_key();
 
 // Opens the printer stream (VESPRA_PRINTER). Returns false, with a reason in *why, when it
 // cannot be opened (the caller says so on standard error and ends). A spooler command is split
-// at blanks, run without a shell, and gets the printed bytes on its standard input.
+// at blanks, run without a shell, and gets the printed bytes on its standard input; its own
+// output goes to standard error. A named pipe nobody reads from is refused at once.
 bool plat_printer_open(std::string* why);
 // Writes bytes to the open printer stream. Returns false on failure.
 bool plat_printer_write(const void* bytes, size_t count);

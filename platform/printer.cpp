@@ -1,7 +1,8 @@
 // platform/printer.cpp: the system printer stream.
 // VESPRA_PRINTER names where printed bytes go:
 //   - "|prog arg ..."  a spooler command, split at blanks and run with execvp (never through a
-//                      shell); printed bytes are its standard input;
+//                      shell); printed bytes are its standard input, and what it writes to its
+//                      standard output goes to standard error;
 //   - anything else    a file or device, opened for appending (a missing file is created);
 //   - unset or empty   "|lp" when lp is found on PATH, otherwise no printer.
 // Guarantees:
@@ -84,6 +85,8 @@ bool open_command(const std::string& command, std::string* why) {
   }
   if (pid == 0) {
     dup2(data[0], STDIN_FILENO);
+    // The spooler's own messages go to standard error: standard output carries the listing.
+    dup2(STDERR_FILENO, STDOUT_FILENO);
     execvp(argv[0], argv.data());
     int err = errno;
     ssize_t ignored = write(status[1], &err, sizeof err);

@@ -1,4 +1,5 @@
 // tests/platform/plat_printer_test.cpp: the printer stream to a file and to a spooler command.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 
@@ -33,6 +34,20 @@ TEST_F(PrinterTest, SpoolerCommandGetsTheBytesWithoutAShell) {
   // The ">" would redirect in a shell; run directly, dd only sees it as part of its argument.
   ASSERT_TRUE(print("|dd status=none of=" + path("spool>out"), "to the spooler\n", &why)) << why;
   EXPECT_EQ(read_file("spool>out"), "to the spooler\n");
+}
+
+TEST_F(PrinterTest, SpoolerChatterStaysOffStandardOutput) {
+  // A spooler's own messages ("request id is ...") must not land in the program's standard
+  // output, which carries the screen listing.
+  std::string out_name = path("stdout.txt");
+  int answer = run_in_child([&] {
+    int fd = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) return 3;
+    std::string why;
+    return print("|echo request id is lpt1-1", "x", &why) ? 0 : 1;
+  });
+  EXPECT_EQ(answer, 0);
+  EXPECT_EQ(read_file("stdout.txt"), "");
 }
 
 TEST_F(PrinterTest, FailuresAreReported) {
