@@ -1,13 +1,19 @@
-// fuzz/fuzz_databases.cpp: the fuzz targets' seed databases and the packing of three files into
-// one input (layout in fuzz_databases.h).
+// fuzz/fuzz_databases.cpp: the fuzz targets' seed databases, the packing of three files into
+// one input (layout in fuzz_databases.h), and opening and discarding a packed database.
 #include "fuzz/fuzz_databases.h"
 
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "dblib/query/frame.h"
+#include "dblib/storage/db_list.h"
+#include "dblib/storage/open_db.h"
+#include "platform/platform.h"
 #include "tools/vqbuild/vqbuild.h"
 
 namespace {
@@ -133,6 +139,10 @@ table T
 end
 )";
 
+void free_block(void* block) {
+  if (block != nullptr) Vqfree(block);
+}
+
 uint32_t get_le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -213,4 +223,57 @@ std::string make_temp_dir(const char* prefix) {
   buf.push_back('\0');
   if (mkdtemp(buf.data()) == nullptr) return {};
   return buf.data();
+}
+
+DbHandle* open_packed_database(const PackedFiles& files, const std::string& dir) {
+  const int kind = (files.control & kPackKind2) ? kDbKindVqs : kDbKindVqf;
+  const int mode = (files.control & kPackModeMask) >> 1;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
+  const std::string base = dir + "/DB";
+  const char* extension = kind == kDbKindVqs ? ".vqs" : ".vqf";
+  for (int i = 0; i < 3; ++i) {
+    if (i == 2 && (files.control & kPackNoFile3)) break;
+    const std::vector<uint8_t>& f = files.file[i];
+    if (!write_host_file(base + std::to_string(i + 1) + extension, f.data(), f.size())) std::abort();
+  }
+
+  Vqstart();
+  lib_settings.multi_user = (files.control & kPackMultiUser) ? 1 : 0;
+  lib_settings.rule_checking = (files.control & kPackRuleChecking) ? 1 : 0;
+  lib_settings.lock_retries = 0;
+  DbHandle* db = mode == 3 ? Vqopendb(base.c_str(), static_cast<int16_t>(kind))
+                           : open_database(base.c_str(), kind, mode);
+  if (db == nullptr && lib_status == kStatusOk) {
+    std::fprintf(stderr, "fuzz: refused open with status 0\n");
+    std::abort();
+  }
+  return db;
+}
+
+void discard_database(DbHandle* db) {
+  for (int32_t* h : {&db->file1, &db->file2, &db->file3}) {
+    if (*h >= 0) plat_close(*h);
+    *h = -1;
+  }
+  DbListNode** link = &db_list_first;
+  DbListNode* previous = nullptr;
+  while (*link != nullptr && (*link)->db != db) {
+    previous = *link;
+    link = &(*link)->next;
+  }
+  if (DbListNode* node = *link) {
+    *link = node->next;
+    if (db_list_last == node) db_list_last = previous;
+    Vqfree(node);
+  }
+  free_block(db->tables);
+  free_block(db->columns);
+  free_block(db->pending_columns);
+  free_block(db->table_ext);
+  free_block(db->column_ext);
+  free_block(db->cache);
+  free_block(db->locks);
+  Vqfree(db);
 }

@@ -1,5 +1,5 @@
-// fuzz/fuzz_databases.h: the small databases the fuzz targets start from, and the packing of a
-// database's three files into one fuzz input.
+// fuzz/fuzz_databases.h: the small databases the fuzz targets start from, the packing of a
+// database's three files into one fuzz input, and opening and discarding such a packed database.
 // The descriptions cover every column type, indexed columns (some with tiny index pages, so the
 // trees have several levels), deleted rows, NOTE values, a view, a computed column, rules, forms
 // and a password table. build_fuzz_database() writes one of them with the database builder.
@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "dblib/dblib.h"
 
 struct FuzzDatabase {
   const char* label;
@@ -43,6 +45,17 @@ struct PackedFiles {
 
 std::vector<uint8_t> pack_files(const PackedFiles& files);
 PackedFiles unpack_files(const uint8_t* data, size_t size);
+
+// Writes the files to dir/DB1 .. DB3 (extension by kind; File 3 left out when the control byte says
+// so), after emptying dir, and opens them with fresh library settings in the mode and with the
+// multi-user and rule-checking settings the control byte asks for. Aborts when a file cannot be
+// written or when a refused open leaves status 0; otherwise returns the handle or null.
+DbHandle* open_packed_database(const PackedFiles& files, const std::string& dir);
+
+// Everything an open made: the three files, the node on the list of open databases and the
+// handle's blocks. There is no close for a whole database, so the targets call this after each
+// run to keep memory flat over millions of runs.
+void discard_database(DbHandle* db);
 
 // Reads a whole host file; empty when it cannot be read.
 std::vector<uint8_t> read_host_file(const std::string& path);

@@ -1,7 +1,8 @@
 // fuzz/fuzz_seeds.cpp: writes the starting corpus of every fuzz target.
 // Usage: fuzz_seeds DIR. Makes DIR/<target>/ for each target and fills it with valid inputs:
 // the seed databases built with the database builder and packed in every open mode
-// (open_db_fuzz), clauses over their tables (where_fuzz), texts of every type with and without
+// (open_db_fuzz), the same databases behind clauses over their tables that search indexes, use IN
+// lists and sub-selects, COUNT and LIMIT (corrupt_where_fuzz), clauses over their tables (where_fuzz), texts of every type with and without
 // changed settings (text_to_value_fuzz) and small message files (messages_fuzz).
 // Exit code 0, or 1 when a database cannot be built or a file cannot be written.
 #include <cstdint>
@@ -39,6 +40,34 @@ const char* const kClauses[] = {
     "WHERE .#PI GT 3 AND .#DATE EXISTS",
 };
 
+// Clauses for corrupt_where_fuzz, by seed database label; each runs on every table of its database.
+struct DatabaseClauses {
+  const char* label;
+  std::vector<const char*> clauses;
+};
+const DatabaseClauses kDatabaseClauses[] = {
+    {"rich1",
+     {"WHERE ID EQ 2", "WHERE NAME EQ Jones AND SINCE GT 1/1/89", "WHERE ID IN (1, 2, 4)",
+      "WHERE NAME IN ('Smith & Co' Jones) OR REMARKS CONTAINS tea",
+      "WHERE ID IN (SELECT ID FROM SUB WHERE LABEL EQ two)",
+      "WHERE ID IN (SELECT ID FROM SUB WHERE ID IN (SELECT ID FROM ALLTYPES WHERE RATE GT 0))",
+      "WHERE ID GT 0 AND COUNT LE 2", "WHERE ID BETWEEN 1 AND 4 AND LIMIT = 2",
+      "WHERE COUNT = LAST"}},
+    {"deep1",
+     {"WHERE K EQ 5", "WHERE W EQ b OR W EQ k", "WHERE K IN (1, 5, 9, 11)",
+      "WHERE K IN (SELECT K FROM U)", "WHERE W IN (SELECT W FROM T WHERE K GT 8)",
+      "WHERE K GT 2 AND COUNT LE 3", "WHERE K BETWEEN 3 AND 9 AND LIMIT = 2",
+      "WHERE N CONTAINS n AND D IS NOT NULL"}},
+    {"rich2",
+     {"WHERE ID EQ 4", "WHERE NAME EQ Jones", "WHERE ID IN (1, 4)",
+      "WHERE ID IN (SELECT ID FROM SUB WHERE LABEL NE two)", "WHERE ID GT 0 AND COUNT LE 1",
+      "WHERE ID GE 1 AND LIMIT = 1"}},
+    {"deep2",
+     {"WHERE K EQ 5", "WHERE W EQ j", "WHERE K IN (2, 5, 10)",
+      "WHERE K IN (SELECT K FROM T WHERE W LT e)", "WHERE K LT 9 AND COUNT LE 4",
+      "WHERE K GT 1 AND LIMIT = 3"}},
+};
+
 // Texts for text_to_value_fuzz: byte 0 = type << 2 | NUL bit, byte 1 = 255 (the text's length).
 struct TextSeed {
   int type;
@@ -59,10 +88,14 @@ bool write_seed(const std::string& dir, int n, const std::vector<uint8_t>& bytes
 
 std::vector<uint8_t> bytes_of(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-bool open_db_seeds(const std::string& out) {
+// Writes the seeds of open_db_fuzz and corrupt_where_fuzz under root.
+bool database_seeds(const std::string& root) {
+  const std::string out = root + "/open_db_fuzz";
+  const std::string where_out = root + "/corrupt_where_fuzz";
   std::string tmp = make_temp_dir("fuzz-seeds");
   if (tmp.empty()) return false;
   int n = 0;
+  int where_n = 0;
   bool ok = true;
   for (const FuzzDatabase& d : fuzz_databases()) {
     std::string base = tmp + "/" + d.label;
@@ -80,6 +113,22 @@ bool open_db_seeds(const std::string& out) {
       files.control = static_cast<uint8_t>(c | kind_bit);
       ok = ok && write_seed(out, n++, pack_files(files));
     }
+    // Each clause behind the database in two of the open modes, in turn over all of them.
+    for (const DatabaseClauses& dc : kDatabaseClauses) {
+      if (std::string(dc.label) != d.label) continue;
+      int turn = 0;
+      for (const char* clause : dc.clauses) {
+        for (int k = 0; k < 2; ++k, ++turn) {
+          uint8_t c = controls[turn % 6];
+          if (d.kind == 2) c &= static_cast<uint8_t>(~kPackMultiUser);
+          files.control = static_cast<uint8_t>(c | kind_bit);
+          std::vector<uint8_t> bytes(clause, clause + std::string(clause).size() + 1);
+          std::vector<uint8_t> packed = pack_files(files);
+          bytes.insert(bytes.end(), packed.begin(), packed.end());
+          ok = ok && write_seed(where_out, where_n++, bytes);
+        }
+      }
+    }
   }
   std::filesystem::remove_all(tmp);
   return ok;
@@ -93,9 +142,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string root = argv[1];
-  for (const char* target : {"open_db_fuzz", "where_fuzz", "text_to_value_fuzz", "messages_fuzz"})
+  for (const char* target :
+       {"open_db_fuzz", "corrupt_where_fuzz", "where_fuzz", "text_to_value_fuzz", "messages_fuzz"})
     std::filesystem::create_directories(root + "/" + target);
-  bool ok = open_db_seeds(root + "/open_db_fuzz");
+  bool ok = database_seeds(root);
 
   int n = 0;
   for (const char* clause : kClauses) {

@@ -6,8 +6,7 @@
 // (rows in turn through Vqnextrow and Vqfetch), and every indexed column searched with an
 // equality so that the index path runs; then the password table is applied for two users.
 // Checked: a refused open leaves a nonzero status; nothing crashes, hangs or reads out of bounds.
-// There is no close for a whole database, so each run closes the handle's files, takes it off the
-// list of open databases and frees its blocks itself, keeping memory flat over millions of runs.
+// Each run ends with discard_database(), which frees what the open made.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,47 +17,13 @@
 
 #include "dblib/dblib.h"
 #include "dblib/query/frame.h"
-#include "dblib/storage/db_list.h"
-#include "dblib/storage/open_db.h"
 #include "fuzz/fuzz_databases.h"
-#include "platform/platform.h"
 
 namespace {
 
 std::string work_dir;
 
 void remove_work_dir() { std::filesystem::remove_all(work_dir); }
-
-void free_block(void* block) {
-  if (block != nullptr) Vqfree(block);
-}
-
-// Everything an open made: the three files, the list node and the blocks of the handle.
-void discard_database(DbHandle* db) {
-  for (int32_t* h : {&db->file1, &db->file2, &db->file3}) {
-    if (*h >= 0) plat_close(*h);
-    *h = -1;
-  }
-  DbListNode** link = &db_list_first;
-  DbListNode* previous = nullptr;
-  while (*link != nullptr && (*link)->db != db) {
-    previous = *link;
-    link = &(*link)->next;
-  }
-  if (DbListNode* node = *link) {
-    *link = node->next;
-    if (db_list_last == node) db_list_last = previous;
-    Vqfree(node);
-  }
-  free_block(db->tables);
-  free_block(db->columns);
-  free_block(db->pending_columns);
-  free_block(db->table_ext);
-  free_block(db->column_ext);
-  free_block(db->cache);
-  free_block(db->locks);
-  Vqfree(db);
-}
 
 // Reads every row of the cursor's selection, in turn through Vqnextrow and Vqfetch.
 void read_all(TableCursor* cur) {
@@ -122,34 +87,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  PackedFiles files = unpack_files(data, size);
-  const int kind = (files.control & kPackKind2) ? kDbKindVqs : kDbKindVqf;
-  const int mode = (files.control & kPackModeMask) >> 1;
-
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(work_dir, ignored))
-    std::filesystem::remove_all(entry.path(), ignored);
-  const std::string base = work_dir + "/DB";
-  const char* extension = kind == kDbKindVqs ? ".vqs" : ".vqf";
-  for (int i = 0; i < 3; ++i) {
-    if (i == 2 && (files.control & kPackNoFile3)) break;
-    const std::vector<uint8_t>& f = files.file[i];
-    if (!write_host_file(base + std::to_string(i + 1) + extension, f.data(), f.size())) std::abort();
-  }
-
-  Vqstart();
-  lib_settings.multi_user = (files.control & kPackMultiUser) ? 1 : 0;
-  lib_settings.rule_checking = (files.control & kPackRuleChecking) ? 1 : 0;
-  lib_settings.lock_retries = 0;
-  DbHandle* db = mode == 3 ? Vqopendb(base.c_str(), static_cast<int16_t>(kind))
-                           : open_database(base.c_str(), kind, mode);
-  if (db == nullptr) {
-    if (lib_status == kStatusOk) {
-      std::fprintf(stderr, "open_db_fuzz: refused open with status 0\n");
-      std::abort();
-    }
-    return 0;
-  }
+  DbHandle* db = open_packed_database(unpack_files(data, size), work_dir);
+  if (db == nullptr) return 0;
 
   read_stored_option(db);
   auto* tables = static_cast<TableListEntry*>(Vqtablelist(db, nullptr));
