@@ -122,15 +122,29 @@ int outcome_holds(int op, int order) {
   }
 }
 
-WhereValue column_value(const uint8_t* row, int row_bytes, const ColumnDef* column) {
+namespace {
+
+// The value of a column: null when the column has no place, when its first four bytes lie outside
+// the row or hold the null pattern (as is_null_value() reads it), when locate_value() would give
+// no address, or when it is shorter than its type's stored width. Every column type but NOTE is
+// the column's own length of bytes at its offset, so that case is decided here without the call.
+inline WhereValue read_column(const uint8_t* row, int row_bytes, const ColumnDef* column) {
   WhereValue v{nullptr, 0, true};
   if (row == nullptr || column == nullptr || column->position < 1) return v;
   int32_t offset = 2 * static_cast<int32_t>(column->position) - 2;
-  if (offset + 4 > row_bytes) return v;
-  if (is_null_value(row + offset)) return v;
+  if (offset + 4 > row_bytes) return v;   // also: row_bytes >= 4
+  if (static_cast<uint32_t>(get_le32(row + offset)) == kNullPattern) return v;
   int length = 0;
-  const uint8_t* bytes = locate_value(row, row_bytes, column, &length);
-  if (bytes == nullptr) return v;
+  const uint8_t* bytes;
+  if (column->type == kTypeNote) {
+    bytes = locate_value(row, row_bytes, column, &length);
+    if (bytes == nullptr) return v;
+  } else {
+    int32_t declared = column->length;
+    if (declared < 0 || offset + declared > row_bytes) return v;
+    bytes = row + offset;
+    length = declared;
+  }
   int type = column->type < 0 ? -column->type : column->type;
   if (type == kTypeText && column->length >= 0 && length > column->length) length = column->length;
   if (length < fixed_width(type)) return v;
@@ -140,13 +154,14 @@ WhereValue column_value(const uint8_t* row, int row_bytes, const ColumnDef* colu
   return v;
 }
 
-WhereValue operand_value(const WhereOperand* o, const uint8_t* row, int row_bytes) {
-  if (o->kind == kOperandColumn) return column_value(row, row_bytes, o->column);
+inline WhereValue read_operand(const WhereOperand* o, const uint8_t* row, int row_bytes) {
+  if (o->kind == kOperandColumn) return read_column(row, row_bytes, o->column);
   return WhereValue{o->value, o->length, o->is_null != 0};
 }
 
-int compare_condition(int kind, int op, int type, const WhereValue& left, const WhereValue& right,
-                      int wildcard) {
+// The comparison itself, shared by compare_condition() and the row tests.
+inline int compare_values(int kind, int op, int type, const WhereValue& left,
+                          const WhereValue& right, int wildcard) {
   if (op == kOpExists) return !left.is_null;
   if (op == kOpFails) return left.is_null;
   if (op > kOpSoundsLike || op < kOpEq) return 0;
@@ -188,6 +203,21 @@ int compare_condition(int kind, int op, int type, const WhereValue& left, const 
   return outcome_holds(op, order_by_type(kind, type, left, right));
 }
 
+}  // namespace
+
+WhereValue column_value(const uint8_t* row, int row_bytes, const ColumnDef* column) {
+  return read_column(row, row_bytes, column);
+}
+
+WhereValue operand_value(const WhereOperand* o, const uint8_t* row, int row_bytes) {
+  return read_operand(o, row, row_bytes);
+}
+
+int compare_condition(int kind, int op, int type, const WhereValue& left, const WhereValue& right,
+                      int wildcard) {
+  return compare_values(kind, op, type, left, right, wildcard);
+}
+
 namespace {
 
 int test_condition(const WhereProgram* p, const WhereCondition* c, const uint8_t* row,
@@ -196,17 +226,17 @@ int test_condition(const WhereProgram* p, const WhereCondition* c, const uint8_t
   if (c->left < 1 || c->left > p->operand_count) return -1;
   if (c->op == kOpIn) return in_list_match(p, c, row, row_bytes);
   const WhereOperand* left = where_operand(p, c->left);
-  WhereValue lv = operand_value(left, row, row_bytes);
+  WhereValue lv = read_operand(left, row, row_bytes);
   WhereValue rv{nullptr, 0, true};
   int wildcard = 0;
   if (c->op != kOpExists && c->op != kOpFails) {
     if (c->right < 1 || c->right > p->operand_count) return -1;
     const WhereOperand* right = where_operand(p, c->right);
-    rv = operand_value(right, row, row_bytes);
+    rv = read_operand(right, row, row_bytes);
     wildcard = right->kind == kOperandValue ? right->wildcard : 0;
   }
   int kind = p->db != nullptr ? p->db->kind : int{kDbKindVqf};
-  return compare_condition(kind, c->op, left->type, lv, rv, wildcard) ? 1 : -1;
+  return compare_values(kind, c->op, left->type, lv, rv, wildcard) ? 1 : -1;
 }
 
 }  // namespace
@@ -246,12 +276,53 @@ namespace {
 
 constexpr int kPlanDepth = 48;
 
-// Makes the evaluation plan: the first cell of the sub-clause each cell ends. The plan is usable
-// when the cells form one well-formed clause nested no deeper than kPlanDepth.
+// Branch targets of the plan that are not cells: the clause's result.
+constexpr int32_t kPlanTrue = -1;
+constexpr int32_t kPlanFalse = -2;
+
+// The plan block holds three arrays of cell_count entries: the first cell of the sub-clause each
+// cell ends (plan_first_cell itself), and for every TEST or STORED cell the cell to go on with
+// when its condition is true and when it is false (a later TEST or STORED cell, or kPlanTrue /
+// kPlanFalse).
+int32_t* plan_on_true(const WhereProgram* p) { return p->plan_first_cell + p->cell_count; }
+int32_t* plan_on_false(const WhereProgram* p) { return p->plan_first_cell + 2 * p->cell_count; }
+
+// Sets the branch targets of the sub-clause that ends at cell i, given where to go when it is
+// true and when it is false: the left side of an AND or OR is decided first, and goes on to the
+// first cell of the right side only when the right side can still change the result. Recursion
+// is as deep as the clause's nesting (at most kPlanDepth).
+void link_plan(WhereProgram* p, int32_t i, int32_t on_true, int32_t on_false) {
+  const WhereCell& cell = p->cells[i];
+  switch (cell.op) {
+    case kCellTest:
+    case kCellStored:
+      plan_on_true(p)[i] = on_true;
+      plan_on_false(p)[i] = on_false;
+      return;
+    case kCellNot:
+      link_plan(p, i - 1, on_false, on_true);
+      return;
+    default: {  // AND, OR
+      int32_t right = i - 1;
+      int32_t right_first = p->plan_first_cell[right];
+      int32_t left = right_first - 1;
+      if (cell.op == kCellAnd)
+        link_plan(p, left, right_first, on_false);
+      else
+        link_plan(p, left, on_true, right_first);
+      link_plan(p, right, on_true, on_false);
+      return;
+    }
+  }
+}
+
+// Makes the evaluation plan. The plan is usable when the cells form one well-formed clause
+// nested no deeper than kPlanDepth.
 void make_plan(WhereProgram* p) {
   p->plan_state = -1;
   if (p->cell_count < 1) return;
-  p->plan_first_cell = static_cast<int32_t*>(lib_alloc(sizeof(int32_t) * p->cell_count));
+  if (p->plan_first_cell != nullptr) Vqfree(p->plan_first_cell);
+  p->plan_first_cell = static_cast<int32_t*>(lib_alloc(3 * sizeof(int32_t) * p->cell_count));
   std::vector<int32_t> first;   // stack of first cells of pending sub-clauses
   std::vector<int> depth;       // and their nesting depths
   for (int32_t i = 0; i < p->cell_count; ++i) {
@@ -282,32 +353,24 @@ void make_plan(WhereProgram* p) {
     }
     p->plan_first_cell[i] = first.back();
   }
-  if (first.size() == 1) p->plan_state = 1;
+  if (first.size() != 1) return;
+  link_plan(p, p->cell_count - 1, kPlanTrue, kPlanFalse);
+  p->plan_state = 1;
 }
 
-// The result (1 or -1) of the sub-clause that ends at cell i, testing only the conditions the
-// outcome depends on: the left side of an AND or OR is decided first, in clause order, and the
-// right side only when it can still change the result. Conditions have no side effects, so the
-// result is the one the full evaluation gives.
-int eval_plan(WhereProgram* p, int32_t i, const uint8_t* row, int row_bytes) {
-  const WhereCell& cell = p->cells[i];
-  switch (cell.op) {
-    case kCellTest: {
-      WhereCondition* c = where_condition(p, cell.arg);
-      c->result = static_cast<int16_t>(test_condition(p, c, row, row_bytes));
-      return c->result == 1 ? 1 : -1;
-    }
-    case kCellStored:
-      return where_condition(p, cell.arg)->result == 1 ? 1 : -1;
-    case kCellNot:
-      return -eval_plan(p, i - 1, row, row_bytes);
-    default: {  // AND, OR
-      int32_t right = i - 1;
-      int32_t left = p->plan_first_cell[right] - 1;
-      int a = eval_plan(p, left, row, row_bytes);
-      if (cell.op == kCellAnd ? a != 1 : a == 1) return a;
-      return eval_plan(p, right, row, row_bytes);
-    }
+// The result (1 or -1) of the clause, testing only the conditions the outcome depends on, in
+// clause order. Conditions have no side effects, so the result is the one the full evaluation
+// gives. Every branch goes to a later cell, so the walk ends within cell_count steps.
+int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
+  const int32_t* on_true = plan_on_true(p);
+  const int32_t* on_false = plan_on_false(p);
+  int32_t i = p->plan_first_cell[p->cell_count - 1];
+  for (;;) {
+    const WhereCell& cell = p->cells[i];
+    WhereCondition* c = where_condition(p, cell.arg);
+    if (cell.op == kCellTest) c->result = static_cast<int16_t>(test_condition(p, c, row, row_bytes));
+    i = c->result == 1 ? on_true[i] : on_false[i];
+    if (i < 0) return i == kPlanTrue ? 1 : -1;
   }
 }
 
@@ -319,7 +382,7 @@ int eval_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
   // decides the row testing only the conditions the outcome depends on.
   if (!p->count_numeric_given && !p->count_last_given) {
     if (p->plan_state == 0) make_plan(p);
-    if (p->plan_state == 1) return eval_plan(p, p->cell_count - 1, row, row_bytes) == 1 ? 1 : 0;
+    if (p->plan_state == 1) return eval_plan(p, row, row_bytes) == 1 ? 1 : 0;
   }
   for (int32_t i = 0; i < p->cell_count; ++i) {
     const WhereCell& cell = p->cells[i];
