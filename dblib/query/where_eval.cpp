@@ -280,12 +280,65 @@ constexpr int kPlanDepth = 48;
 constexpr int32_t kPlanTrue = -1;
 constexpr int32_t kPlanFalse = -2;
 
-// The plan block holds three arrays of cell_count entries: the first cell of the sub-clause each
-// cell ends (plan_first_cell itself), and for every TEST or STORED cell the cell to go on with
-// when its condition is true and when it is false (a later TEST or STORED cell, or kPlanTrue /
-// kPlanFalse).
-int32_t* plan_on_true(const WhereProgram* p) { return p->plan_first_cell + p->cell_count; }
-int32_t* plan_on_false(const WhereProgram* p) { return p->plan_first_cell + 2 * p->cell_count; }
+// How a TEST or STORED cell of the plan is decided.
+enum : int16_t {
+  kStepStored,        // the condition's stored result
+  kStepTest,          // test_condition()
+  kStepColumnValue    // a column against a value known when the plan is made; see resolve_step()
+};
+
+// A TEST or STORED cell of the plan: where to go on when its condition is true and when it is
+// false (a later TEST or STORED cell, or kPlanTrue / kPlanFalse), and for kStepColumnValue what
+// the comparison needs, taken from the program once (a program does not change once it has been
+// evaluated: Vqwhere() makes a new one). Settings are still read for every row.
+struct PlanStep {
+  int32_t on_true;
+  int32_t on_false;
+  int16_t how;
+  int16_t op;
+  int16_t type;       // the left operand's type
+  int16_t kind;       // the database kind
+  int32_t width;      // the type's stored width
+  const ColumnDef* column;
+  WhereValue value;   // the right operand's value, never null
+};
+
+// The plan block: plan_first_cell[cell_count] (the first cell of the sub-clause each cell ends),
+// then, aligned, one PlanStep for every cell (used for TEST and STORED cells only).
+size_t plan_steps_offset(int32_t cell_count) {
+  size_t bytes = sizeof(int32_t) * static_cast<size_t>(cell_count);
+  return (bytes + alignof(PlanStep) - 1) / alignof(PlanStep) * alignof(PlanStep);
+}
+PlanStep* plan_steps(const WhereProgram* p) {
+  return reinterpret_cast<PlanStep*>(reinterpret_cast<uint8_t*>(p->plan_first_cell) +
+                                     plan_steps_offset(p->cell_count));
+}
+
+// Decides how cell i is tested. A plain comparison (EQ to LE) of a column with a non-null value
+// without wildcards, wide enough for the left side's type, goes the short way: every case
+// test_condition() would look at for it is settled here, except the column's value itself.
+void resolve_step(const WhereProgram* p, int32_t i, PlanStep* step) {
+  const WhereCell& cell = p->cells[i];
+  step->how = cell.op == kCellStored ? kStepStored : kStepTest;
+  if (cell.op != kCellTest) return;
+  const WhereCondition* c = where_condition(p, cell.arg);
+  if (c->op < kOpEq || c->op > kOpLe) return;
+  if (c->left < 1 || c->left > p->operand_count || c->right < 1 || c->right > p->operand_count)
+    return;
+  const WhereOperand* left = where_operand(p, c->left);
+  const WhereOperand* right = where_operand(p, c->right);
+  if (left->kind != kOperandColumn || left->column == nullptr) return;
+  if (right->kind != kOperandValue || right->wildcard != 0 || right->is_null != 0 ||
+      right->value == nullptr || right->length < fixed_width(left->type))
+    return;
+  step->how = kStepColumnValue;
+  step->op = c->op;
+  step->type = left->type;
+  step->kind = static_cast<int16_t>(p->db != nullptr ? p->db->kind : int{kDbKindVqf});
+  step->width = fixed_width(left->type);
+  step->column = left->column;
+  step->value = WhereValue{right->value, right->length, false};
+}
 
 // Sets the branch targets of the sub-clause that ends at cell i, given where to go when it is
 // true and when it is false: the left side of an AND or OR is decided first, and goes on to the
@@ -295,10 +348,13 @@ void link_plan(WhereProgram* p, int32_t i, int32_t on_true, int32_t on_false) {
   const WhereCell& cell = p->cells[i];
   switch (cell.op) {
     case kCellTest:
-    case kCellStored:
-      plan_on_true(p)[i] = on_true;
-      plan_on_false(p)[i] = on_false;
+    case kCellStored: {
+      PlanStep* step = &plan_steps(p)[i];
+      step->on_true = on_true;
+      step->on_false = on_false;
+      resolve_step(p, i, step);
       return;
+    }
     case kCellNot:
       link_plan(p, i - 1, on_false, on_true);
       return;
@@ -322,7 +378,8 @@ void make_plan(WhereProgram* p) {
   p->plan_state = -1;
   if (p->cell_count < 1) return;
   if (p->plan_first_cell != nullptr) Vqfree(p->plan_first_cell);
-  p->plan_first_cell = static_cast<int32_t*>(lib_alloc(3 * sizeof(int32_t) * p->cell_count));
+  p->plan_first_cell = static_cast<int32_t*>(
+      lib_alloc(plan_steps_offset(p->cell_count) + sizeof(PlanStep) * p->cell_count));
   std::vector<int32_t> first;   // stack of first cells of pending sub-clauses
   std::vector<int> depth;       // and their nesting depths
   for (int32_t i = 0; i < p->cell_count; ++i) {
@@ -358,18 +415,30 @@ void make_plan(WhereProgram* p) {
   p->plan_state = 1;
 }
 
+// The result of a kStepColumnValue step. A null column value takes the full test, which decides
+// nulls (and reads the null text of the settings).
+inline int test_column_value(const WhereProgram* p, const PlanStep& step, const WhereCondition* c,
+                             const uint8_t* row, int row_bytes) {
+  WhereValue lv = read_column(row, row_bytes, step.column);
+  if (lv.is_null) return test_condition(p, c, row, row_bytes);
+  if (lv.length < step.width) return -1;
+  return outcome_holds(step.op, order_by_type(step.kind, step.type, lv, step.value)) ? 1 : -1;
+}
+
 // The result (1 or -1) of the clause, testing only the conditions the outcome depends on, in
 // clause order. Conditions have no side effects, so the result is the one the full evaluation
 // gives. Every branch goes to a later cell, so the walk ends within cell_count steps.
-int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
-  const int32_t* on_true = plan_on_true(p);
-  const int32_t* on_false = plan_on_false(p);
+inline int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
+  const PlanStep* steps = plan_steps(p);
   int32_t i = p->plan_first_cell[p->cell_count - 1];
   for (;;) {
-    const WhereCell& cell = p->cells[i];
-    WhereCondition* c = where_condition(p, cell.arg);
-    if (cell.op == kCellTest) c->result = static_cast<int16_t>(test_condition(p, c, row, row_bytes));
-    i = c->result == 1 ? on_true[i] : on_false[i];
+    const PlanStep& step = steps[i];
+    WhereCondition* c = where_condition(p, p->cells[i].arg);
+    if (step.how == kStepColumnValue)
+      c->result = static_cast<int16_t>(test_column_value(p, step, c, row, row_bytes));
+    else if (step.how == kStepTest)
+      c->result = static_cast<int16_t>(test_condition(p, c, row, row_bytes));
+    i = c->result == 1 ? step.on_true : step.on_false;
     if (i < 0) return i == kPlanTrue ? 1 : -1;
   }
 }
