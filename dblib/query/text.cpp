@@ -13,7 +13,7 @@ static inline bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-static inline int upper(int c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+static inline int upper(int c) { return static_cast<unsigned>(c - 'a') < 26u ? c - 32 : c; }
 
 static inline int sign_of_difference(char a, char b) {
   signed char sa = static_cast<signed char>(a), sb = static_cast<signed char>(b);
@@ -37,7 +37,8 @@ static char first_non_blank(const char* text, int from, int count) {
 
 // Shared by compare_padded() and compare_counted(): compares a[0, na) with b[0, nb), each also
 // ended by a NUL; once one has ended, the rest of the other must be blanks for equality.
-static int compare_blank_padded(const char* a, int na, const char* b, int nb, bool fold) {
+// Inlined into both: a filtered scan compares one text per row.
+static inline int compare_blank_padded(const char* a, int na, const char* b, int nb, bool fold) {
   if (a == nullptr) a = "";
   if (b == nullptr) b = "";
   if (na < 0) na = 0;
@@ -47,10 +48,15 @@ static int compare_blank_padded(const char* a, int na, const char* b, int nb, bo
   int i = 0;
   const int common = na < nb ? na : nb;
   if (fold) {
-    while (i < common) {
-      unsigned char ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
-      if (ca == 0 || cb == 0 || (ca != cb && upper(ca) != upper(cb))) break;
-      ++i;
+    // Equal characters need no folding; characters that differ are equal only as two letters of
+    // one case pair (so neither is a NUL).
+    for (; i < common; ++i) {
+      int ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+      if (ca == cb) {
+        if (ca == 0) break;
+      } else if (upper(ca) != upper(cb)) {
+        break;
+      }
     }
   } else {
     while (i < common && a[i] == b[i] && a[i] != '\0') ++i;
