@@ -295,9 +295,10 @@ struct PlanStep {
   int32_t on_true;
   int32_t on_false;
   int16_t how;
-  int16_t op;
   int16_t type;       // the left operand's type
   int16_t kind;       // the database kind
+  int16_t text;       // the type is TEXT or NOTE: the order is compare_counted()'s
+  int16_t accepts;    // bit order + 1 set when the operator holds for that order (-1, 0, 1)
   int32_t width;      // the type's stored width
   const ColumnDef* column;
   WhereValue value;   // the right operand's value, never null
@@ -332,9 +333,11 @@ void resolve_step(const WhereProgram* p, int32_t i, PlanStep* step) {
       right->value == nullptr || right->length < fixed_width(left->type))
     return;
   step->how = kStepColumnValue;
-  step->op = c->op;
   step->type = left->type;
   step->kind = static_cast<int16_t>(p->db != nullptr ? p->db->kind : int{kDbKindVqf});
+  step->text = left->type == kTypeText || left->type == kTypeNote;
+  step->accepts = static_cast<int16_t>(outcome_holds(c->op, -1) | outcome_holds(c->op, 0) << 1 |
+                                       outcome_holds(c->op, 1) << 2);
   step->width = fixed_width(left->type);
   step->column = left->column;
   step->value = WhereValue{right->value, right->length, false};
@@ -422,7 +425,12 @@ inline int test_column_value(const WhereProgram* p, const PlanStep& step, const 
   WhereValue lv = read_column(row, row_bytes, step.column);
   if (lv.is_null) return test_condition(p, c, row, row_bytes);
   if (lv.length < step.width) return -1;
-  return outcome_holds(step.op, order_by_type(step.kind, step.type, lv, step.value)) ? 1 : -1;
+  int order = step.text ? compare_counted(reinterpret_cast<const char*>(lv.bytes), lv.length,
+                                          reinterpret_cast<const char*>(step.value.bytes),
+                                          step.value.length)
+                        : order_by_type(step.kind, step.type, lv, step.value);
+  int sign = (order > 0) - (order < 0);
+  return (step.accepts >> (sign + 1)) & 1 ? 1 : -1;
 }
 
 // The result (1 or -1) of the clause, testing only the conditions the outcome depends on, in
