@@ -77,7 +77,8 @@ int64_t row_span(const uint8_t* header, int64_t pos, int64_t limit, int asked) {
   return kRowHeaderBytes + std::max(own, asked);
 }
 
-uint8_t* read_row_vqf(TableCursor* cursor, int length) {
+// Every case of a kind-1 read: the window, a row being appended, and a fresh read.
+[[gnu::noinline]] uint8_t* read_row_vqf(TableCursor* cursor, int length) {
   DbHandle* db = cursor->db;
   CursorWalk* walk = cursor_walk(cursor);
   int64_t pos = cursor->current;
@@ -139,6 +140,24 @@ uint8_t* read_row_vqf(TableCursor* cursor, int length) {
   return row_in_file(cursor, cursor->buffer);
 }
 
+// The common case of a scan: a row that lies wholly inside the window already read, when the
+// header need not be reread first. Tests exactly what read_row_vqf() tests before it hands out a
+// row from the window, and leaves every other case, untouched, to it.
+inline uint8_t* read_row_vqf_in_window(TableCursor* cursor, int length) {
+  const DbHandle* db = cursor->db;
+  int64_t pos = cursor->current;
+  int64_t start = cursor->buffer_start;
+  if (pos <= 0 || start == 0 || length < 0 || length > kRowWindowBytes - kRowHeaderBytes)
+    return read_row_vqf(cursor, length);
+  if (db->file2_end < start + kRowWindowBytes && may_reread(db)) return read_row_vqf(cursor, length);
+  int64_t window_end = std::min(start + cursor_walk(cursor)->buffer_valid, file2_limit(db));
+  if (pos < start || pos + kRowHeaderBytes > window_end) return read_row_vqf(cursor, length);
+  uint8_t* header = cursor->buffer + (pos - start);
+  int64_t span = row_span(header, pos, window_end, length);
+  if (span < 0 || pos + span > window_end) return read_row_vqf(cursor, length);
+  return row_in_file(cursor, header);
+}
+
 uint8_t* read_row_vqs(TableCursor* cursor) {
   DbHandle* db = cursor->db;
   uint32_t address = static_cast<uint32_t>(cursor->current);
@@ -173,7 +192,7 @@ uint8_t* read_row(TableCursor* cursor, int length) {
     set_status(kStatusInvalidTable);
     return nullptr;
   }
-  if (cursor->db->kind == kDbKindVqf) return read_row_vqf(cursor, length);
+  if (cursor->db->kind == kDbKindVqf) return read_row_vqf_in_window(cursor, length);
   if (cursor->db->kind == kDbKindVqs) return read_row_vqs(cursor);
   set_status(kStatusReadError);
   return nullptr;
