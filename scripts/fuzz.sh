@@ -4,7 +4,8 @@
 #   SECONDS  time per target (default 60); TARGETs default to all of fuzz/*_fuzz.cpp.
 # Each target starts from the seeds fuzz_seeds writes and from fuzz/corpus/<target>/ (inputs of
 # faults found before); what it learns goes to build-fuzz/corpus/<target>/, crashes and hangs to
-# build-fuzz/artifacts/. A hang counts after 5 seconds on one input. The exit code is 1 when any
+# build-fuzz/artifacts/. The targets that take WHERE clauses get the clause words from
+# fuzz/where.dict. A hang counts after 5 seconds on one input. The exit code is 1 when any
 # target found a fault.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -28,9 +29,11 @@ for t in "${targets[@]}"; do
   # The open databases stay allocated by design (there is no close for a whole database).
   leaks=1
   [[ $t == open_db_fuzz ]] && leaks=0
+  dict=()
+  [[ $t == where_fuzz || $t == corrupt_where_fuzz ]] && dict=(-dict=fuzz/where.dict)
   echo "== $t: $seconds s"
   ASAN_OPTIONS=detect_leaks=$leaks UBSAN_OPTIONS=print_stacktrace=1 \
-    "$build/fuzz/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+    "$build/fuzz/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 "${dict[@]}" \
     -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 \
     "$build/corpus/$t" "$seeds/$t" "fuzz/corpus/$t" 2>&1 | tail -n 25
   [[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "== $t found a fault"; failed=1; }
