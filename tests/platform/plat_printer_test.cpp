@@ -39,14 +39,18 @@ TEST_F(PrinterTest, SpoolerCommandGetsTheBytesWithoutAShell) {
 TEST_F(PrinterTest, SpoolerChatterStaysOffStandardOutput) {
   // A spooler's own messages ("request id is ...") must not land in the program's standard
   // output, which carries the screen listing.
+  // tee reads every byte it is given (so the write never races the spooler's exit) and echoes
+  // them on its standard output, as a spooler's chatter would be.
   std::string out_name = path("stdout.txt");
+  std::string spooled = path("spooled.txt");
   int answer = run_in_child([&] {
     int fd = open(out_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) return 3;
     std::string why;
-    return print("|echo request id is lpt1-1", "x", &why) ? 0 : 1;
+    return print("|tee " + spooled, "request id is lpt1-1\n", &why) ? 0 : 1;
   });
   EXPECT_EQ(answer, 0);
+  EXPECT_EQ(read_file("spooled.txt"), "request id is lpt1-1\n");
   EXPECT_EQ(read_file("stdout.txt"), "");
 }
 
