@@ -26,13 +26,10 @@ mkdir -p "$build/artifacts"
 failed=0
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "fuzz/corpus/$t"
-  # The open databases stay allocated by design (there is no close for a whole database).
-  leaks=1
-  [[ $t == open_db_fuzz ]] && leaks=0
   dict=()
   [[ $t == where_fuzz || $t == corrupt_where_fuzz ]] && dict=(-dict=fuzz/where.dict)
   echo "== $t: $seconds s"
-  ASAN_OPTIONS=detect_leaks=$leaks UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 "${dict[@]}" \
     -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 \
     "$build/corpus/$t" "$seeds/$t" "fuzz/corpus/$t" 2>&1 | tail -n 25
