@@ -161,19 +161,26 @@ int left_sysvar(WhereProgram* p, int32_t n, int op, const std::string& name) {
   return 0;
 }
 
-int left_column(WhereProgram* p, int32_t n, const std::string& name) {
+// A column of the cursor's table as the operand of side (0 left, 1 right) of condition n; a name
+// that is no such column gives not_found.
+int column_operand(WhereProgram* p, int32_t n, const std::string& name, int side,
+                   int not_found) {
   if (has_blank(name) || name.size() > kNameChars || p->cursor == nullptr ||
       p->cursor->table == nullptr)
-    return kStatusBadColumn;
+    return not_found;
   const ColumnDef* column = find_column(p->db, name.c_str(), p->cursor->table->name);
-  if (column == nullptr) return kStatusBadColumn;
-  int32_t o = new_operand(p, n, 0);
+  if (column == nullptr) return not_found;
+  int32_t o = new_operand(p, n, side);
   if (o == 0) return kStatusNoRoom;
   WhereOperand* operand = where_operand(p, o);
   operand->kind = kOperandColumn;
   operand->type = static_cast<int16_t>(abs_type(column->type));
   operand->column = column;
   return 0;
+}
+
+int left_column(WhereProgram* p, int32_t n, const std::string& name) {
+  return column_operand(p, n, name, 0, kStatusBadColumn);
 }
 
 // ---- Right side -------------------------------------------------------------------------------
@@ -218,18 +225,7 @@ int right_count_or_limit(WhereProgram* p, int32_t n, const std::string& text) {
 // The other column of a column-to-column form; a right side that names no column leaves the
 // form without its two columns (321).
 int right_column(WhereProgram* p, int32_t n, const std::string& name) {
-  if (has_blank(name) || name.size() > kNameChars || p->cursor == nullptr ||
-      p->cursor->table == nullptr)
-    return kStatusBadSyntax;
-  const ColumnDef* column = find_column(p->db, name.c_str(), p->cursor->table->name);
-  if (column == nullptr) return kStatusBadSyntax;
-  int32_t o = new_operand(p, n, 1);
-  if (o == 0) return kStatusNoRoom;
-  WhereOperand* operand = where_operand(p, o);
-  operand->kind = kOperandColumn;
-  operand->type = static_cast<int16_t>(abs_type(column->type));
-  operand->column = column;
-  return 0;
+  return column_operand(p, n, name, 1, kStatusBadSyntax);
 }
 
 int right_value(WhereProgram* p, int32_t n, int op, const std::string& raw) {
