@@ -1,0 +1,245 @@
+// tools/vqdump/main.cpp: the vqdump program, a look into a VESPRA database from the command line.
+//   vqdump BASE [--kind 1|2] [--user NAME] [--table NAME [--where "WHERE ..."]] [--rows N]
+// Prints the owner, a summary of the stored settings, the table list (a view shows its negative
+// row count), the columns of each table (or of the chosen one) and its rows, at most N per table
+// (default 20), one line per row with the values separated by " | ".
+// Works through the library's public calls only. Exit codes: 0 everything was shown; 1 the
+// library reported a failure (its status message on standard error; with several tables the
+// others are still shown); 2 a wrong command line (usage on standard error). In the dump of every
+// table, a table the user may not read is noted in the listing and is not a failure.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "dblib/dblib.h"
+#include "dblib/query/values.h"
+#include "tools/vqdump/value_text.h"
+
+namespace {
+
+constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
+constexpr long kDefaultRows = 20;
+constexpr int kListEntryBytes = 18;
+constexpr int16_t kEndOfData = -1;  // the status after the last row
+constexpr int16_t kNoAccess = 6;    // the user may not read the table
+
+struct Options {
+  const char* base = nullptr;
+  int16_t kind = kDbKindVqf;
+  const char* user = nullptr;
+  const char* table = nullptr;
+  const char* where = nullptr;
+  long rows = kDefaultRows;
+};
+
+int usage() {
+  std::fputs("usage: vqdump BASE [--kind 1|2] [--user NAME] [--table NAME [--where \"WHERE ...\"]]"
+             " [--rows N]\n",
+             stderr);
+  return kExitUsage;
+}
+
+// A whole decimal number in [low, high]; false for anything else.
+bool read_count(const char* text, long low, long high, long* out) {
+  if (text == nullptr || *text == '\0') return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+  *out = v;
+  return true;
+}
+
+bool parse_options(int argc, char** argv, Options* opt) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    long n = 0;
+    if (arg == "--kind") {
+      if (!read_count(value, 1, 2, &n)) return false;
+      opt->kind = static_cast<int16_t>(n);
+    } else if (arg == "--user") {
+      if (value == nullptr) return false;
+      opt->user = value;
+    } else if (arg == "--table") {
+      if (value == nullptr) return false;
+      opt->table = value;
+    } else if (arg == "--where") {
+      if (value == nullptr) return false;
+      opt->where = value;
+    } else if (arg == "--rows") {
+      if (!read_count(value, 0, INT32_MAX, &n)) return false;
+      opt->rows = n;
+    } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+      return false;
+    } else {
+      if (opt->base != nullptr) return false;
+      opt->base = argv[i];
+      continue;
+    }
+    ++i;  // the option's value
+  }
+  return opt->base != nullptr && (opt->where == nullptr || opt->table != nullptr);
+}
+
+// The library's message for its current status, without the padding of its table.
+std::string status_text() {
+  int16_t code = 0;
+  const char* message = Vqstatus(&code);
+  if (message == nullptr) return "status " + std::to_string(code);
+  std::string text = message;
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+int fail(const std::string& what) {
+  std::string text = status_text();
+  if (what.empty()) std::fprintf(stderr, "vqdump: %s\n", text.c_str());
+  else std::fprintf(stderr, "vqdump: %s: %s\n", what.c_str(), text.c_str());
+  return kExitFailure;
+}
+
+// A fixed-size name or text field up to its first NUL, trailing blanks dropped, escaped.
+std::string field_text(const char* bytes, size_t size) {
+  int n = static_cast<int>(strnlen(bytes, size));
+  while (n > 0 && bytes[n - 1] == ' ') --n;
+  return escaped(bytes, n, false);
+}
+
+const TableListEntry* table_entry(const void* list, int i) {
+  return reinterpret_cast<const TableListEntry*>(static_cast<const uint8_t*>(list) +
+                                                 static_cast<size_t>(i) * kListEntryBytes);
+}
+const ColumnListEntry* column_entry(const void* list, int i) {
+  return reinterpret_cast<const ColumnListEntry*>(static_cast<const uint8_t*>(list) +
+                                                  static_cast<size_t>(i) * kListEntryBytes);
+}
+
+void print_summary(const DbHandle* db, const char* base) {
+  std::string owner = field_text(db->owner, sizeof db->owner);
+  std::printf("Database %s (kind %d)\n", escaped(base, static_cast<int>(std::strlen(base)), false).c_str(),
+              db->kind);
+  std::printf("Owner: %s\n", owner.empty() ? "(none)" : owner.c_str());
+  const DbSettings& s = db->settings;
+  std::printf("Settings: date picture \"%s\", null text \"%s\", %s\n",
+              field_text(s.date_format, sizeof s.date_format).c_str(),
+              field_text(s.null_text, sizeof s.null_text).c_str(),
+              s.option_flags[0] != 0 ? "case sensitive" : "case blind");
+}
+
+// The columns of one table; *count gets how many entries the list holds (at most column_count).
+void* table_columns(DbHandle* db, const char* name, int column_count, int* count) {
+  void* list = Vqcolumnlist(db, name, nullptr);
+  *count = 0;
+  if (list == nullptr) return nullptr;
+  while (*count < column_count && column_entry(list, *count)->name[0] != '\0') ++*count;
+  return list;
+}
+
+void print_columns(const std::string& table, const void* list, int count) {
+  std::printf("\nTable %s: %d columns\n", table.c_str(), count);
+  std::printf("  %-8s %-8s %6s %6s  %s\n", "name", "type", "length", "offset", "index");
+  for (int i = 0; i < count; ++i) {
+    const ColumnListEntry* c = column_entry(list, i);
+    std::printf("  %-8s %-8s %6d %6d  %s\n",
+                field_text(c->name, sizeof c->name).c_str(), type_name(c->type), c->length,
+                c->offset, c->index_flag != 0 ? "indexed" : "-");
+  }
+}
+
+int16_t status_code() {
+  int16_t code = 0;
+  Vqstatus(&code);
+  return code;
+}
+
+// Prints up to opt.rows rows of a table. Returns false on a failure (message printed). A table
+// the user may not read is a failure only when it was asked for by name; in the dump of every
+// table it is noted in the listing and the dump goes on.
+bool print_rows(DbHandle* db, const std::string& table, const char* name, const void* columns,
+                int count, const Options& opt) {
+  std::printf("\nRows of %s%s%s:\n", table.c_str(), opt.where != nullptr ? " " : "",
+              opt.where != nullptr ? opt.where : "");
+  auto refused = [&]() {
+    if (opt.table == nullptr && status_code() == kNoAccess) {
+      std::printf("  (%s)\n", status_text().c_str());
+      return true;
+    }
+    fail(table);
+    return false;
+  };
+  TableCursor* cursor = Vqopentable(db, name);
+  if (cursor == nullptr) return refused();
+  if (opt.where != nullptr && Vqwhere(cursor, opt.where) == 0) {
+    fail(table + ": " + opt.where);
+    Vqclosetable(cursor);
+    return false;
+  }
+  long shown = 0;
+  const char* row = nullptr;
+  while ((row = Vqnextrow(cursor)) != nullptr) {
+    if (shown == opt.rows) {
+      std::printf("  (more rows follow)\n");
+      break;
+    }
+    std::string line = "  ";
+    for (int i = 0; i < count; ++i) {
+      if (i > 0) line += " | ";
+      line += value_text(db->kind, reinterpret_cast<const uint8_t*>(row), cursor->row_bytes,
+                         *column_entry(columns, i));
+    }
+    std::puts(line.c_str());
+    ++shown;
+  }
+  bool ok = true;
+  if (row == nullptr && status_code() != kEndOfData) ok = refused();
+  else if (shown == 0) std::printf("  (no rows)\n");
+  Vqclosetable(cursor);
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!parse_options(argc, argv, &opt)) return usage();
+  Vqstart();
+  DbHandle* db = Vqopendb(opt.base, opt.kind);
+  if (db == nullptr) return fail(opt.base);
+  if (opt.user != nullptr) Vquser(db, opt.user);
+  print_summary(db, opt.base);
+
+  void* tables = opt.table != nullptr ? Vqtablelist(db, opt.table) : Vqtablelist(db, nullptr);
+  if (tables == nullptr) return fail(opt.table != nullptr ? opt.table : "");
+  const int table_count = opt.table != nullptr ? 1 : (db->table_count > 0 ? db->table_count : 0);
+  std::printf("\nTables:\n");
+  int listed = 0;
+  while (listed < table_count && table_entry(tables, listed)->name[0] != '\0') {
+    const TableListEntry* t = table_entry(tables, listed++);
+    std::printf("  %-8s %4d columns %8d rows%s\n", field_text(t->name, 9).c_str(),
+                t->column_count, t->row_count, t->row_count < 0 ? " (view)" : "");
+  }
+
+  int exit_code = kExitOk;
+  for (int i = 0; i < listed; ++i) {
+    const TableListEntry* t = table_entry(tables, i);
+    char name[9];
+    std::memcpy(name, t->name, 8);
+    name[8] = '\0';
+    const std::string shown = field_text(name, sizeof name);
+    int count = 0;
+    void* columns = table_columns(db, name, t->column_count, &count);
+    if (columns == nullptr) {
+      exit_code = fail(shown);
+      continue;
+    }
+    print_columns(shown, columns, count);
+    if (!print_rows(db, shown, name, columns, count, opt)) exit_code = kExitFailure;
+    Vqfree(columns);
+  }
+  Vqfree(tables);
+  return exit_code;
+}
