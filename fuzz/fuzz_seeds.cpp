@@ -2,7 +2,9 @@
 // Usage: fuzz_seeds DIR. Makes DIR/<target>/ for each target and fills it with valid inputs:
 // the seed databases built with the database builder and packed in every open mode
 // (open_db_fuzz), the same databases behind clauses over their tables that search indexes, use IN
-// lists and sub-selects, COUNT and LIMIT (corrupt_where_fuzz), clauses over their tables (where_fuzz), texts of every type with and without
+// lists and sub-selects, COUNT and LIMIT (corrupt_where_fuzz), the same clauses behind a control
+// byte that picks the database, with and without small patches to File 2 and File 3
+// (deep_rows_fuzz), clauses over their tables (where_fuzz), texts of every type with and without
 // changed settings (text_to_value_fuzz) and small message files (messages_fuzz).
 // Exit code 0, or 1 when a database cannot be built or a file cannot be written.
 #include <cstdint>
@@ -134,6 +136,35 @@ bool database_seeds(const std::string& root) {
   return ok;
 }
 
+// Writes the seeds of deep_rows_fuzz under root: every clause of a seed database behind its
+// control byte, with the files intact (no patches) and with one small patch into each of File 2
+// and File 3, in turn over the open modes and with rule checking on every other time.
+bool deep_rows_seeds(const std::string& root) {
+  const std::string out = root + "/deep_rows_fuzz";
+  const std::vector<FuzzDatabase>& all = fuzz_databases();
+  int n = 0;
+  bool ok = true;
+  for (size_t d = 0; d < all.size(); ++d) {
+    for (const DatabaseClauses& dc : kDatabaseClauses) {
+      if (std::string(dc.label) != all[d].label) continue;
+      int turn = 0;
+      for (const char* clause : dc.clauses) {
+        for (int how = 1; how <= 3; ++how, ++turn) {
+          const uint8_t control = static_cast<uint8_t>(d | how << 2 | (turn & 1) << 4 | (turn % 4) << 5);
+          std::vector<uint8_t> bytes{control};
+          bytes.insert(bytes.end(), clause, clause + std::string(clause).size() + 1);
+          if (how != 1) {
+            // A patch of two bytes at offset 40 into File 2, then one at offset 8 into File 3.
+            for (uint8_t b : {0, 40, 0, 0, 2, 0xff, 0x7f, 1, 8, 0, 0, 2, 0x01, 0x80}) bytes.push_back(b);
+          }
+          ok = ok && write_seed(out, n++, bytes);
+        }
+      }
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,9 +174,11 @@ int main(int argc, char** argv) {
   }
   const std::string root = argv[1];
   for (const char* target :
-       {"open_db_fuzz", "corrupt_where_fuzz", "where_fuzz", "text_to_value_fuzz", "messages_fuzz"})
+       {"open_db_fuzz", "corrupt_where_fuzz", "deep_rows_fuzz", "where_fuzz", "text_to_value_fuzz",
+        "messages_fuzz"})
     std::filesystem::create_directories(root + "/" + target);
   bool ok = database_seeds(root);
+  ok = deep_rows_seeds(root) && ok;
 
   int n = 0;
   for (const char* clause : kClauses) {

@@ -27,7 +27,7 @@ failed=0
 for t in "${targets[@]}"; do
   mkdir -p "$build/corpus/$t" "fuzz/corpus/$t"
   dict=()
-  [[ $t == where_fuzz || $t == corrupt_where_fuzz ]] && dict=(-dict=fuzz/where.dict)
+  [[ $t == where_fuzz || $t == corrupt_where_fuzz || $t == deep_rows_fuzz ]] && dict=(-dict=fuzz/where.dict)
   echo "== $t: $seconds s"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 "${dict[@]}" \
