@@ -2,7 +2,7 @@
 // small reader of its own (the library's search: descend through negative pointers, stop at the
 // end entry or the first key >= the search key, give up at depth 5) at depths 1 to 3, for both
 // kinds and every indexable type; duplicate chains with deleted slots; the root's bookkeeping;
-// the self-pointing fault; refused specs.
+// the self-pointing fault; refused requests.
 #include "tools/vqbuild/index_writer.h"
 
 #include <gtest/gtest.h>
@@ -151,32 +151,32 @@ std::vector<uint8_t> nth_value(int type, int i) {
   }
 }
 
-int32_t build(std::vector<uint8_t>* img, IndexSpec spec, const RowSet& rows,
+int32_t build(std::vector<uint8_t>* img, IndexRequest request, const RowSet& rows,
               IndexLayout* layout = nullptr) {
-  spec.rows = rows.refs();
+  request.rows = rows.refs();
   std::string error;
-  int32_t root = write_index(img, spec, &error, layout);
+  int32_t root = write_index(img, request, &error, layout);
   EXPECT_NE(root, 0) << error;
   return root;
 }
 
 // Every key of the row set gives exactly its live rows in input order; keys near them that no
 // row has give nothing.
-void expect_index_answers(const std::vector<uint8_t>& img, const IndexSpec& spec, int32_t root,
+void expect_index_answers(const std::vector<uint8_t>& img, const IndexRequest& request, int32_t root,
                           const RowSet& rows) {
   std::vector<uint32_t> keys;
   for (const auto& v : rows.values)
-    keys.push_back(make_index_key(spec.kind, v.data(), static_cast<int>(v.size()), spec.type,
-                                  spec.column_length));
+    keys.push_back(make_index_key(request.kind, v.data(), static_cast<int>(v.size()), request.type,
+                                  request.column_length));
   std::set<uint32_t> probed;
   for (size_t i = 0; i < keys.size(); ++i) {
     if (!probed.insert(keys[i]).second) continue;
     std::vector<int32_t> expected;
     for (size_t j = 0; j < keys.size(); ++j)
-      if (compare_keys(keys[j], keys[i], spec.type) == 0 && rows.addresses[j] > 0)
+      if (compare_keys(keys[j], keys[i], request.type) == 0 && rows.addresses[j] > 0)
         expected.push_back(rows.addresses[j]);
     SCOPED_TRACE("key " + std::to_string(keys[i]));
-    EXPECT_EQ(lookup(img, spec.kind, spec.type, root, keys[i]), expected);
+    EXPECT_EQ(lookup(img, request.kind, request.type, root, keys[i]), expected);
   }
   std::vector<uint32_t> absent = {0x80000000u, 0x7FFFFFFEu, 0u};
   for (uint32_t k : keys) {
@@ -184,11 +184,11 @@ void expect_index_answers(const std::vector<uint8_t>& img, const IndexSpec& spec
     absent.push_back(k - 1);
   }
   for (uint32_t a : absent) {
-    bool present = a == index_end_marker(spec.kind);
-    for (uint32_t k : keys) present = present || compare_keys(a, k, spec.type) == 0;
+    bool present = a == index_end_marker(request.kind);
+    for (uint32_t k : keys) present = present || compare_keys(a, k, request.type) == 0;
     if (present) continue;
     SCOPED_TRACE("absent key " + std::to_string(a));
-    EXPECT_TRUE(lookup(img, spec.kind, spec.type, root, a).empty());
+    EXPECT_TRUE(lookup(img, request.kind, request.type, root, a).empty());
   }
 }
 
@@ -212,32 +212,32 @@ TEST(IndexWriter, FindsEveryKeyAtDepthsOneToThree) {
       if (i % 3 == 0) rows.add(nth_value(c.type, i), address++);  // a duplicate
       if (i % 4 == 1) rows.add(nth_value(c.type, i), 0);           // a deleted slot
     }
-    IndexSpec spec;
-    spec.kind = c.kind;
-    spec.type = c.type;
-    spec.column_length = c.column_length;
-    spec.options.entries_per_page = c.per_page;
+    IndexRequest request;
+    request.kind = c.kind;
+    request.type = c.type;
+    request.column_length = c.column_length;
+    request.options.entries_per_page = c.per_page;
     std::vector<uint8_t> img(512, 0xEE);  // one page of something else first
     IndexLayout layout;
-    int32_t root = build(&img, spec, rows, &layout);
+    int32_t root = build(&img, request, rows, &layout);
     EXPECT_EQ(root, 2);
     if (c.keys <= 30 || c.type != 3) {
       EXPECT_EQ(layout.depth, c.depth);  // (many texts: some share keys)
     }
     EXPECT_EQ(img.size(), static_cast<size_t>(layout.last_page) * 512);
-    expect_index_answers(img, spec, root, rows);
+    expect_index_answers(img, request, root, rows);
   }
 }
 
 TEST(IndexWriter, PagesAreOrderedAndEndWithTheEndEntry) {
   RowSet rows;
   for (int i = 0; i < 8; ++i) rows.add(nth_value(2, i), 10 + i);
-  IndexSpec spec;
-  spec.type = 2;
-  spec.options.entries_per_page = 3;
+  IndexRequest request;
+  request.type = 2;
+  request.options.entries_per_page = 3;
   std::vector<uint8_t> img;
   IndexLayout layout;
-  int32_t root = build(&img, spec, rows, &layout);
+  int32_t root = build(&img, request, rows, &layout);
   ASSERT_EQ(layout.depth, 3);
   int32_t first_chain_page = layout.last_page;  // no duplicates: only the spare chain page
   for (int32_t page = root; page < first_chain_page; ++page) {
@@ -282,12 +282,12 @@ TEST(IndexWriter, DuplicateChainsWithDeletedSlots) {
     rows.add(le32(7), 0);
     rows.add(le32(11), 1100);  // key 11: a single row, no chain
     for (int i = 0; i < 70; ++i) rows.add(le32(13), 2000 + i);  // a chain over two pages
-    IndexSpec spec;
-    spec.kind = kind;
-    spec.type = 1;
+    IndexRequest request;
+    request.kind = kind;
+    request.type = 1;
     std::vector<uint8_t> img;
     IndexLayout layout;
-    int32_t root = build(&img, spec, rows, &layout);
+    int32_t root = build(&img, request, rows, &layout);
     uint32_t k5 = make_index_key(kind, rows.values[0].data(), 4, 1, 4);
     uint32_t k7 = make_index_key(kind, rows.values[2].data(), 4, 1, 4);
     uint32_t k9 = make_index_key(kind, rows.values[4].data(), 4, 1, 4);
@@ -330,13 +330,13 @@ TEST(IndexWriter, TextsSharingAKeyShareAnEntry) {
     rows.add(text(c.b), 32);
     rows.add(text(""), 50);  // an empty value and blanks: the empty text
     rows.add(text("  "), 51);
-    IndexSpec spec;
-    spec.kind = c.kind;
-    spec.type = 3;
-    spec.column_length = 40;
+    IndexRequest request;
+    request.kind = c.kind;
+    request.type = 3;
+    request.column_length = 40;
     std::vector<uint8_t> img;
     IndexLayout layout;
-    int32_t root = build(&img, spec, rows, &layout);
+    int32_t root = build(&img, request, rows, &layout);
     EXPECT_EQ(layout.leaf_entries, 3);
     uint32_t key = make_index_key(c.kind, c.b, static_cast<int>(std::strlen(c.b)), 3, 40);
     EXPECT_EQ(lookup(img, c.kind, 3, root, key), (std::vector<int32_t>{31, 32}));
@@ -348,12 +348,12 @@ TEST(IndexWriter, EmptyIndexIsAFreshIndex) {
   for (int kind : {1, 2}) {
     SCOPED_TRACE(kind);
     std::vector<uint8_t> img(3 * 512 + 100, 0x55);  // a partial last page is padded
-    IndexSpec spec;
-    spec.kind = kind;
-    spec.type = 3;
-    spec.column_length = 10;
+    IndexRequest request;
+    request.kind = kind;
+    request.type = 3;
+    request.column_length = 10;
     IndexLayout layout;
-    int32_t root = build(&img, spec, RowSet{}, &layout);
+    int32_t root = build(&img, request, RowSet{}, &layout);
     EXPECT_EQ(root, 5);
     ASSERT_EQ(img.size(), 6u * 512);
     EXPECT_EQ(img[3 * 512 + 99], 0x55);
@@ -372,12 +372,12 @@ TEST(IndexWriter, SelfPointingRootStopsTheSearch) {
   for (int i = 0; i < 8; ++i) rows.add(le32(static_cast<uint32_t>(i * 10)), 100 + i);
   for (int per_page : {42, 3}) {
     SCOPED_TRACE(per_page);
-    IndexSpec spec;
-    spec.type = 1;
-    spec.options.entries_per_page = per_page;
-    spec.options.fault_self_pointer = true;
+    IndexRequest request;
+    request.type = 1;
+    request.options.entries_per_page = per_page;
+    request.options.fault_self_pointer = true;
     std::vector<uint8_t> img;
-    int32_t root = build(&img, spec, rows);
+    int32_t root = build(&img, request, rows);
     EXPECT_EQ(entry_at(img, root, 0).pointer, -root);
     Search s = index_search(img, 1, 1, root, 0);
     EXPECT_FALSE(s.reached);
@@ -385,20 +385,20 @@ TEST(IndexWriter, SelfPointingRootStopsTheSearch) {
   }
 }
 
-TEST(IndexWriter, SameSpecSameBytes) {
+TEST(IndexWriter, SameRequestSameBytes) {
   RowSet rows;
   for (int i = 0; i < 50; ++i) rows.add(nth_value(3, i % 20), 7 + i);
-  IndexSpec spec;
-  spec.type = 3;
-  spec.column_length = 8;
-  spec.options.entries_per_page = 5;
+  IndexRequest request;
+  request.type = 3;
+  request.column_length = 8;
+  request.options.entries_per_page = 5;
   std::vector<uint8_t> a, b;
-  build(&a, spec, rows);
-  build(&b, spec, rows);
+  build(&a, request, rows);
+  build(&b, request, rows);
   EXPECT_EQ(a, b);
 }
 
-TEST(IndexWriter, RefusedSpecsLeaveTheImageAlone) {
+TEST(IndexWriter, RefusedRequestsLeaveTheImageAlone) {
   uint8_t value[4] = {1, 0, 0, 0};
   struct BadCase {
     const char* what; int kind; int type; int column_length; int per_page; const uint8_t* v; int len;
@@ -417,33 +417,33 @@ TEST(IndexWriter, RefusedSpecsLeaveTheImageAlone) {
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
-    IndexSpec spec;
-    spec.kind = c.kind;
-    spec.type = c.type;
-    spec.column_length = c.column_length;
-    spec.options.entries_per_page = c.per_page;
-    spec.rows = {{c.v, c.len, 1}};
+    IndexRequest request;
+    request.kind = c.kind;
+    request.type = c.type;
+    request.column_length = c.column_length;
+    request.options.entries_per_page = c.per_page;
+    request.rows = {{c.v, c.len, 1}};
     std::vector<uint8_t> img(512, 9);
     std::string error;
-    EXPECT_EQ(write_index(&img, spec, &error), 0);
+    EXPECT_EQ(write_index(&img, request, &error), 0);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(img, std::vector<uint8_t>(512, 9));
   }
-  IndexSpec spec;
-  spec.type = 1;
-  EXPECT_EQ(write_index(nullptr, spec, nullptr), 0);
+  IndexRequest request;
+  request.type = 1;
+  EXPECT_EQ(write_index(nullptr, request, nullptr), 0);
 
   // Two keys per page: 32 keys make 5 levels, the most a search descends; 33 make 6.
   for (int keys : {32, 33}) {
     SCOPED_TRACE(keys);
     RowSet rows;
     for (int i = 0; i < keys; ++i) rows.add(le32(static_cast<uint32_t>(i)), i + 1);
-    spec.options.entries_per_page = 3;
-    spec.rows = rows.refs();
+    request.options.entries_per_page = 3;
+    request.rows = rows.refs();
     std::vector<uint8_t> img;
     IndexLayout layout;
     std::string error;
-    int32_t root = write_index(&img, spec, &error, &layout);
+    int32_t root = write_index(&img, request, &error, &layout);
     if (keys == 32) {
       EXPECT_EQ(layout.depth, 5);
       EXPECT_EQ(lookup(img, 1, 1, root, 31), (std::vector<int32_t>{32}));

@@ -26,12 +26,12 @@ struct ColumnSpec {
 
 class WhereTable {
  public:
-  explicit WhereTable(const std::vector<ColumnSpec>& specs, int kind = kDbKindVqf) {
+  explicit WhereTable(const std::vector<ColumnSpec>& columns_wanted, int kind = kDbKindVqf) {
     Vqstart();
     db_.kind = static_cast<int16_t>(kind);
     default_db_settings(&db_.settings);
     int position = 1;
-    for (const ColumnSpec& s : specs) {
+    for (const ColumnSpec& s : columns_wanted) {
       ColumnDef c{};
       std::strncpy(c.name, s.name, 8);
       c.type = static_cast<int16_t>(s.type);

@@ -12,12 +12,12 @@ void build_indexes(DatabaseSpec* db, FileImages* images) {
   for (TableSpec& t : db->tables) {
     for (ColumnSpec& c : t.columns) {
       if (!c.indexed) continue;
-      IndexSpec spec;
-      spec.kind = db->kind;
-      spec.type = c.type;
-      spec.column_length = c.length;
-      if (c.index_entries > 0) spec.options.entries_per_page = c.index_entries;
-      spec.options.fault_self_pointer = c.index_self_pointer;
+      IndexRequest request;
+      request.kind = db->kind;
+      request.type = c.type;
+      request.column_length = c.length;
+      if (c.index_entries > 0) request.options.entries_per_page = c.index_entries;
+      request.options.fault_self_pointer = c.index_self_pointer;
       const int width = value_width(c.type, c.length);
       for (size_t r = 0; r < t.rows.count(); ++r) {
         const uint8_t* row = t.rows.bytes.data() + t.rows.start[r];
@@ -37,10 +37,10 @@ void build_indexes(DatabaseSpec* db, FileImages* images) {
         }
         bool deleted = t.rows.deleted[r] != 0;
         ref.row_address = !deleted ? t.addresses[r] : (db->kind == 1 ? -t.addresses[r] : 0);
-        spec.rows.push_back(ref);
+        request.rows.push_back(ref);
       }
       std::string error;
-      int32_t root = write_index(&images->file3, spec, &error);
+      int32_t root = write_index(&images->file3, request, &error);
       if (root == 0) fail_at(c.line, "index of " + t.name + "." + c.name + ": " + error);
       c.index_root = root;
     }

@@ -26,16 +26,16 @@ bool fail(std::string* error, const std::string& text) {
   return false;
 }
 
-bool check_spec(const IndexSpec& spec, std::string* error) {
-  if (spec.kind != 1 && spec.kind != 2) return fail(error, "index: database kind must be 1 or 2");
-  int type = std::abs(spec.type);
+bool check_request(const IndexRequest& request, std::string* error) {
+  if (request.kind != 1 && request.kind != 2) return fail(error, "index: database kind must be 1 or 2");
+  int type = std::abs(request.type);
   if (type < 1 || type > 8) return fail(error, "index: column type must be 1 to 8");
-  int per_page = spec.options.entries_per_page;
+  int per_page = request.options.entries_per_page;
   if (per_page < 3 || per_page > kIndexEntriesPerPage)
     return fail(error, "index: entries per page must be 3 to 42");
-  if (spec.column_length < 0 || spec.column_length > kColumnLengthMax)
+  if (request.column_length < 0 || request.column_length > kColumnLengthMax)
     return fail(error, "index: column length must be 0 to 32767");
-  for (const IndexRowRef& row : spec.rows) {
+  for (const IndexRowRef& row : request.rows) {
     if (row.value_len < 0) return fail(error, "index: a row has a negative value length");
     if (row.value == nullptr && row.value_len != 0)
       return fail(error, "index: a row has no value bytes");
@@ -52,32 +52,32 @@ int32_t last_addressable_page(int kind) {
 
 }  // namespace
 
-int32_t write_index(std::vector<uint8_t>* file3, const IndexSpec& spec, std::string* error,
+int32_t write_index(std::vector<uint8_t>* file3, const IndexRequest& request, std::string* error,
                     IndexLayout* layout) {
   if (file3 == nullptr) {
     fail(error, "index: no File 3 image");
     return 0;
   }
-  if (!check_spec(spec, error)) return 0;
-  const int kind = spec.kind;
-  const int type = spec.type;
-  const size_t per_page = static_cast<size_t>(spec.options.entries_per_page - 1);  // end entry
+  if (!check_request(request, error)) return 0;
+  const int kind = request.kind;
+  const int type = request.type;
+  const size_t per_page = static_cast<size_t>(request.options.entries_per_page - 1);  // end entry
 
   // Keys, then rows in ascending key order; rows of one key keep their input order.
-  const size_t n_rows = spec.rows.size();
+  const size_t n_rows = request.rows.size();
   // An empty value reads as blanks (TEXT, NOTE) or zero bytes; the key functions take a length
   // of 0 to mean a full stored value, so they get a padded one.
   const int abs_type = std::abs(type);
-  std::vector<uint8_t> empty_value(static_cast<size_t>(std::max(8, spec.column_length)),
+  std::vector<uint8_t> empty_value(static_cast<size_t>(std::max(8, request.column_length)),
                                    (abs_type == 3 || abs_type == 8) ? ' ' : 0);
   std::vector<uint32_t> keys(n_rows);
   for (size_t i = 0; i < n_rows; ++i) {
-    const IndexRowRef& row = spec.rows[i];
+    const IndexRowRef& row = request.rows[i];
     if (row.value_len == 0)
       keys[i] = make_index_key(kind, empty_value.data(), static_cast<int>(empty_value.size()),
-                               type, spec.column_length);
+                               type, request.column_length);
     else
-      keys[i] = make_index_key(kind, row.value, row.value_len, type, spec.column_length);
+      keys[i] = make_index_key(kind, row.value, row.value_len, type, request.column_length);
   }
   std::vector<size_t> sorted(n_rows);
   for (size_t i = 0; i < n_rows; ++i) sorted[i] = i;
@@ -91,7 +91,7 @@ int32_t write_index(std::vector<uint8_t>* file3, const IndexSpec& spec, std::str
     KeyGroup g{keys[sorted[i]], i, 0, 0, false, 0};
     int live = 0;
     while (i + g.count < n_rows && compare_keys(keys[sorted[i + g.count]], g.key, type) == 0) {
-      int32_t row = spec.rows[sorted[i + g.count]].row_address;
+      int32_t row = request.rows[sorted[i + g.count]].row_address;
       if (row > 0 && live++ == 0) g.first_live_row = row;
       ++g.count;
     }
@@ -159,7 +159,7 @@ int32_t write_index(std::vector<uint8_t>* file3, const IndexSpec& spec, std::str
       int32_t next_pos = (k + 1 < g.count) ? slot_position(slot + 1) : 0;
       write_chain_slot(page_bytes(chain_first + static_cast<int32_t>(slot / kChainSlotsPerPage)),
                        static_cast<int>(slot % kChainSlotsPerPage),
-                       ChainSlot{next_pos, spec.rows[sorted[g.first + k]].row_address});
+                       ChainSlot{next_pos, request.rows[sorted[g.first + k]].row_address});
     }
   }
 
@@ -189,7 +189,7 @@ int32_t write_index(std::vector<uint8_t>* file3, const IndexSpec& spec, std::str
     }
     entries.swap(parents);
   }
-  if (spec.options.fault_self_pointer) {
+  if (request.options.fault_self_pointer) {
     IndexEntry first = read_index_entry(page_bytes(root), 0);
     first.pointer = -root;
     write_index_entry(page_bytes(root), 0, first);

@@ -25,7 +25,7 @@
 // the next free chain position (the slot after the last one used). With no rows, the root holds
 // only its end entry and page p + 1 is an empty chain page whose slot 1 is the next free slot.
 //
-// Guarantees: the same spec always gives the same bytes; on failure the image is left unchanged
+// Guarantees: the same request always gives the same bytes; on failure the image is left unchanged
 // and an error text says why (kind not 1 or 2, type outside 1-8, column length outside 0-32767,
 // entries_per_page outside 3-42, a row with a negative value length or with a null value pointer
 // and a nonzero length, a tree of more than 5 levels, which the
@@ -61,7 +61,7 @@ struct IndexWriteOptions {
   bool fault_self_pointer = false;
 };
 
-struct IndexSpec {
+struct IndexRequest {
   int kind = 1;           // DbKind: 1 or 2
   int type = 0;           // column type code 1-8
   int column_length = 0;  // declared length of the column
@@ -80,10 +80,10 @@ struct IndexLayout {
   int32_t next_free_chain = 0;   // chain field of the root's end entry
 };
 
-// Appends the index described by spec to *file3 (first padding it with zeros to a whole number of
+// Appends the index described by request to *file3 (first padding it with zeros to a whole number of
 // pages). Returns the root page number, or 0 on failure with *error set (when error is not null)
 // and *file3 unchanged. Fills *layout when it is not null.
-int32_t write_index(std::vector<uint8_t>* file3, const IndexSpec& spec, std::string* error,
+int32_t write_index(std::vector<uint8_t>* file3, const IndexRequest& request, std::string* error,
                     IndexLayout* layout = nullptr);
 
 #endif  // VESPRA_TOOLS_VQBUILD_INDEX_WRITER_H
