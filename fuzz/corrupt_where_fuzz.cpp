@@ -24,23 +24,6 @@ std::string work_dir;
 
 void remove_work_dir() { std::filesystem::remove_all(work_dir); }
 
-// Reads the selection to its end; a status other than end of data ends it too.
-void read_all(TableCursor* cur) {
-  std::vector<uint8_t> copy;
-  for (int n = 0;; ++n) {
-    if (n & 1) {
-      copy.assign(static_cast<size_t>(cur->buffer_size > 0 ? cur->buffer_size : 1), 0);
-      if (Vqfetch(cur, copy.data()) == 0) return;
-    } else {
-      const char* row = Vqnextrow(cur);
-      if (row == nullptr) return;
-      // Touch every byte the cursor claims for the row.
-      volatile uint8_t sum = 0;
-      for (int i = 0; i < cur->row_bytes; ++i) sum = sum + static_cast<uint8_t>(row[i]);
-    }
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -69,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TableCursor* cur = Vqopentable(db, name);
         if (cur == nullptr) continue;
         Vqwhere(cur, clause);
-        read_all(cur);
+        read_selection(cur);
         Vqclosetable(cur);
       }
       Vqfree(tables);

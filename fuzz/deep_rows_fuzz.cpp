@@ -41,21 +41,6 @@ std::vector<SeedFiles> seeds;
 
 void remove_work_dir() { std::filesystem::remove_all(work_dir); }
 
-void read_all(TableCursor* cur) {
-  std::vector<uint8_t> copy;
-  for (int n = 0;; ++n) {
-    if (n & 1) {
-      copy.assign(static_cast<size_t>(cur->buffer_size > 0 ? cur->buffer_size : 1), 0);
-      if (Vqfetch(cur, copy.data()) == 0) return;
-    } else {
-      const char* row = Vqnextrow(cur);
-      if (row == nullptr) return;
-      volatile uint8_t sum = 0;
-      for (int i = 0; i < cur->row_bytes; ++i) sum = sum + static_cast<uint8_t>(row[i]);
-    }
-  }
-}
-
 uint32_t get_le(const uint8_t* p, int bytes) {
   uint32_t v = 0;
   for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
@@ -156,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         TableCursor* cur = Vqopentable(db, name);
         if (cur == nullptr) continue;
         Vqwhere(cur, clause);
-        read_all(cur);
+        read_selection(cur);
         Vqclosetable(cur);
       }
       Vqfree(tables);

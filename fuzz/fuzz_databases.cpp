@@ -139,10 +139,6 @@ table T
 end
 )";
 
-void free_block(void* block) {
-  if (block != nullptr) Vqfree(block);
-}
-
 uint32_t get_le32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
          static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
@@ -253,10 +249,6 @@ DbHandle* open_packed_database(const PackedFiles& files, const std::string& dir)
 }
 
 void discard_database(DbHandle* db) {
-  for (int32_t* h : {&db->file1, &db->file2, &db->file3}) {
-    if (*h >= 0) plat_close(*h);
-    *h = -1;
-  }
   DbListNode** link = &db_list_first;
   DbListNode* previous = nullptr;
   while (*link != nullptr && (*link)->db != db) {
@@ -268,12 +260,21 @@ void discard_database(DbHandle* db) {
     if (db_list_last == node) db_list_last = previous;
     Vqfree(node);
   }
-  free_block(db->tables);
-  free_block(db->columns);
-  free_block(db->pending_columns);
-  free_block(db->table_ext);
-  free_block(db->column_ext);
-  free_block(db->cache);
-  free_block(db->locks);
-  Vqfree(db);
+  free_handle(db);
+}
+
+void read_selection(TableCursor* cursor, bool use_fetch, int stop_after) {
+  std::vector<uint8_t> copy;
+  for (int n = 0; stop_after < 0 || n < stop_after; ++n) {
+    if (use_fetch && (n & 1)) {
+      copy.assign(static_cast<size_t>(cursor->buffer_size > 0 ? cursor->buffer_size : 1), 0);
+      if (Vqfetch(cursor, copy.data()) == 0) return;
+    } else {
+      const char* row = Vqnextrow(cursor);
+      if (row == nullptr) return;
+      // Touch every byte the cursor claims for the row.
+      volatile uint8_t sum = 0;
+      for (int i = 0; i < cursor->row_bytes; ++i) sum = sum + static_cast<uint8_t>(row[i]);
+    }
+  }
 }

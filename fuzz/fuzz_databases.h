@@ -57,6 +57,10 @@ DbHandle* open_packed_database(const PackedFiles& files, const std::string& dir)
 // run to keep memory flat over millions of runs.
 void discard_database(DbHandle* db);
 
+// Reads a cursor's selection to its end (or stop_after rows), touching every byte of each row;
+// with use_fetch every second row comes through Vqfetch. A status other than end of data ends it.
+void read_selection(TableCursor* cursor, bool use_fetch = true, int stop_after = -1);
+
 // Reads a whole host file; empty when it cannot be read.
 std::vector<uint8_t> read_host_file(const std::string& path);
 // Writes bytes to a host file, replacing it. False on failure.

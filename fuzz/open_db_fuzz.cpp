@@ -25,22 +25,6 @@ std::string work_dir;
 
 void remove_work_dir() { std::filesystem::remove_all(work_dir); }
 
-// Reads every row of the cursor's selection, in turn through Vqnextrow and Vqfetch.
-void read_all(TableCursor* cur) {
-  std::vector<uint8_t> copy;
-  for (int n = 0;; ++n) {
-    if (n & 1) {
-      copy.assign(static_cast<size_t>(cur->buffer_size > 0 ? cur->buffer_size : 1), 0);
-      if (Vqfetch(cur, copy.data()) == 0) return;
-    } else {
-      const char* row = Vqnextrow(cur);
-      if (row == nullptr) return;
-      volatile uint8_t sum = 0;
-      for (int i = 0; i < cur->row_bytes; ++i) sum = sum + static_cast<uint8_t>(row[i]);
-    }
-  }
-}
-
 // A value of the type that the seed databases hold in their indexed columns.
 const char* probe_value(int type) {
   switch (type < 0 ? -type : type) {
@@ -58,7 +42,7 @@ void read_table(DbHandle* db, const char* table) {
   auto* columns = static_cast<ColumnListEntry*>(Vqcolumnlist(db, table, nullptr));
   TableCursor* cur = Vqopentable(db, table);
   if (cur != nullptr) {
-    read_all(cur);
+    read_selection(cur);
     Vqclosetable(cur);
   }
   if (columns == nullptr) return;
@@ -71,7 +55,7 @@ void read_table(DbHandle* db, const char* table) {
     cur = Vqopentable(db, table);
     if (cur == nullptr) break;
     Vqwhere(cur, clause.c_str());
-    read_all(cur);
+    read_selection(cur);
     Vqclosetable(cur);
   }
   Vqfree(columns);

@@ -45,22 +45,6 @@ DbHandle* build_and_open(const FuzzDatabase& d) {
 
 void remove_work_dir() { std::filesystem::remove_all(work_dir); }
 
-// Reads the selection to its end; a status other than end of data ends it too.
-void read_rows(TableCursor* cur, bool use_fetch, int stop_after, std::vector<uint8_t>* row_copy) {
-  for (int n = 0; stop_after < 0 || n < stop_after; ++n) {
-    if (use_fetch && (n & 1)) {
-      row_copy->assign(static_cast<size_t>(cur->buffer_size > 0 ? cur->buffer_size : 1), 0);
-      if (Vqfetch(cur, row_copy->data()) == 0) return;
-    } else {
-      const char* row = Vqnextrow(cur);
-      if (row == nullptr) return;
-      // Touch every byte the cursor claims for the row.
-      volatile uint8_t sum = 0;
-      for (int i = 0; i < cur->row_bytes; ++i) sum = sum + static_cast<uint8_t>(row[i]);
-    }
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -97,13 +81,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   TableCursor* cur = Vqopentable(db, table);
   if (cur == nullptr) std::abort();
-  std::vector<uint8_t> row_copy;
   Vqwhere(cur, first);
   if (second != nullptr) {
-    read_rows(cur, use_fetch, 2, &row_copy);
+    read_selection(cur, use_fetch, 2);
     Vqwhere(cur, second);
   }
-  read_rows(cur, use_fetch, -1, &row_copy);
+  read_selection(cur, use_fetch);
   if (Vqclosetable(cur) == 0) std::abort();
   std::free(first);
   std::free(second);

@@ -37,6 +37,8 @@ void close_file(int32_t* handle) {
   *handle = -1;
 }
 
+}  // namespace
+
 void free_handle(DbHandle* db) {
   if (db == nullptr) return;
   close_file(&db->file1);
@@ -51,6 +53,8 @@ void free_handle(DbHandle* db) {
   free_block(db->locks);
   Vqfree(db);
 }
+
+namespace {
 
 DbHandle* fail_open(DbHandle* db, uint8_t* work, int16_t status) {
   free_block(work);

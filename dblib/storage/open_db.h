@@ -16,4 +16,9 @@ enum { kOpenModeExclusive = 0, kOpenModeShared = 1, kOpenModeReadOnly = 2 };
 // status left by the rules table's creation at a multi-user open).
 DbHandle* open_database(const char* name, int kind, int mode);
 
+// Closes a handle's files and frees the handle with its directories, pending columns, extension
+// arrays, page cache and lock block (what a failed open leaves behind; the handle must not be
+// on the list of open databases). Null is allowed.
+void free_handle(DbHandle* db);
+
 #endif  // VESPRA_DBLIB_STORAGE_OPEN_DB_H
