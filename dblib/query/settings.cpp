@@ -23,8 +23,10 @@ static const int16_t kDefaultCurrencyWords[4] = {2, 1, 0, 2};
 static const char kDefaultNullText[] = "-0- ";
 static const char kDefaultCurrency[] = "$   ";
 
-
-void default_db_settings(DbSettings* out) {
+// The fields that LibSettings and a database's settings copy share, at their initial values;
+// every other field of *out is zeroed.
+template <typename Settings>
+static void fill_shared_defaults(Settings* out) {
   std::memset(out, 0, sizeof *out);
   std::memcpy(out->special_chars, kDefaultSpecialChars, sizeof out->special_chars);
   std::memcpy(out->null_text, kDefaultNullText, sizeof kDefaultNullText);
@@ -40,21 +42,11 @@ void default_db_settings(DbSettings* out) {
   out->second_pos = factory_defaults.second_pos;
 }
 
+void default_db_settings(DbSettings* out) { fill_shared_defaults(out); }
+
 static void default_lib_settings(LibSettings* out) {
-  std::memset(out, 0, sizeof *out);
+  fill_shared_defaults(out);
   std::memcpy(out->user_name, "NONE    ", sizeof out->user_name);
-  std::memcpy(out->special_chars, kDefaultSpecialChars, sizeof out->special_chars);
-  std::memcpy(out->null_text, kDefaultNullText, sizeof kDefaultNullText);
-  std::memcpy(out->date_format, factory_defaults.date_format, sizeof out->date_format);
-  out->month_pos = factory_defaults.month_pos;
-  out->day_pos = factory_defaults.day_pos;
-  out->year_pos = factory_defaults.year_pos;
-  std::memcpy(out->time_format, factory_defaults.time_format, sizeof out->time_format);
-  out->hour_pos = factory_defaults.hour_pos;
-  out->minute_pos = factory_defaults.minute_pos;
-  out->second_pos = factory_defaults.second_pos;
-  std::memcpy(out->currency_symbol, kDefaultCurrency, sizeof kDefaultCurrency);
-  std::memcpy(out->currency_words, kDefaultCurrencyWords, sizeof out->currency_words);
   out->decimal_char = '.';
   out->thousands_char = ',';
   out->multi_user = 0;
