@@ -14,6 +14,7 @@
 #include "dblib/query/frame.h"
 #include "dblib/query/values.h"
 #include "dblib/query/where_program.h"
+#include "dblib/storage/byte_order.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ struct Component {
   bool digits = false;
   bool wildcard = false;
 };
-
-int16_t read_le16(const uint8_t* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-int32_t read_le32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
 
 // The component number (one-based) of a field position; 0 when the picture has no such field.
 int component_of(int pos) { return pos >= 10 ? pos - 10 : pos; }
@@ -119,16 +111,16 @@ int read_date_pattern(const char* text, int length, int type, int16_t fields[3])
 int match_date_pattern(const uint8_t* value, const int16_t fields[3], int type, int op, int kind) {
   int v[3] = {-1, -1, -1};
   if (kind == kDbKindVqs) {
-    v[0] = read_le16(value);
+    v[0] = get_le16(value);
     v[1] = value[2];
     v[2] = value[3];
     if (type == kTypeDate && v[0] < 1000) v[0] += 1900;
   } else if (type == kTypeDate) {
-    int32_t day = read_le32(value);
+    int32_t day = get_le32(value);
     static const int32_t last_day = date_to_day(9999, 12, 31);
     if (day >= 1 && day <= last_day) day_to_date(day, &v[0], &v[1], &v[2]);
   } else {
-    int32_t seconds = read_le32(value);
+    int32_t seconds = get_le32(value);
     if (seconds >= 0) seconds_to_time(seconds, &v[0], &v[1], &v[2]);
   }
   bool matches = true;

@@ -14,29 +14,22 @@
 #include "dblib/query/soundex.h"
 #include "dblib/query/values.h"
 #include "dblib/query/wildcards.h"
+#include "dblib/storage/byte_order.h"
 #include "dblib/storage/rows.h"
 
 namespace {
 
 constexpr int kStackDepth = 64;
 
-int16_t le16(const uint8_t* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
-}
-int32_t le32(const uint8_t* p) {
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                              (static_cast<uint32_t>(p[2]) << 16) |
-                              (static_cast<uint32_t>(p[3]) << 24));
-}
 float le_float(const uint8_t* p) {
-  uint32_t bits = static_cast<uint32_t>(le32(p));
+  uint32_t bits = static_cast<uint32_t>(get_le32(p));
   float f;
   std::memcpy(&f, &bits, 4);
   return f;
 }
 double le_double(const uint8_t* p) {
-  uint64_t bits = static_cast<uint32_t>(le32(p)) |
-                  (static_cast<uint64_t>(static_cast<uint32_t>(le32(p + 4))) << 32);
+  uint64_t bits = static_cast<uint32_t>(get_le32(p)) |
+                  (static_cast<uint64_t>(static_cast<uint32_t>(get_le32(p + 4))) << 32);
   double d;
   std::memcpy(&d, &bits, 8);
   return d;
@@ -67,20 +60,20 @@ int order_by_type(int kind, int type, const WhereValue& l, const WhereValue& r) 
   const uint8_t* a = l.bytes;
   const uint8_t* b = r.bytes;
   switch (type) {
-    case kTypeInteger: return order_of(le32(a), le32(b));
+    case kTypeInteger: return order_of(get_le32(a), get_le32(b));
     case kTypeReal: return order_within_tolerance(le_float(a), le_float(b));
     case kTypeDouble: return order_within_tolerance(le_double(a), le_double(b));
     case kTypeDollar:
       for (int group = 3; group >= 0; --group) {
-        int o = order_of(le16(a + 2 * group), le16(b + 2 * group));
+        int o = order_of(get_le16(a + 2 * group), get_le16(b + 2 * group));
         if (o != 0) return o;
       }
       return 0;
     case kTypeDate:
     case kTypeTime:
-      if (kind != kDbKindVqs) return order_of(le32(a), le32(b));
+      if (kind != kDbKindVqs) return order_of(get_le32(a), get_le32(b));
       {
-        int first_a = le16(a), first_b = le16(b);
+        int first_a = get_le16(a), first_b = get_le16(b);
         if (type == kTypeDate) {
           if (first_a < 1000) first_a += 1900;
           if (first_b < 1000) first_b += 1900;
@@ -183,7 +176,7 @@ inline int compare_values(int kind, int op, int type, const WhereValue& left,
     if ((type == kTypeDate || type == kTypeTime) && wildcard) {
       if (right.length < 6 || left.length < 4) return 0;
       int16_t fields[3];
-      for (int f = 0; f < 3; ++f) fields[f] = le16(right.bytes + 2 * f);
+      for (int f = 0; f < 3; ++f) fields[f] = get_le16(right.bytes + 2 * f);
       return match_date_pattern(left.bytes, fields, type, op, kind);
     }
     int order = match_wildcards(reinterpret_cast<const char*>(left.bytes), left.length,

@@ -1,5 +1,5 @@
 // dblib/storage/byte_order.h: little-endian reads and writes of the integers in database files.
-// Every multi-byte integer of File 1 goes through these helpers, so the byte order is handled in
+// Every multi-byte integer of the database files and of stored values goes through these helpers, so the byte order is handled in
 // one place and no read depends on the host's alignment or order.
 #ifndef VESPRA_DBLIB_STORAGE_BYTE_ORDER_H
 #define VESPRA_DBLIB_STORAGE_BYTE_ORDER_H
