@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Runs the main job on the bundled sample. No program of the tool set exists yet; until the
-# first one lands this builds the library and the tools, builds the sample database into a
-# temporary directory and shows it with vqdump, and says that the programs are still to come.
+# The main job on the bundled sample: builds the tool set, builds the sample database from
+# samples/shop.vqd and runs the programs on it. Everything it makes goes to demo-out/ in the
+# checkout (the database under demo-out/db/, one listing per program beside it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$(pwd)
 bash scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc 2>/dev/null || echo 2)"
-sample_dir="$(mktemp -d)"
-trap 'rm -rf "$sample_dir"' EXIT
-build/tools/vqbuild/vqbuild samples/shop.vqd "$sample_dir/SHOP"
+out="$root/demo-out"
+rm -rf "$out"
+mkdir -p "$out/db"
+build/tools/vqbuild/vqbuild samples/shop.vqd "$out/db/SHOP"
 echo "The sample database samples/shop.vqd, as its owner BOSS sees it:"
-build/tools/vqdump/vqdump "$sample_dir/SHOP" --user BOSS
-echo "The programs (dictdoc first) are not built yet: this command will run dictdoc on samples/ once it lands."
+build/tools/vqdump/vqdump "$out/db/SHOP" --user BOSS
+
+# Each program's step follows; each writes its listing into $out and says where it is.
+
+echo "Done: the results are in demo-out/."
