@@ -1,0 +1,225 @@
+// namelist/namelist.cpp: the name-list builder's driver.
+// run_steps() is the program's run order, one call a step; every step that can fail returns the
+// exit code to end with, or 0 to go on. See namelist/namelist.h for what the program writes.
+#include "namelist/namelist.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr char kEndOfFile = 26;          // closes both files, as the menu program expects
+constexpr int16_t kEndOfData = -1;       // the status after the last row
+constexpr char kBlankName[kNameBytes + 1] = "        ";
+
+enum class ListKind { kNone, kForms, kReports };
+
+enum class Gathered { kAll, kNoMemory, kReadFailed };
+
+void copy_upper(char* out, const char* text, size_t max) {
+  size_t i = 0;
+  for (; i < max && text[i] != '\0'; ++i) {
+    char c = text[i];
+    out[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  out[i] = '\0';
+}
+
+int16_t status() {
+  int16_t code = 0;
+  Vqstatus(&code);
+  return code;
+}
+
+void start_run(NamelistRun* run) {
+  for (char*& slot : run->message_slots) slot = nullptr;
+  run->catalogue = {run->message_slots, kNamelistMessages};
+  run->db_name[0] = '\0';
+  run->db = nullptr;
+  run->cursor = nullptr;
+  run->row = nullptr;
+  run->names = NameList{};
+  run->names.grow = run->grow;
+}
+
+// Releases everything of the run but the database. Files still open are closed as far as written.
+void end_run(NamelistRun* run) {
+  if (run->cursor != nullptr) Vqclosetable(run->cursor);
+  run->cursor = nullptr;
+  std::free(run->row);
+  run->row = nullptr;
+  name_list_free(&run->names);
+  text_file_close(&run->list_file);
+  text_file_close(&run->count_file);
+  FreeMessages(&run->catalogue);
+}
+
+// 0. Three arguments, none longer than its buffer.
+bool arguments_fit(int argc, char** argv) {
+  if (argc < 4 || argv == nullptr) return false;
+  for (int i = 1; i <= 3; ++i)
+    if (argv[i] == nullptr) return false;
+  return std::strlen(argv[1]) <= kNamelistNameMax && std::strlen(argv[2]) <= kNamelistNameMax &&
+         std::strlen(argv[3]) <= kNamelistPasswordMax;
+}
+
+int usage() {
+  std::fputs("usage: namelist DATABASE FORMS|REPORTS PASSWORD (database up to 79 characters, "
+             "password the owner's name, up to 8)\n",
+             stderr);
+  return kNamelistUsage;
+}
+
+// 1. The message file.
+int load_catalogue(NamelistRun* run) {
+  return LoadMessages(run->message_file, &run->catalogue) == kLoadMessagesOk ? 0 : kNamelistNoStart;
+}
+
+// 4. The database, kind 1, named in capitals.
+int open_database(NamelistRun* run) {
+  run->db = Vqopendb(run->db_name, kDbKindVqf);
+  return run->db != nullptr && status() == 0 ? 0 : kNamelistNoStart;
+}
+
+// 5 and 6. The password must be the owner's name (both in capitals); the owner becomes the user.
+int become_owner(const char* password_arg, NamelistRun* run) {
+  char stored[kNameBytes + 1];
+  std::memcpy(stored, run->db->owner, kNameBytes);
+  stored[kNameBytes] = '\0';
+  for (int i = kNameBytes - 1; i >= 0 && stored[i] == ' '; --i) stored[i] = '\0';
+  char owner[kNameBytes + 1], password[kNamelistPasswordMax + 1];
+  copy_upper(owner, stored, kNameBytes);
+  copy_upper(password, password_arg, kNamelistPasswordMax);
+  if (std::strcmp(password, owner) != 0) return kNamelistWrongPassword;
+  Vquser(run->db, owner);
+  return 0;
+}
+
+// 7. Both files, in the current directory.
+int create_output_files(NamelistRun* run) {
+  if (!text_file_create(&run->list_file, kNamelistListFile)) return kNamelistNoOutputFile;
+  if (!text_file_create(&run->count_file, kNamelistCountFile)) return kNamelistNoOutputFile;
+  return 0;
+}
+
+// 8 and 9. The list kind from the first 5 or 7 characters of argument 2 in capitals.
+ListKind list_kind(const char* kind_arg) {
+  char kind[kNamelistNameMax + 1];
+  copy_upper(kind, kind_arg, kNamelistNameMax);
+  if (std::strncmp(kind, "FORMS", 5) == 0) return ListKind::kForms;
+  if (std::strncmp(kind, "REPORTS", 7) == 0) return ListKind::kReports;
+  return ListKind::kNone;
+}
+
+void end_both_files(NamelistRun* run) {
+  text_file_write(&run->list_file, &kEndOfFile, 1);
+  text_file_write(&run->count_file, &kEndOfFile, 1);
+  text_file_close(&run->list_file);
+  text_file_close(&run->count_file);
+}
+
+// The table cannot be opened or read: both files get the byte 26 alone.
+int fail_table(NamelistRun* run) {
+  if (run->cursor != nullptr) Vqclosetable(run->cursor);
+  run->cursor = nullptr;
+  end_both_files(run);
+  return kNamelistNoTable;
+}
+
+// Gathers the first 8 bytes of every row, skipping a row whose name is that of the row before
+// (the first row's predecessor counts as 8 blanks). A row shorter than a name is blank-padded.
+Gathered gather_names(NamelistRun* run) {
+  TableCursor* cursor = run->cursor;
+  size_t row_bytes = cursor->buffer_size > kNameBytes ? static_cast<size_t>(cursor->buffer_size)
+                                                      : kNameBytes;
+  run->row = static_cast<char*>(std::calloc(row_bytes + 1, 1));
+  if (run->row == nullptr) return Gathered::kNoMemory;
+  char previous[kNameBytes];
+  std::memcpy(previous, kBlankName, kNameBytes);
+  while (Vqfetch(cursor, run->row) != 0) {
+    char name[kNameBytes];
+    size_t got = cursor->row_bytes > 0 ? static_cast<size_t>(cursor->row_bytes) : 0;
+    if (got > kNameBytes) got = kNameBytes;
+    std::memcpy(name, kBlankName, kNameBytes);
+    std::memcpy(name, run->row, got);
+    if (std::memcmp(name, previous, kNameBytes) == 0) continue;
+    if (!name_list_add(&run->names, name)) return Gathered::kNoMemory;
+    std::memcpy(previous, name, kNameBytes);
+  }
+  return status() == kEndOfData ? Gathered::kAll : Gathered::kReadFailed;
+}
+
+void write_heading(int slot, NamelistRun* run) {
+  const char* heading = run->message_slots[slot];
+  text_file_puts(&run->list_file, heading != nullptr ? heading : "");
+  text_file_puts(&run->list_file, "\n");
+}
+
+// Each name as stored, up to its 8th byte or a NUL before it.
+void write_names(NamelistRun* run) {
+  for (int32_t i = 0; i < run->names.count; ++i) {
+    const char* bytes = run->names.names[i].bytes;
+    size_t length = 0;
+    while (length < kNameBytes && bytes[length] != '\0') ++length;
+    text_file_write(&run->list_file, bytes, length);
+    text_file_puts(&run->list_file, "\n");
+  }
+}
+
+void write_count(NamelistRun* run) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", static_cast<int>(run->names.count));
+  text_file_puts(&run->count_file, text);
+}
+
+// 8.1-8.4 (and 9): the heading, the sorted distinct names and their count.
+int write_list(ListKind kind, NamelistRun* run) {
+  const bool forms = kind == ListKind::kForms;
+  run->cursor = Vqopentable(run->db, forms ? "FORMS" : "REPORTS");
+  if (run->cursor == nullptr || status() != 0) return fail_table(run);
+  Gathered gathered = gather_names(run);
+  if (gathered == Gathered::kReadFailed) return fail_table(run);
+  write_heading(forms ? kMsgFormsHeading : kMsgReportsHeading, run);
+  if (gathered == Gathered::kNoMemory) {
+    if (run->names.count == 0) end_both_files(run);
+    return kNamelistNoMemory;
+  }
+  name_list_sort_distinct(&run->names);
+  write_names(run);
+  write_count(run);
+  return 0;
+}
+
+// 10. Close the cursor, end both files with the byte 26 and close them.
+int finish(NamelistRun* run) {
+  if (run->cursor != nullptr) Vqclosetable(run->cursor);
+  run->cursor = nullptr;
+  text_file_write(&run->list_file, &kEndOfFile, 1);
+  text_file_write(&run->count_file, &kEndOfFile, 1);
+  bool list_ok = text_file_close(&run->list_file);
+  bool count_ok = text_file_close(&run->count_file);
+  return list_ok && count_ok ? kNamelistOk : kNamelistNoOutputFile;
+}
+
+int run_steps(int argc, char** argv, NamelistRun* run) {
+  if (!arguments_fit(argc, argv)) return usage();                       // 0
+  if (int code = load_catalogue(run)) return code;                      // 1
+  Vqstart();                                                            // 2
+  copy_upper(run->db_name, argv[1], kNamelistNameMax);                  // 3
+  if (int code = open_database(run)) return code;                       // 4
+  if (int code = become_owner(argv[3], run)) return code;               // 5, 6
+  if (int code = create_output_files(run)) return code;                 // 7
+  if (ListKind kind = list_kind(argv[2]); kind != ListKind::kNone)      // 8, 9
+    if (int code = write_list(kind, run)) return code;
+  return finish(run);                                                   // 10
+}
+
+}  // namespace
+
+int run_namelist(int argc, char** argv, NamelistRun* run) {
+  start_run(run);
+  int code = run_steps(argc, argv, run);
+  end_run(run);
+  return code;
+}

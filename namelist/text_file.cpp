@@ -1,0 +1,52 @@
+// namelist/text_file.cpp: text-mode output files (line feeds written as CR LF).
+// See namelist/text_file.h for what it guarantees.
+#include "namelist/text_file.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+void flush(TextFile* file) {
+  if (file->used > 0 && !file->failed &&
+      plat_write(file->handle, file->buffer, file->used) != file->used)
+    file->failed = true;
+  file->used = 0;
+}
+
+void put(TextFile* file, char c) {
+  if (file->used == kTextFileBufferBytes) flush(file);
+  file->buffer[file->used++] = c;
+}
+
+}  // namespace
+
+bool text_file_create(TextFile* file, const char* dos_name) {
+  file->handle = plat_create(dos_name);
+  file->failed = false;
+  file->used = 0;
+  return file->handle >= 0;
+}
+
+void text_file_write(TextFile* file, const char* bytes, size_t count) {
+  if (file->handle < 0 || file->failed) return;
+  for (size_t i = 0; i < count; ++i) {
+    if (bytes[i] == '\n') put(file, '\r');
+    put(file, bytes[i]);
+  }
+}
+
+void text_file_puts(TextFile* file, const char* text) {
+  text_file_write(file, text, std::strlen(text));
+}
+
+bool text_file_close(TextFile* file) {
+  if (file->handle < 0) return true;
+  flush(file);
+  bool ok = !file->failed;
+  if (plat_close(file->handle) != 0) ok = false;
+  file->handle = -1;
+  file->used = 0;
+  return ok;
+}
