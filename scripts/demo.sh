@@ -17,4 +17,16 @@ build/tools/vqdump/vqdump "$out/db/SHOP" --user BOSS
 
 # Each program's step follows; each writes its listing into $out and says where it is.
 
+# namelist: the sample's forms and reports as the menu program gets them, each list in its own
+# directory (the program writes KY_FLBLD.LST and KY_FLBLD.CNT into the current directory).
+for kind in forms reports; do
+  mkdir -p "$out/namelist/$kind"
+  cp common/messages/ky_flbld.msg "$out/namelist/$kind/"
+  (cd "$out/namelist/$kind" && "$root/build/namelist/namelist" "$out/db/SHOP" "$kind" BOSS)
+  echo
+  echo "namelist $kind: demo-out/namelist/$kind/KY_FLBLD.LST (CR LF lines, closed by Ctrl-Z),"\
+       "$(tr -d '\032' <"$out/namelist/$kind/KY_FLBLD.CNT") names:"
+  tr -d '\r\032' <"$out/namelist/$kind/KY_FLBLD.LST" | sed 's/^/  /'
+done
+
 echo "Done: the results are in demo-out/."
