@@ -29,4 +29,8 @@ for kind in forms reports; do
   tr -d '\r\032' <"$out/namelist/$kind/KY_FLBLD.LST" | sed 's/^/  /'
 done
 
+# srclist: a plain listing of a sample file with its heading (destination a file, heading 1).
+build/srclist/srclist samples/shop.vqd "$out/srclist.txt" 1
+echo "srclist: samples/shop.vqd listed with its heading in demo-out/srclist.txt"
+
 echo "Done: the results are in demo-out/."

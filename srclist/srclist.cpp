@@ -1,0 +1,106 @@
+// srclist/srclist.cpp: the source lister's run order.
+// The destination is chosen first (a file destination is created even when the file to list
+// then cannot be opened), then the work block and the file; the heading, when wanted, takes the
+// first seven lines of the first screen page; each piece of the file becomes one line.
+// A destination that cannot be opened or written ends the run with kSrclistNoDestination and a
+// line on standard error, so a listing that did not arrive is never reported as listed.
+#include "srclist/srclist.h"
+
+#include <cstdio>
+
+#include "srclist/heading.h"
+#include "srclist/listing_line.h"
+#include "srclist/source_pieces.h"
+
+namespace {
+
+bool choose_destination(const char* destination, SrclistRun* run) {
+  if (select_output(destination, FileLineEnds::kAsWritten, &run->output) != kOutputNone)
+    return true;
+  std::fprintf(stderr, "srclist: %s\n", run->output.error.c_str());
+  return false;
+}
+
+bool take_work_block(SrclistRun* run) {
+  run->work_block = static_cast<char*>(run->allocate(kWorkBlockBytes));
+  return run->work_block != nullptr;
+}
+
+bool open_source(const char* file_name, SrclistRun* run) {
+  run->source = plat_open(file_name, 0x40);  // read, deny none
+  return run->source >= 0;
+}
+
+void start_listing(SrclistRun* run) {
+  run->width = run->output.mode == kOutputScreen ? kScreenWidth : kPrintWidth;
+  run->output.line_counter = 0;
+  clear_screen(&run->output);
+}
+
+void describe_file(const char* file_name, SrclistRun* run) {
+  run->heading_name = heading_file_name(file_name);
+  PlatFileStatus status = {};
+  if (plat_file_status(file_name, &status)) run->file_size = status.size;
+  run->file_date = file_date_text(status.modified);
+  PlatTime now = {};
+  run->clock(&now);
+  run->run_date = run_date_text(now);
+}
+
+void write_heading(SrclistRun* run) {
+  emit_text(&run->output, heading_text_1(run->heading_name, run->file_date, run->file_size).c_str());
+  emit_text(&run->output, heading_text_2(run->run_date).c_str());
+  run->output.line_counter = kHeadingLines;
+}
+
+void list_file(SrclistRun* run) {
+  SourceReader reader;
+  reader.handle = run->source;
+  reader.block = run->work_block;
+  char piece[kPieceMax];
+  ListingLine line;
+  while (int length = read_piece(&reader, piece)) {
+    build_listing_line(piece, length, run->width, &line);
+    advance_line(&run->output);
+    if (listing_stopped(&run->output)) break;
+    emit_bytes(&run->output, line.text, static_cast<size_t>(line.length));
+  }
+}
+
+int finish(SrclistRun* run, int code) {
+  if (run->source >= 0) plat_close(run->source);
+  run->source = -1;
+  std::free(run->work_block);
+  run->work_block = nullptr;
+  if (!close_output(&run->output) && code != kSrclistStopped) {
+    std::fprintf(stderr, "srclist: %s\n", run->output.error.c_str());
+    return kSrclistNoDestination;
+  }
+  return code;
+}
+
+}  // namespace
+
+bool heading_argument_is_one(const char* text) {
+  const char* p = text;
+  while (*p == ' ' || *p == '\t') ++p;
+  bool negative = *p == '-';
+  if (*p == '+' || *p == '-') ++p;
+  while (*p == '0') ++p;
+  return !negative && p[0] == '1' && !(p[1] >= '0' && p[1] <= '9');
+}
+
+int run_srclist(int argc, const char* const* argv, SrclistRun* run) {
+  if (argc < 2) return kSrclistNoFileName;                                    // 1
+  run->heading_wanted = argc == 4 && heading_argument_is_one(argv[3]);        // 2
+  if (!choose_destination(argc >= 3 ? argv[2] : nullptr, run))                // 3
+    return kSrclistNoDestination;
+  if (!take_work_block(run)) return finish(run, kSrclistNoMemory);            // 4
+  if (!open_source(argv[1], run)) return finish(run, kSrclistCannotOpen);     // 5
+  start_listing(run);                                                         // 6
+  describe_file(argv[1], run);                                                // 7
+  if (run->heading_wanted) write_heading(run);                                // 8
+  list_file(run);                                                             // 9
+  end_of_data(&run->output);                                                  // 10
+  return finish(run, listing_stopped(&run->output) ? kSrclistStopped : kSrclistOk);  // 11, 12
+}
