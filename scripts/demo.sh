@@ -30,6 +30,7 @@ for kind in forms reports; do
 done
 
 # srclist: a plain listing of a sample file with its heading (destination a file, heading 1).
+echo
 build/srclist/srclist samples/shop.vqd "$out/srclist.txt" 1
 echo "srclist: samples/shop.vqd listed with its heading in demo-out/srclist.txt"
 
