@@ -17,6 +17,15 @@ build/tools/vqdump/vqdump "$out/db/SHOP" --user BOSS
 
 # Each program's step follows; each writes its listing into $out and says where it is.
 
+# dictdoc: the sample's whole data dictionary (selector 0) appended to demo-out/SHOP.DOC, with
+# the program's message file beside it in the current directory.
+cp common/messages/dict.msg "$out/"
+(cd "$out" && "$root/build/dictdoc/dictdoc" db/SHOP SHOP.DOC 0 BOSS)
+echo
+echo "dictdoc: the data dictionary of the sample is in demo-out/SHOP.DOC; its first lines, with"\
+     "the layout codes shown as {XX}:"
+tr '\021\020' '{}' <"$out/SHOP.DOC" | tr -d '\r' | sed -n '1,40s/^/  /p'
+
 # namelist: the sample's forms and reports as the menu program gets them, each list in its own
 # directory (the program writes KY_FLBLD.LST and KY_FLBLD.CNT into the current directory).
 for kind in forms reports; do

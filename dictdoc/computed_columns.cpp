@@ -1,0 +1,93 @@
+// dictdoc/computed_columns.cpp: finding and decoding a computed column's expression.
+#include "dictdoc/computed_columns.h"
+
+#include "dictdoc/names.h"
+
+namespace {
+
+constexpr int kOperandEntryBytes = 14;
+
+struct RowView {
+  const uint8_t* bytes;
+  int length;
+  bool has(long offset, long count) const {
+    return offset >= 0 && count >= 0 && offset + count <= length;
+  }
+};
+
+std::string operand_text(const RowView& row, long entry_offset) {
+  const char* name = reinterpret_cast<const char*>(row.bytes + entry_offset);
+  int last = 0;  // the first character is kept whatever it is
+  for (int i = kNameChars - 1; i >= 1; --i) {
+    if (name[i] != ' ') {
+      last = i;
+      break;
+    }
+  }
+  std::string text(name, static_cast<size_t>(last + 1));
+  if (row_word(row.bytes, static_cast<int>(entry_offset) + 8) > 0) return "'" + text + "'";
+  return "." + text;
+}
+
+}  // namespace
+
+std::string decode_computed_expression(const uint8_t* bytes, int row_bytes) {
+  RowView row{bytes, row_bytes};
+  std::string out;
+  if (!row.has(24, 2) || !row.has(28, 2)) return out;
+  const long e = row_word(bytes, 24);
+  const long p = row_word(bytes, 28);
+  if (!row.has(2 * p - 2, 2)) return out;
+  const long n = row_word(bytes, static_cast<int>(2 * p - 2));
+  auto word_at = [&](long i, int16_t* w) {
+    long offset = 2 * p + 2 * i;
+    if (!row.has(offset, 2)) return false;
+    *w = row_word(bytes, static_cast<int>(offset));
+    return true;
+  };
+  long i = 0;
+  while (i < n) {
+    int16_t m = 0;
+    if (!word_at(i, &m)) break;
+    if (m > 0) {
+      ++i;
+      long start = 2 * p + 2 * i;
+      if (!row.has(start, m)) break;
+      for (int c = 0; c < m && bytes[start + c] != '\0'; ++c) out += static_cast<char>(bytes[start + c]);
+      i += (m + 1) / 2 - 1;
+    }
+    ++i;
+    if (i >= n) break;
+    int16_t k = 0;
+    if (!word_at(i, &k)) break;
+    long entry = k <= 1 ? 1 : k;
+    long entry_offset = 2 * e + kOperandEntryBytes * (entry - 1);
+    if (!row.has(entry_offset, 10)) break;
+    out += operand_text(row, entry_offset);
+    ++i;
+  }
+  return out;
+}
+
+std::string computed_expression(DbHandle* db, const std::string& table, const std::string& column) {
+  TableCursor* cursor = open_system_table(db, "COMPCOLS");
+  if (cursor == nullptr) return std::string();
+  std::string out;
+  std::string clause = "WHERE EXPREL EQ " + where_value(db, table) + " AND EXPATT EQ " +
+                       where_value(db, column);
+  int16_t code = 0;
+  Vqwhere(cursor, clause.c_str());
+  Vqstatus(&code);
+  if (code == 0) {
+    const char* raw = Vqnextrow(cursor);
+    if (raw != nullptr) {
+      int length = 0;
+      std::vector<uint8_t> row = copy_row(cursor, raw, &length);
+      if (same8(row.data(), pad8(trim_name(table.c_str())).data()) &&
+          same8(row.data() + 8, pad8(trim_name(column.c_str())).data()))
+        out = decode_computed_expression(row.data(), length);
+    }
+  }
+  Vqclosetable(cursor);
+  return out;
+}

@@ -1,0 +1,29 @@
+// dictdoc/computed_columns.h: the expressions of computed columns, decoded from COMPCOLS.
+// A COMPCOLS row (16-bit words little-endian, positions counted in words from the row's start):
+//   0-7 EXPREL, the table   8-15 EXPATT, the column   24-25 E: where the operand table starts
+//   28-29 P: where the encoded expression starts; its word count N is the word before it
+//   2P .. 2P+2N-1  the expression: text pieces (a count m, then m characters packed two to a
+//                  word), each but the last followed by an operand piece (a one-based entry k of
+//                  the operand table; k <= 1 means entry 1)
+//   2E ..          the operand table, 14-byte entries: name 0-7, a word at 8-9 that writes the
+//                  name as 'NAME' when positive and as .NAME otherwise
+// Guarantees:
+//   1. Decoding reads nothing outside the row; a piece that would leave the row ends the text.
+//   2. An operand's name keeps its first character even when it is a blank (an empty name is
+//      written as one blank).
+#ifndef VESPRA_DICTDOC_COMPUTED_COLUMNS_H
+#define VESPRA_DICTDOC_COMPUTED_COLUMNS_H
+
+#include <cstdint>
+#include <string>
+
+#include "dblib/dblib.h"
+
+// The expression text of the encoded expression in a COMPCOLS row of row_bytes bytes.
+std::string decode_computed_expression(const uint8_t* row, int row_bytes);
+
+// The expression of column `column` of table `table` (names of at most 8 characters), or ""
+// when COMPCOLS is missing or holds no row for exactly that table and column.
+std::string computed_expression(DbHandle* db, const std::string& table, const std::string& column);
+
+#endif  // VESPRA_DICTDOC_COMPUTED_COLUMNS_H

@@ -1,0 +1,127 @@
+// dictdoc/names.cpp: stored names, system tables, row buffers and name lists.
+#include "dictdoc/names.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <unordered_set>
+
+std::string trim_name(const char* field) {
+  char out[kNameChars + 1];
+  std::memset(out, ' ', kNameChars);
+  out[kNameChars] = '\0';
+  for (int i = 0; i < kNameChars && field[i] != '\0'; ++i) out[i] = field[i];
+  for (int i = kNameChars - 1; i >= 0 && (out[i] == ' ' || out[i] == '\0'); --i) out[i] = '\0';
+  return std::string(out);
+}
+
+std::string pad8(const std::string& name) {
+  std::string out = name.substr(0, kNameChars);
+  out.resize(kNameChars, ' ');
+  return out;
+}
+
+bool same8(const void* a, const void* b) { return std::memcmp(a, b, kNameChars) == 0; }
+
+std::string where_value(const DbHandle* db, const std::string& name) {
+  char quote = '"';
+  if (db != nullptr && (db->settings.special_chars[4] & 0xFF) != 0)
+    quote = static_cast<char>(db->settings.special_chars[4]);
+  std::string text = trim_name(pad8(name).c_str());
+  std::string out(1, quote);
+  for (char c : text) {
+    out += c;
+    if (c == quote) out += quote;
+  }
+  out += quote;
+  return out;
+}
+
+TablePasswords table_passwords(const DbHandle* db, const std::string& name) {
+  TablePasswords out;
+  const std::string want = pad8(name);
+  if (db == nullptr || db->tables == nullptr) return out;
+  for (int i = 0; i < db->table_count; ++i) {
+    const TableDef& t = db->tables[i];
+    if (pad8(trim_name(t.name)) != want) continue;
+    out.read = trim_name(t.read_password);
+    out.modify = trim_name(t.modify_password);
+    break;
+  }
+  return out;
+}
+
+std::string shown_password(const std::string& password, bool show) {
+  if (show || password.empty() || password == "NONE") return password;
+  return "********";
+}
+
+TableCursor* open_system_table(DbHandle* db, const char* name) {
+  TableCursor* cursor = Vqopentable(db, name);
+  int16_t code = 0;
+  Vqstatus(&code);
+  if (cursor == nullptr) return nullptr;
+  if (code != 0 || cursor->table == nullptr || std::strcmp(cursor->table->name, name) != 0) {
+    Vqclosetable(cursor);
+    return nullptr;
+  }
+  return cursor;
+}
+
+std::vector<uint8_t> row_buffer_for(const TableCursor* cursor) {
+  size_t bytes = kMinRowBytes;
+  if (cursor != nullptr && cursor->buffer_size + 1 > static_cast<int32_t>(bytes))
+    bytes = static_cast<size_t>(cursor->buffer_size) + 1;
+  return std::vector<uint8_t>(bytes, 0);
+}
+
+bool fetch_row(TableCursor* cursor, std::vector<uint8_t>* buffer) {
+  if (cursor == nullptr) return false;
+  if (Vqfetch(cursor, buffer->data()) == 0) return false;
+  int length = cursor->row_bytes;
+  if (length < 0) length = 0;
+  if (static_cast<size_t>(length) < buffer->size())
+    std::memset(buffer->data() + length, 0, buffer->size() - static_cast<size_t>(length));
+  return true;
+}
+
+std::vector<uint8_t> copy_row(const TableCursor* cursor, const char* row, int* length) {
+  int n = cursor != nullptr && cursor->row_bytes > 0 ? cursor->row_bytes : 0;
+  std::vector<uint8_t> out(static_cast<size_t>(std::max(n + 1, kMinRowBytes)), 0);
+  if (row != nullptr && n > 0) std::memcpy(out.data(), row, static_cast<size_t>(n));
+  if (length != nullptr) *length = n;
+  return out;
+}
+
+int16_t row_word(const uint8_t* row, int offset) {
+  return static_cast<int16_t>(row[offset] | (row[offset + 1] << 8));
+}
+
+namespace {
+
+int fold(char c) { return std::toupper(static_cast<unsigned char>(c)); }
+
+bool less_ignoring_case(const std::string& a, const std::string& b) {
+  for (int i = 0; i < kNameChars; ++i) {
+    int x = fold(a[static_cast<size_t>(i)]), y = fold(b[static_cast<size_t>(i)]);
+    if (x != y) return x < y;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> collect_names(TableCursor* cursor) {
+  std::vector<std::string> names;
+  std::unordered_set<std::string> seen;
+  std::vector<uint8_t> row = row_buffer_for(cursor);
+  std::string previous(kNameChars, ' ');
+  while (fetch_row(cursor, &row)) {
+    std::string name(reinterpret_cast<const char*>(row.data()), kNameChars);
+    if (name == previous) continue;
+    if (seen.insert(name).second) names.push_back(name);
+    previous = name;
+  }
+  std::stable_sort(names.begin(), names.end(), less_ignoring_case);
+  return names;
+}

@@ -1,0 +1,66 @@
+// dictdoc/names.h: names as the documenter reads them from the database, and the system tables.
+// Stored names are 8 characters, blank-padded. The documenter compares them exactly (case
+// matters) unless a routine says otherwise, and recognises a system table only under its exact
+// capital name.
+// Guarantees:
+//   1. where_value() quotes a name so that whatever it holds (blanks, delimiters, parentheses,
+//      quotes) stays one value of the clause; for an ordinary name the clause selects the same
+//      rows as the name written bare.
+//   2. open_system_table() hands out a cursor only on the table of exactly that name.
+//   3. Rows copied by copy_row() and fetch_row() are at least kMinRowBytes long, zero-filled
+//      behind the row, so fixed offsets can be read from any row without leaving the buffer.
+#ifndef VESPRA_DICTDOC_NAMES_H
+#define VESPRA_DICTDOC_NAMES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dblib/dblib.h"
+
+constexpr int kNameChars = 8;
+constexpr int kMinRowBytes = 128;
+
+// At most 8 characters of field (a NUL ends it earlier), trailing blanks removed.
+std::string trim_name(const char* field);
+// The first 8 characters of name, padded with blanks to exactly 8.
+std::string pad8(const std::string& name);
+// Exact comparison of two 8-byte fields.
+bool same8(const void* a, const void* b);
+
+// The name (at most 8 characters, trailing blanks dropped) as a quoted value of a WHERE clause,
+// in the database's quote character, with every quote inside doubled.
+std::string where_value(const DbHandle* db, const std::string& name);
+
+// The read and modify passwords of a table or view from the handle's table directory (exact,
+// blank-padded name comparison), trimmed; 8 blanks trimmed to "" when the name is not there.
+struct TablePasswords {
+  std::string read;
+  std::string modify;
+};
+TablePasswords table_passwords(const DbHandle* db, const std::string& name);
+// A password as a heading shows it: "" and "NONE" as they are, any other text as eight asterisks
+// unless show is set.
+std::string shown_password(const std::string& password, bool show);
+
+// Opens the system table of exactly this name. Null when it cannot be opened, or when the
+// library's case-blind look-up found a table whose name differs in case (which is then closed).
+TableCursor* open_system_table(DbHandle* db, const char* name);
+
+// A row buffer for one cursor: room for its longest row, never less than kMinRowBytes.
+std::vector<uint8_t> row_buffer_for(const TableCursor* cursor);
+// Vqfetch into buffer (from row_buffer_for); zero-fills the buffer behind the row. False at the
+// end of the table or on a failure.
+bool fetch_row(TableCursor* cursor, std::vector<uint8_t>* buffer);
+// The row that Vqnextrow returned, copied with the same zero padding; *length is its length.
+std::vector<uint8_t> copy_row(const TableCursor* cursor, const char* row, int* length);
+
+// 16-bit little-endian word at byte offset of a row.
+int16_t row_word(const uint8_t* row, int offset);
+
+// The distinct 8-character names in the first 8 bytes of every row the cursor delivers through
+// Vqfetch, sorted ignoring letter case (names equal but for case keep their reading order).
+// Throws std::bad_alloc when memory runs out.
+std::vector<std::string> collect_names(TableCursor* cursor);
+
+#endif  // VESPRA_DICTDOC_NAMES_H

@@ -1,0 +1,195 @@
+// tests/dictdoc/dictdoc_tables_test.cpp: the tables section and the rules section, byte for
+// byte: columns with index marks and type labels (negative codes, the -1 index flag, a table
+// without columns), computed-column expressions (both operand forms, wrapping), the rules under
+// their tables (matched ignoring case) and the rule list (all connectors, two closing rows, a
+// rule numbered 0), the system tables and views left out, and the selectors that run nothing.
+#include <cstring>
+
+#include "dictdoc/computed_columns.h"
+#include "tests/dictdoc/dictdoc_fixture.h"
+
+namespace {
+
+const char* const kTablesDb = R"(
+database T kind 1
+owner BOSS
+table Orders
+  read_password CLERK
+  modify_password NONE
+  column ORDNO  integer index
+  column QTY    integer
+  column PRICE  dollar
+  column TOTAL  dollar
+  column LONGEXP double
+  column A      text 9
+  column NEGTYPE text 6
+  column ODDIDX integer index
+  row 1 | 2 | 3
+  row 2
+end
+table EMPTY
+end
+table VIEWCOND
+  column X integer
+end
+table CUSTOMER
+  column CUSTNO integer index
+  column SECRETS note
+  row 7
+end
+view V1
+  column ORDNO from Orders
+end
+computed Orders TOTAL = .QTY * 'PRICE' + 'A'
+computed Orders LONGEXP = .QTY * 1.5 + .PRICE * 2.25 - 'TOTAL' / 3 + .ORDNO * 100 + .QTY * .QTY - 7 + 1
+computed Orders A = .A
+computed OTHER A = 'A' + 1
+rule 10 ORDERS "Quantity and price"
+  when QTY GT 0
+  or PRICE GT 0
+  and not TOTAL EQ 0
+  or not ORDNO in Orders EXISTS CUSTNO in CUSTOMER
+end
+rule 5 CUSTOMER "Customer number given"
+  when CUSTNO EXISTS
+  also Orders "Order needs a customer"
+end
+rule 0 Orders "Never printed"
+  when QTY LT 1000
+end
+report OLIST Orders
+form OFORM
+  table Orders fields 1
+end
+password_table
+  grant public Orders 1
+end
+)";
+
+class TablesReportTest : public DictdocTest {
+ protected:
+  std::string build_tables_db() {
+    std::string db = build(kTablesDb);
+    patch_column("T", "NEGTYPE", -3, 0);
+    patch_column("T", "ODDIDX", 1, -1);
+    return db;
+  }
+};
+
+TEST_F(TablesReportTest, TablesSection) {
+  ASSERT_EQ(run(build_tables_db(), 1, "boss"), kExitOk);
+  expect_golden(report(), "tables.doc");
+}
+
+TEST_F(TablesReportTest, RulesSection) {
+  ASSERT_EQ(run(build_tables_db(), 3), kExitOk);
+  expect_golden(report(), "rules.doc");
+}
+
+TEST_F(TablesReportTest, SelectorsOutsideTheSectionsWriteNothing) {
+  std::string db = build_tables_db();
+  for (int selector : {7, -1, 99999}) {
+    SCOPED_TRACE(selector);
+    EXPECT_EQ(run(db, selector), kExitOk);
+    EXPECT_EQ(report(), "");
+  }
+}
+
+TEST_F(TablesReportTest, PasswordsShownInTheClearOnlyWhenAsked) {
+  std::string db = build_tables_db();
+  ASSERT_EQ(run(db, 1, "BOSS", {"showpw"}), kExitOk);
+  std::string text = report();
+  EXPECT_NE(text.find("[1]: Orders[2]: CLERK[3]: NONE"), std::string::npos);
+  EXPECT_EQ(text.find("********"), std::string::npos);
+}
+
+// A user table named rules in lower case is documented; the library's case-blind look-up of
+// RULES finds it, but its rows are not taken for rules.
+TEST_F(TablesReportTest, LowerCaseRulesTableIsAUserTable) {
+  std::string db = build(R"(
+database T kind 1
+owner BOSS
+table rules
+  column NUMRULE integer
+  column ANDOR   integer
+  column COLNAME1 text 8
+  row 1 | 0 | QTY
+  row 1 | -1 | ORDERS
+end
+)");
+  ASSERT_EQ(run(db, 3), kExitOk);
+  std::string rules = report();
+  EXPECT_NE(rules.find("\r\n[38]\r\n"), std::string::npos);
+  std::remove((dir_ + "/REPORT.DOC").c_str());
+  ASSERT_EQ(run(db, 1), kExitOk);
+  std::string tables = report();
+  EXPECT_NE(tables.find("[1]: rules[2]: NONE[3]: NONE"), std::string::npos);
+  EXPECT_EQ(tables.find("[71]"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A name holding a delimiter and a parenthesis stays one value of the COMPCOLS selection.
+TEST_F(TablesReportTest, ExpressionOfATableWithAnOddName) {
+  std::string db = build(R"(
+database T kind 1
+owner BOSS
+table P,Q)
+  column C integer
+  column D integer
+end
+computed P,Q) D = .C + 1
+)");
+  ASSERT_EQ(run(db, 1), kExitOk);
+  EXPECT_NE(report().find("  2  D         [9]\r\n             = .C + 1\r\n"), std::string::npos);
+}
+
+// A COMPCOLS row laid out by hand: E = 20 (operand table at byte 40), P = 50 (expression at
+// byte 100, its word count at 98).
+struct ExpressionRow {
+  std::vector<uint8_t> bytes = std::vector<uint8_t>(200, 0);
+  ExpressionRow() {
+    word(24, 20);
+    word(28, 50);
+  }
+  void word(int at, int16_t v) {
+    bytes[static_cast<size_t>(at)] = static_cast<uint8_t>(v & 0xFF);
+    bytes[static_cast<size_t>(at) + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+  }
+  void operand(int entry, const char* name, int16_t quoted) {
+    int at = 40 + 14 * (entry - 1);
+    std::memcpy(bytes.data() + at, name, 8);
+    word(at + 8, quoted);
+  }
+  void expression(const std::vector<int16_t>& words) {
+    word(98, static_cast<int16_t>(words.size()));
+    for (size_t i = 0; i < words.size(); ++i) word(100 + 2 * static_cast<int>(i), words[i]);
+  }
+};
+
+TEST(DecodeComputedExpression, PiecesAndOperands) {
+  ExpressionRow row;
+  row.operand(1, "A       ", 1);
+  row.operand(2, "        ", 0);
+  row.operand(3, "QTY     ", 0);
+  // "x" (one character in one word), operand 0 (taken as entry 1), an empty piece, operand 2
+  // (a blank name: one blank after the dot), " + " (three characters in two words), operand 3.
+  row.expression({1, 'x', 0, 0, 2, 3, 0x2B20, 0x0020, 3});
+  EXPECT_EQ(decode_computed_expression(row.bytes.data(), 200), "x'A'.  + .QTY");
+  // The same row cut short: decoding stops where a piece would leave the row.
+  EXPECT_EQ(decode_computed_expression(row.bytes.data(), 108), "x'A'");
+  EXPECT_EQ(decode_computed_expression(row.bytes.data(), 20), "");
+}
+
+TEST(DecodeComputedExpression, PositionsOutsideTheRowGiveNoText) {
+  ExpressionRow row;
+  row.word(28, -3);
+  EXPECT_EQ(decode_computed_expression(row.bytes.data(), 200), "");
+  ExpressionRow far;
+  far.expression({0, 200});  // operand entry 200 lies far behind the row
+  EXPECT_EQ(decode_computed_expression(far.bytes.data(), 200), "");
+}
+
+}  // namespace
