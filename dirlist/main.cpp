@@ -1,0 +1,7 @@
+// dirlist/main.cpp: the dirlist program: dirlist [path [destination]].
+#include "dirlist/dirlist.h"
+
+int main(int argc, char** argv) {
+  DirlistRun run;
+  return run_dirlist(argc, argv, &run);
+}
