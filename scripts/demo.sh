@@ -43,4 +43,13 @@ echo
 build/srclist/srclist samples/shop.vqd "$out/srclist.txt" 1
 echo "srclist: samples/shop.vqd listed with its heading in demo-out/srclist.txt"
 
+# dirlist: the sample's directory into demo-out/dirlist.txt, run beside its message file.
+mkdir -p "$out/dirlist"
+cp common/messages/ky_dir.msg "$out/dirlist/"
+(cd "$out/dirlist" && "$root/build/dirlist/dirlist" "$root/samples/*.*" "$out/dirlist.txt")
+echo
+echo "dirlist: the sample's directory in demo-out/dirlist.txt (CR LF lines, a form feed at each"\
+     "page start):"
+{ tr -d '\r' <"$out/dirlist.txt"; echo; } | tr '\f' '\n' | sed '/^$/d; s/^/  /'
+
 echo "Done: the results are in demo-out/."
