@@ -38,10 +38,13 @@ for kind in forms reports; do
   tr -d '\r\032' <"$out/namelist/$kind/KY_FLBLD.LST" | sed 's/^/  /'
 done
 
-# srclist: a plain listing of a sample file with its heading (destination a file, heading 1).
+# srclist: a plain listing with its heading (destination a file, heading 1) of the sample
+# application's first command file, or of the sample's description while it has none.
+source_file=$(find samples -iname '*.cmd' -type f | LC_ALL=C sort | head -n 1)
+source_file=${source_file:-samples/shop.vqd}
 echo
-build/srclist/srclist samples/shop.vqd "$out/srclist.txt" 1
-echo "srclist: samples/shop.vqd listed with its heading in demo-out/srclist.txt"
+build/srclist/srclist "$source_file" "$out/srclist.txt" 1
+echo "srclist: $source_file listed with its heading in demo-out/srclist.txt"
 
 # dirlist: the sample's directory into demo-out/dirlist.txt, run beside its message file.
 mkdir -p "$out/dirlist"
