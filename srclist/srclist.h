@@ -35,7 +35,7 @@ struct SrclistRun {
   std::string run_date;         // "MM/DD/YY"
 
   void (*clock)(PlatTime* now) = plat_now;
-  void* (*allocate)(size_t bytes) = std::malloc;
+  void* (*allocate)(size_t bytes) = std::malloc;  // the block is released with std::free
 };
 
 // Runs srclist with the program's arguments (argv[0] is the program name). Returns the exit code.
