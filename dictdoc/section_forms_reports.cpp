@@ -1,0 +1,69 @@
+// dictdoc/section_forms_reports.cpp: sections 4 and 5, one line per form with the tables it uses,
+// and one line per report with its table, both in name order (letter case ignored).
+#include "dictdoc/forms.h"
+#include "dictdoc/names.h"
+#include "dictdoc/sections.h"
+
+namespace {
+
+// Opens the system table and gathers its names; false (with the no-entries message written)
+// when it cannot be opened or is empty.
+bool list_names(DictdocRun* run, const char* table, int32_t rows, int none_message,
+                std::vector<std::string>* names) {
+  ReportFile* r = &run->report;
+  TableCursor* cursor = open_system_table(run->db, table);
+  if (cursor == nullptr || rows == 0) {
+    if (cursor != nullptr) Vqclosetable(cursor);
+    write_line_end(r);
+    report_printf(r, "%s", msg(run, none_message));
+    write_line_end(r);
+    return false;
+  }
+  *names = collect_names(cursor);
+  Vqclosetable(cursor);
+  return true;
+}
+
+void write_caption(DictdocRun* run, int caption, const char* rule) {
+  ReportFile* r = &run->report;
+  report_code(r, "S1");
+  report_printf(r, "%s", msg(run, caption));
+  write_line_end(r);
+  report_text(r, rule);
+  report_code(r, "E1");
+}
+
+}  // namespace
+
+int write_forms_section(DictdocRun* run) {
+  ReportFile* r = &run->report;
+  std::vector<std::string> names;
+  if (!list_names(run, "FORMS", run->forms_rows, 39, &names)) return kExitOk;
+  write_caption(run, 40, "--------  ------------------------------------------------");
+  report_code(r, "SB");
+  for (const std::string& name : names) {
+    FormRecord form;
+    form.name = name;
+    if (read_form(run->db, name, &form) == ReadResult::kWhereFailed) return kExitFormsWhere;
+    report_printf(r, "%s", form_line(form).c_str());
+    write_line_end(r);
+  }
+  report_code(r, "EB");
+  return kExitOk;
+}
+
+int write_reports_section(DictdocRun* run) {
+  ReportFile* r = &run->report;
+  std::vector<std::string> names;
+  if (!list_names(run, "REPORTS", run->reports_rows, 41, &names)) return kExitOk;
+  write_caption(run, 42, "--------  ----------");
+  report_code(r, "SB");
+  for (const std::string& name : names) {
+    ReportRecord report{name, std::string(kNameChars, ' ')};
+    if (read_report(run->db, name, &report) == ReadResult::kWhereFailed) return kExitReportsWhere;
+    report_printf(r, "%.8s  %.8s", report.name.c_str(), report.table.c_str());
+    write_line_end(r);
+  }
+  report_code(r, "EB");
+  return kExitOk;
+}

@@ -1,0 +1,190 @@
+// tests/dictdoc/dictdoc_sections_test.cpp: the views, forms, reports and settings sections and
+// the whole report, byte for byte: view columns from two tables, all-TEXT views, quoted WHERE
+// tokens, a stored clause that begins with a column the view does not show, forms without tables
+// and with several, a form listed twice in FORMS, a form cut off in the middle, names in order
+// ignoring case, full 8-character report fields, default and changed settings, and the exit codes
+// of selections the library rejects.
+#include <functional>
+
+#include "dictdoc/forms.h"
+#include "tests/dictdoc/dictdoc_fixture.h"
+
+namespace {
+
+const char* const kAppDb = R"(
+database T kind 1
+owner BOSS
+table CUSTOMER
+  read_password CLERK
+  column CUSTNO integer index
+  column NAME   text 24
+  column CITY   text 16
+  row 1 | Smith & Co | Springfield
+end
+table ORDERS
+  column CUSTNO integer
+  column QTY    integer
+  column TOTAL  dollar
+end
+view CUSTORD
+  read_password CLERK
+  modify_password BOSS2
+  column CUSTNO from CUSTOMER ORDERS
+  column TOTAL  from ORDERS
+  column QTY    from ORDERS
+  where QTY GT 5
+end
+view ALLTEXT
+  column NAME from CUSTOMER
+  column CITY from CUSTOMER
+  where CITY CONTAINS "Spring field" OR NAME EQ "Smith & Co"
+end
+view nowhere
+  column NAME from CUSTOMER
+  where CITY EQ Springfield
+end
+computed ORDERS TOTAL = .QTY * 2
+rule 7 ORDERS "Quantity needed"
+  when QTY EXISTS
+end
+form beta
+  table CUSTOMER fields 2
+  table ORDERS fields 1 further 1
+end
+form Alpha
+end
+form CUTOFF
+  data "         1"
+  data ""
+  data ""
+  data "CUSTOMER    5"
+end
+form beta
+  table ORDERS fields 1
+end
+form GAMMA
+  table ORDERS fields 3
+  table CUSTOMER fields 1
+  continued
+end
+report REPORT01 TABLE008
+report alpha CUSTOMER
+report Zed ORDERS
+)";
+
+class SectionsTest : public DictdocTest {};
+
+TEST_F(SectionsTest, ViewsSection) {
+  ASSERT_EQ(run(build(kAppDb), 2), kExitOk);
+  expect_golden(report(), "views.doc");
+}
+
+TEST_F(SectionsTest, FormsSection) {
+  ASSERT_EQ(run(build(kAppDb), 4), kExitOk);
+  expect_golden(report(), "forms.doc");
+}
+
+TEST_F(SectionsTest, ReportsSection) {
+  ASSERT_EQ(run(build(kAppDb), 5), kExitOk);
+  expect_golden(report(), "reports.doc");
+}
+
+TEST_F(SectionsTest, WholeReport) {
+  ASSERT_EQ(run(build(kAppDb), 0), kExitOk);
+  expect_golden(report(), "all.doc");
+}
+
+// No tables at all: section 1 says so, sections 2 to 5 do not appear, section 6 does.
+TEST_F(SectionsTest, WholeReportOfAnEmptyDatabase) {
+  ASSERT_EQ(run(build("database T kind 1\nowner BOSS\n"), 0), kExitOk);
+  expect_golden(report(), "empty_all.doc");
+}
+
+TEST_F(SectionsTest, SectionsWithoutEntries) {
+  std::string db = build("database T kind 1\nowner BOSS\ntable A\n  column X integer\nend\n");
+  for (int selector : {2, 3, 4, 5}) ASSERT_EQ(run(db, selector), kExitOk);
+  const std::string text = report();
+  for (const char* none : {"EH\x10\r\n[18]\r\n", "EH\x10\r\n[38]\r\n", "EH\x10\r\n[39]\r\n",
+                           "EH\x10\r\n[41]\r\n"})
+    EXPECT_NE(text.find(none), std::string::npos) << none;
+}
+
+TEST_F(SectionsTest, DefaultSettings) {
+  ASSERT_EQ(run(build("database T kind 1\nowner BOSS\n"), 6), kExitOk);
+  expect_golden(report(), "settings_default.doc");
+}
+
+TEST_F(SectionsTest, ChangedSettings) {
+  ASSERT_EQ(run(build(R"(
+database T kind 1
+owner BOSS
+set date_format DD/MM/YYYY
+set time_format MM:SS
+set time_positions 0 1 2
+set compare_tolerance 0
+set currency_words 0 1 1 3
+set currency_symbol "DM"
+set null_text "n/a"
+set option_flags 0 1 1 0
+set special_chars "_;#|'&"
+set stored_option 1
+)"), 6), kExitOk);
+  expect_golden(report(), "settings_changed.doc");
+}
+
+TEST_F(SectionsTest, UnreadableSettingsShowTheLastOptionOff) {
+  ASSERT_EQ(run(build("database T kind 1\nowner BOSS\nsettings absent\n"), 6), kExitOk);
+  EXPECT_NE(report().find("[69][66]\r\n[70][66]\r\n"), std::string::npos);
+}
+
+// A FORMS or REPORTS table without its name column: the library rejects the selection.
+TEST_F(SectionsTest, RejectedSelectionsEndTheRun) {
+  std::string db = build(R"(
+database T kind 1
+owner BOSS
+table FORMS
+  column X text 8
+  row ONE
+end
+table REPORTS
+  column Y text 8
+  row TWO
+end
+)");
+  EXPECT_EQ(run(db, 4), kExitFormsWhere);
+  EXPECT_TRUE(report().ends_with("[40]\r\n--------  ------------------------------------------------"
+                                 "\x11" "E1\x10\x11SB\x10"));
+  EXPECT_EQ(run(db, 5), kExitReportsWhere);
+  EXPECT_TRUE(report().ends_with("[42]\r\n--------  ----------\x11" "E1\x10\x11SB\x10"));
+}
+
+// The walk over rows laid out by hand: a form whose rows end inside a field record keeps the
+// tables read so far and stops.
+TEST(FormWalk, CutOffFormStops) {
+  auto row = [](const std::string& data, bool plus) {
+    std::vector<uint8_t> r(64, ' ');
+    const std::string name = "F       ";
+    std::copy(name.begin(), name.end(), r.begin());
+    std::copy(data.begin(), data.end(), r.begin() + kFormDataOffset);
+    r[kFormMarkOffset] = plus ? '+' : ' ';
+    return r;
+  };
+  const std::vector<std::vector<uint8_t>> rows = {
+      row("", false), row("", false),                  // the two layout records
+      row("TABLE1      2", false), row("", false),      // table 1 with two field records
+      row("", true), row("", false),                   // field record 1 in two rows
+      row("", true),                                   // field record 2, cut off after its "+"
+  };
+  std::vector<uint8_t> header = row("         2", false);  // two table records
+  for (size_t keep : {rows.size(), size_t{1}}) {
+    SCOPED_TRACE(keep);
+    size_t next = 0;
+    FormRecord form = walk_form(header.data(), [&]() -> const uint8_t* {
+      return next < keep ? rows[next++].data() : nullptr;
+    });
+    EXPECT_FALSE(form.complete);
+    EXPECT_EQ(form_line(form), keep == 1 ? "F       " : "F         TABLE1  ");
+  }
+}
+
+}  // namespace
