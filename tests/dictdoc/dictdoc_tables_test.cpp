@@ -146,6 +146,22 @@ computed P,Q) D = .C + 1
   EXPECT_NE(report().find("  2  D         [9]\r\n             = .C + 1\r\n"), std::string::npos);
 }
 
+// The names are quoted in the database's own quote character.
+TEST_F(TablesReportTest, ExpressionFoundWithAnotherQuoteCharacter) {
+  std::string db = build(R"(
+database T kind 1
+owner BOSS
+set special_chars " ,$;'+"
+table ORDERS
+  column QTY integer
+  column TOTAL dollar
+end
+computed ORDERS TOTAL = .QTY * 2
+)");
+  ASSERT_EQ(run(db, 1), kExitOk);
+  EXPECT_NE(report().find("  2  TOTAL     [14]\r\n             = .QTY * 2\r\n"), std::string::npos);
+}
+
 // A COMPCOLS row laid out by hand: E = 20 (operand table at byte 40), P = 50 (expression at
 // byte 100, its word count at 98).
 struct ExpressionRow {
