@@ -7,6 +7,8 @@ command -v g++ >/dev/null || need+=(g++)
 [[ -e /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
 [[ -e /usr/include/sqlite3.h ]] || need+=(libsqlite3-dev)
 [[ -e /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
+# The browser check of lstview's HTML pages drives headless Chromium over its DevTools pipe.
+command -v chromium >/dev/null || need+=(chromium)
 if (( ${#need[@]} )); then
   if [[ $(id -u) -ne 0 ]]; then
     echo "missing packages: ${need[*]} (install them as root)" >&2

@@ -1,0 +1,24 @@
+// tools/lstview/html_page.h: the HTML rendering, one self-contained page.
+// The page holds the file names, a table of contents (every section by its title with the page it
+// starts on in the text rendering, and under a dictdoc tables or views section every table or
+// view), then each section: its title as a heading, the rest of its heading block and its bodies
+// in monospaced blocks, each table or view under a heading of its own. In a cross-reference, the
+// file and calling-file columns link to the file's source listing when one of the rendered
+// listings is the srclist listing of that file, else to the cross-reference line of that file.
+// Guarantees:
+//   1. The page refers to nothing outside itself: styles are inline, there are no scripts, and a
+//      content security policy forbids loading anything.
+//   2. Every text of the listings is escaped and valid UTF-8 (visible_text.h); every link
+//      inside the page points at an id that the page defines.
+#ifndef VESPRA_TOOLS_LSTVIEW_HTML_PAGE_H
+#define VESPRA_TOOLS_LSTVIEW_HTML_PAGE_H
+
+#include <string>
+#include <vector>
+
+#include "tools/lstview/listing.h"
+
+// page_lines: the page length whose page numbers the headings show (0: one page per section).
+std::string render_html(const std::vector<Listing>& listings, int page_lines);
+
+#endif  // VESPRA_TOOLS_LSTVIEW_HTML_PAGE_H

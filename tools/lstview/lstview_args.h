@@ -1,0 +1,31 @@
+// tools/lstview/lstview_args.h: lstview's command line.
+//   lstview [--text | --html | --markdown] [--lines N] [--form-feed] [--output FILE] LISTING...
+// A LISTING of "-" is standard input. Options may stand anywhere; "--" ends them.
+// Guarantees:
+//   1. parse_lstview_args() accepts exactly the forms above (and --help), fills args only on
+//      success, and gives a one-line reason otherwise.
+#ifndef VESPRA_TOOLS_LSTVIEW_LSTVIEW_ARGS_H
+#define VESPRA_TOOLS_LSTVIEW_LSTVIEW_ARGS_H
+
+#include <string>
+#include <vector>
+
+#include "tools/lstview/text_pages.h"
+
+enum class ViewFormat { kText, kHtml, kMarkdown };
+
+struct LstviewArgs {
+  ViewFormat format = ViewFormat::kText;
+  int page_lines = kDefaultPageLines;  // 0, or kMinPageLines to kMaxPageLines
+  bool form_feeds = false;
+  std::string output;  // empty: standard output
+  std::vector<std::string> listings;
+  bool help = false;
+};
+
+// Returns true with args filled, or false with a reason in *why.
+bool parse_lstview_args(int argc, const char* const* argv, LstviewArgs* args, std::string* why);
+
+extern const char kLstviewUsageText[];
+
+#endif  // VESPRA_TOOLS_LSTVIEW_LSTVIEW_ARGS_H

@@ -1,0 +1,160 @@
+// tools/lstview/lstview_run.cpp: lstview's driver. Files are read and written through the
+// platform layer (names are found as the programs find them); standard input and output through
+// the C library.
+#include "tools/lstview/lstview_run.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "tools/lstview/html_page.h"
+#include "tools/lstview/listing_parser.h"
+#include "tools/lstview/markdown_page.h"
+#include "tools/lstview/text_pages.h"
+
+namespace {
+
+constexpr int kOpenReadDenyNone = 0x40;
+constexpr int32_t kChunkBytes = 1 << 20;
+
+std::string dos_error_text(int error) {
+  switch (error) {
+    case kDosErrFileNotFound: return "no such file";
+    case kDosErrPathNotFound: return "no such directory";
+    case kDosErrAccessDenied: return "access denied (or not a regular file)";
+    case kDosErrSharing: return "in use by another program";
+    default: return "DOS error " + std::to_string(error);
+  }
+}
+
+bool read_standard_input(std::string* bytes, std::string* why) {
+  std::string data;
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, stdin)) > 0) {
+    data.append(buf, n);
+    if (static_cast<long long>(data.size()) > kMaxListingBytes) {
+      *why = "larger than 256 MiB";
+      return false;
+    }
+  }
+  if (std::ferror(stdin)) {
+    *why = "read error";
+    return false;
+  }
+  *bytes = std::move(data);
+  return true;
+}
+
+// 1. Every listing is read and taken apart.
+int read_listings(const LstviewArgs& args, LstviewRun* run) {
+  for (const std::string& name : args.listings) {
+    std::string bytes, why;
+    if (!read_listing_file(name, &bytes, &why)) {
+      run->error = "cannot read " + (name == "-" ? std::string("standard input") : name) + ": " + why;
+      return kLstviewCannotRead;
+    }
+    run->listings.push_back(parse_listing(name == "-" ? "standard input" : name, bytes));
+  }
+  return kLstviewOk;
+}
+
+// 2. The chosen rendering of all of them.
+void render(const LstviewArgs& args, LstviewRun* run) {
+  switch (args.format) {
+    case ViewFormat::kText:
+      run->rendered = render_text(run->listings, {args.page_lines, args.form_feeds});
+      break;
+    case ViewFormat::kHtml:
+      run->rendered = render_html(run->listings, args.page_lines);
+      break;
+    case ViewFormat::kMarkdown:
+      run->rendered = render_markdown(run->listings, args.page_lines);
+      break;
+  }
+}
+
+// 3. The rendering goes to the output file or standard output.
+int write_output(const LstviewArgs& args, LstviewRun* run) {
+  const std::string& r = run->rendered;
+  if (args.output.empty()) {
+    const bool ok = std::fwrite(r.data(), 1, r.size(), stdout) == r.size() && std::fflush(stdout) == 0;
+    if (!ok) run->error = "cannot write to standard output";
+    return ok ? kLstviewOk : kLstviewCannotWrite;
+  }
+  const int h = plat_create(args.output.c_str());
+  if (h < 0) {
+    run->error = "cannot create " + args.output + ": " + dos_error_text(plat_last_error());
+    return kLstviewCannotWrite;
+  }
+  size_t at = 0;
+  bool ok = true;
+  while (ok && at < r.size()) {
+    const int32_t want = static_cast<int32_t>(std::min<size_t>(kChunkBytes, r.size() - at));
+    const int32_t wrote = plat_write(h, r.data() + at, want);
+    ok = wrote == want;
+    at += want;
+  }
+  if (plat_close(h) != 0) ok = false;
+  if (!ok) run->error = "cannot write " + args.output + ": " + dos_error_text(plat_last_error());
+  return ok ? kLstviewOk : kLstviewCannotWrite;
+}
+
+}  // namespace
+
+bool read_listing_file(const std::string& name, std::string* bytes, std::string* why) {
+  if (name == "-") return read_standard_input(bytes, why);
+  const int h = plat_open(name.c_str(), kOpenReadDenyNone);
+  if (h < 0) {
+    *why = dos_error_text(plat_last_error());
+    return false;
+  }
+  const int64_t size = plat_handle_size(h);
+  if (size > kMaxListingBytes) {
+    plat_close(h);
+    *why = "larger than 256 MiB";
+    return false;
+  }
+  std::string data;
+  if (size > 0) data.reserve(static_cast<size_t>(size));
+  char* buf = new char[kChunkBytes];
+  int32_t n = 0;
+  while ((n = plat_read(h, buf, kChunkBytes)) > 0) {
+    data.append(buf, static_cast<size_t>(n));
+    if (static_cast<long long>(data.size()) > kMaxListingBytes) break;
+  }
+  delete[] buf;
+  plat_close(h);
+  if (n < 0) {
+    *why = "read error";
+    return false;
+  }
+  if (static_cast<long long>(data.size()) > kMaxListingBytes) {
+    *why = "larger than 256 MiB";
+    return false;
+  }
+  *bytes = std::move(data);
+  return true;
+}
+
+int run_lstview(const LstviewArgs& args, LstviewRun* run) {
+  if (int code = read_listings(args, run); code != kLstviewOk) return code;  // 1
+  render(args, run);                                                          // 2
+  return write_output(args, run);                                             // 3
+}
+
+int lstview_main(int argc, const char* const* argv) {
+  LstviewArgs args;
+  std::string why;
+  if (!parse_lstview_args(argc, argv, &args, &why)) {
+    std::fprintf(stderr, "lstview: %s\n%s", why.c_str(), kLstviewUsageText);
+    return kLstviewBadArgs;
+  }
+  if (args.help) {
+    std::fputs(kLstviewUsageText, stdout);
+    return kLstviewOk;
+  }
+  LstviewRun run;
+  const int code = run_lstview(args, &run);
+  if (code != kLstviewOk) std::fprintf(stderr, "lstview: %s\n", run.error.c_str());
+  return code;
+}
