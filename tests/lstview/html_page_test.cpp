@@ -55,13 +55,14 @@ TEST(HtmlPage, WholeApplicationPage) {
                       "<li><a href=\"#s1-e3\">Table: PRODUCT</a></li>\n</ol>"),
             std::string::npos);
   EXPECT_NE(html.find("<a href=\"#s2-e1\">View: BIGORDER</a>"), std::string::npos);
-  EXPECT_EQ(matches(html, "<h2>([^<]*)</h2>"),
-            (std::set<std::string>{"Contents", "VESPRA DATA DICTIONARY: TABLES AND COLUMNS",
-                                   "VESPRA DATA DICTIONARY: VIEWS", "VESPRA DATA DICTIONARY: RULES",
-                                   "VESPRA DATA DICTIONARY: FORMS", "VESPRA DATA DICTIONARY: REPORTS",
-                                   "VESPRA DATA DICTIONARY: DATABASE SETTINGS",
-                                   "APPLICATION CALL TREE", "APPLICATION CROSS-REFERENCE",
-                                   "APPLICATION ERROR LIST", "VESPRA DOCUMENTER PLAIN SOURCE LISTING"}));
+  EXPECT_EQ(
+      matches(html, "<h2>([^<]*)</h2>"),
+      (std::set<std::string>{"Contents", "VESPRA DATA DICTIONARY: TABLES AND COLUMNS",
+                             "VESPRA DATA DICTIONARY: VIEWS", "VESPRA DATA DICTIONARY: RULES",
+                             "VESPRA DATA DICTIONARY: FORMS", "VESPRA DATA DICTIONARY: REPORTS",
+                             "VESPRA DATA DICTIONARY: DATABASE SETTINGS", "APPLICATION CALL TREE",
+                             "APPLICATION CROSS-REFERENCE", "APPLICATION ERROR LIST",
+                             "VESPRA DOCUMENTER PLAIN SOURCE LISTING"}));
   EXPECT_EQ(matches(html, "<h3>([^<]*)</h3>"),
             (std::set<std::string>{"Table: CUSTOMER", "Table: ORDERS", "Table: PRODUCT",
                                    "View: BIGORDER"}));
@@ -86,7 +87,8 @@ TEST(HtmlPage, CrossReferenceWithoutSourcesLinksToItsOwnLines) {
             std::string::npos);
   EXPECT_NE(html.find("<span id=\"s1-x5\">SUB.CMD</span>                     RUN  MAIN.CMD"),
             std::string::npos);
-  EXPECT_NE(html.find("                                               17 19 21"), std::string::npos);
+  EXPECT_NE(html.find("                                               17 19 21"),
+            std::string::npos);
 }
 
 TEST(HtmlPage, TextIsEscapedAndMadeVisible) {
@@ -96,16 +98,20 @@ TEST(HtmlPage, TextIsEscapedAndMadeVisible) {
   };
   const Case cases[] = {
       {"<b>&amp;</b> \"q\"", "&lt;b&gt;&amp;amp;&lt;/b&gt; &quot;q&quot;"},
-      {"{ZZ}x{#07}", "<span class=\"ctl\">^Q</span>ZZ<span class=\"ctl\">^P</span>x"
-                     "<span class=\"ctl\">^G</span>"},
-      {"{#81}ber {#C4}{#C4} {#E1}", "\xC3\xBC" "ber \xE2\x94\x80\xE2\x94\x80 \xC3\x9F"},  // cp 437
-      {"caf\xC3\xA9", "caf\xC3\xA9"},  // a file in UTF-8 stays as it is
+      {"{ZZ}x{#07}",
+       "<span class=\"ctl\">^Q</span>ZZ<span class=\"ctl\">^P</span>x"
+       "<span class=\"ctl\">^G</span>"},
+      {"{#81}ber {#C4}{#C4} {#E1}",
+       "\xC3\xBC"
+       "ber \xE2\x94\x80\xE2\x94\x80 \xC3\x9F"},  // cp 437
+      {"caf\xC3\xA9", "caf\xC3\xA9"},             // a file in UTF-8 stays as it is
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.readable);
-    const std::string html =
-        render_html({parse_listing("t", listing_bytes(std::string("{SH}{CL}T\n{EH}") + c.readable))}, 0);
-    EXPECT_NE(html.find(std::string("<pre class=\"body\">\n") + c.shown + "</pre>"), std::string::npos)
+    const std::string html = render_html(
+        {parse_listing("t", listing_bytes(std::string("{SH}{CL}T\n{EH}") + c.readable))}, 0);
+    EXPECT_NE(html.find(std::string("<pre class=\"body\">\n") + c.shown + "</pre>"),
+              std::string::npos)
         << html.substr(html.find("<main>"));
     EXPECT_TRUE(is_valid_utf8(html));
   }

@@ -46,13 +46,13 @@ struct CodeCase {
 TEST(LayoutCodes, RecognisesOnlyTheEighteenCodes) {
   const CodeCase cases[] = {
       {"{SH}{CL}TITLE\\\n", "{SH}{CL}[TITLE]"},
-      {"{ZZ}x\\\n", "[^QZZ^Px]"},                  // unknown letters stay text
-      {"{#11}sh{#10}\\\n", "[^Qsh^P]"},            // lower case is no code
-      {"{#11}SH\\\n", "[^QSH]"},                   // cut short at the end of the input
+      {"{ZZ}x\\\n", "[^QZZ^Px]"},        // unknown letters stay text
+      {"{#11}sh{#10}\\\n", "[^Qsh^P]"},  // lower case is no code
+      {"{#11}SH\\\n", "[^QSH]"},         // cut short at the end of the input
       {"{#11}S{#10}\\\n", "[^QS^P]"},
       {"a{#11}{#11}EH{#10}b\\\n", "[a^Q]{EH}[b]"},  // a stray DC1 before a real code
       {"x\ny", "[x]/[y]"},
-      {"x{#0A}y{#0D}z\\\n", "[x]/[y^Mz]"},         // a lone LF ends a line, a lone CR does not
+      {"x{#0A}y{#0D}z\\\n", "[x]/[y^Mz]"},  // a lone LF ends a line, a lone CR does not
   };
   for (const CodeCase& c : cases) {
     SCOPED_TRACE(c.readable);

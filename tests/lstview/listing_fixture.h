@@ -28,9 +28,11 @@ inline std::string listing_bytes(std::string_view readable) {
       out += '\x10';
       i += 3;
     } else if (c == '{' && i + 4 < readable.size() && readable[i + 1] == '#' &&
-               readable[i + 4] == '}' && std::isxdigit(static_cast<unsigned char>(readable[i + 2])) &&
+               readable[i + 4] == '}' &&
+               std::isxdigit(static_cast<unsigned char>(readable[i + 2])) &&
                std::isxdigit(static_cast<unsigned char>(readable[i + 3]))) {
-      out += static_cast<char>(std::strtol(std::string(readable.substr(i + 2, 2)).c_str(), nullptr, 16));
+      out += static_cast<char>(
+          std::strtol(std::string(readable.substr(i + 2, 2)).c_str(), nullptr, 16));
       i += 4;
     } else if (c == '\\' && i + 1 < readable.size() && readable[i + 1] == '\n') {
       ++i;  // no line end

@@ -13,12 +13,18 @@ namespace {
 
 const char* role_name(SectionRole role) {
   switch (role) {
-    case SectionRole::kPlain: return "plain";
-    case SectionRole::kDictionary: return "dictionary";
-    case SectionRole::kCallTree: return "call-tree";
-    case SectionRole::kCrossReference: return "cross-reference";
-    case SectionRole::kErrorList: return "error-list";
-    case SectionRole::kSource: return "source";
+    case SectionRole::kPlain:
+      return "plain";
+    case SectionRole::kDictionary:
+      return "dictionary";
+    case SectionRole::kCallTree:
+      return "call-tree";
+    case SectionRole::kCrossReference:
+      return "cross-reference";
+    case SectionRole::kErrorList:
+      return "error-list";
+    case SectionRole::kSource:
+      return "source";
   }
   return "?";
 }
@@ -30,18 +36,22 @@ std::string outline(const Listing& l) {
   for (const Section& sec : l.sections) {
     int titles = 0;
     for (const HeadingLine& h : sec.heading) titles += h.is_title ? 1 : 0;
-    s += std::string(role_name(sec.role)) + " \"" + sec.title + "\" heading=" +
-         std::to_string(sec.heading.size()) + "/" + std::to_string(titles);
+    s += std::string(role_name(sec.role)) + " \"" + sec.title +
+         "\" heading=" + std::to_string(sec.heading.size()) + "/" + std::to_string(titles);
     if (sec.has_caption) s += " caption=\"" + sec.caption + "\"";
     if (!sec.source_name.empty()) s += " file=" + sec.source_name;
     s += "\n";
     for (const Item& it : sec.items) {
-      s += it.kind == ItemKind::kLines ? "  lines" : it.kind == ItemKind::kList ? "  list" : "  entry";
+      s += it.kind == ItemKind::kLines  ? "  lines"
+           : it.kind == ItemKind::kList ? "  list"
+                                        : "  entry";
       if (it.kind == ItemKind::kEntry) {
         s += " copies=";
         for (int k = 0; k < kHeadingCopies; ++k)
           s += (k ? "," : "") + std::to_string(it.copies[k].size());
-        s += it.body_kind == BodyKind::kTable ? " table" : it.body_kind == BodyKind::kList ? " list" : "";
+        s += it.body_kind == BodyKind::kTable  ? " table"
+             : it.body_kind == BodyKind::kList ? " list"
+                                               : "";
       }
       s += " " + std::to_string(it.lines.size());
       if (it.column_list_end >= 0) s += " columns-end=" + std::to_string(it.column_list_end);
@@ -51,7 +61,9 @@ std::string outline(const Listing& l) {
   return s;
 }
 
-Listing parse_fixture(const std::string& name) { return parse_listing(name, fixture_listing(name)); }
+Listing parse_fixture(const std::string& name) {
+  return parse_listing(name, fixture_listing(name));
+}
 
 TEST(ListingParser, DictionaryReport) {
   const Listing l = parse_fixture("shop_report.lsx");
@@ -73,7 +85,8 @@ TEST(ListingParser, DictionaryReport) {
   // The heading copy ends at {E1} without a line end; the page line keeps its placeholder.
   const Item& customer = l.sections[0].items[0];
   EXPECT_EQ(customer.copies[0].back(), "---  --------  --------  ------");
-  EXPECT_EQ(customer.copies[2][0], "Table: CUSTOMER   Read password: CLERK   Modify password: MANAGER");
+  EXPECT_EQ(customer.copies[2][0],
+            "Table: CUSTOMER   Read password: CLERK   Modify password: MANAGER");
   EXPECT_EQ(customer.lines[0], "  1 *CUSTNO    Integer ");
   EXPECT_EQ(customer.lines[6], "");  // the line of {A3}{A4}
   EXPECT_EQ(customer.lines[7], "Rows: 4");
@@ -108,7 +121,8 @@ TEST(ListingParser, SourceListing) {
   EXPECT_EQ(l.sections[0].items[0].lines[1], "*( MAIN.CMD: the shop's main menu )");
   // srclist names the file after its last directory separator; either kind is dropped here.
   const Listing p = parse_listing(
-      "x", listing_bytes("{SH}{CL}VESPRA DOCUMENTER PLAIN SOURCE LISTING\n{CL}FOR FILE: APP/SUB.CMD\n{EH}"));
+      "x", listing_bytes(
+               "{SH}{CL}VESPRA DOCUMENTER PLAIN SOURCE LISTING\n{CL}FOR FILE: APP/SUB.CMD\n{EH}"));
   EXPECT_EQ(p.sections[0].source_name, "SUB.CMD");
 }
 
@@ -131,7 +145,8 @@ TEST(ListingParser, TextWithoutOrAgainstTheCodes) {
       // An empty list block is left out; a list with text is kept.
       {"{SB}\n  \n{EB}{SB}{EB}{SB}x{EB}\\\n", "plain \"\" heading=0/0\n  list 1\n"},
       // Lines between a heading copy and its body stay with the entry.
-      {"{S1}h{E1}\n{SW}x{EW}after\\\n", "plain \"\" heading=0/0\n  entry copies=1,0,0,0 table 2\n  lines 1\n"},
+      {"{S1}h{E1}\n{SW}x{EW}after\\\n",
+       "plain \"\" heading=0/0\n  entry copies=1,0,0,0 table 2\n  lines 1\n"},
       // A caption ends at a code as well as at a line end.
       {"{SH}{EH}{TC}cap{SB}x{EB}\\\n", "error-list \"\" heading=0/0 caption=\"cap\"\n  list 1\n"},
   };

@@ -2,10 +2,9 @@
 // renderings reach the output file or standard output unchanged, standard input as a listing,
 // and the exit codes and messages of wrong command lines, unreadable listings and unwritable
 // output.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +39,8 @@ class LstviewCli : public ::testing::Test {
   }
 
   // Runs lstview with the arguments (each quoted for the shell), standard input from stdin_path.
-  ToolRun lstview(const std::vector<std::string>& args, const std::string& stdin_path = "/dev/null") {
+  ToolRun lstview(const std::vector<std::string>& args,
+                  const std::string& stdin_path = "/dev/null") {
     std::string command = "'" VESPRA_BUILD_DIR "/tools/lstview/lstview'";
     for (const std::string& a : args) command += " '" + a + "'";
     command += " <'" + stdin_path + "' >'" + dir_ + "/out' 2>'" + dir_ + "/err'";
@@ -56,7 +56,8 @@ class LstviewCli : public ::testing::Test {
 };
 
 TEST_F(LstviewCli, RenderingsReachTheirDestination) {
-  const std::vector<Listing> listings = {parse_listing(report_, fixture_listing("shop_report.lsx"))};
+  const std::vector<Listing> listings = {
+      parse_listing(report_, fixture_listing("shop_report.lsx"))};
   ToolRun text = lstview({report_});
   EXPECT_EQ(text.exit_code, 0) << text.err;
   EXPECT_EQ(text.out, render_text(listings, {60, false}));

@@ -39,8 +39,9 @@ void check_all_renderings(const std::string& bytes) {
 TEST(LstviewRobustness, RandomDamagedListings) {
   static const char* const kCodes[] = {"SH", "EH", "CL", "TC", "S1", "E1", "S2", "E2", "S3", "E3",
                                        "S4", "E4", "A3", "A4", "SW", "EW", "SB", "EB", "ZZ", "s1"};
-  static const char* const kPieces[] = {"\r\n", "\n", "\r", "%d", " ", "`", "<&>", "Table: T",
-                                        "x", "\x11", "\x10", "\x11S", "\xC3", "\xA9", "\xFF", "\0"};
+  static const char* const kPieces[] = {"\r\n", "\n",       "\r",   "%d",   " ",    "`",
+                                        "<&>",  "Table: T", "x",    "\x11", "\x10", "\x11S",
+                                        "\xC3", "\xA9",     "\xFF", "\0"};
   std::mt19937 rng(20240601);
   for (int round = 0; round < 1500; ++round) {
     std::string bytes;
@@ -64,11 +65,23 @@ TEST(LstviewRobustness, RandomDamagedListings) {
 TEST(LstviewRobustness, LargeListingInLinearTime) {
   // 20,000 tables of a dictdoc-like report, a 4 MiB line without a line end, and 50,000 blocks
   // that are never closed.
-  std::string bytes = "\x11SH\x10\x11" "CL\x10TABLES\r\nPAGE %d\r\n\x11" "EH\x10";
+  std::string bytes =
+      "\x11SH\x10\x11"
+      "CL\x10TABLES\r\nPAGE %d\r\n\x11"
+      "EH\x10";
   for (int i = 0; i < 20000; ++i) {
     const std::string head = "Table: T" + std::to_string(i) + "\r\nNo Name\r\n---";
-    bytes += "\x11S1\x10" + head + "\x11" "E1\x10\x11S2\x10" + head + "\x11" "E2\x10\x11SW\x10";
-    bytes += "  1  A  Integer\r\n\x11" "A3\x10\x11" "A4\x10\r\nRows: 1\r\n\x11" "EW\x10";
+    bytes += "\x11S1\x10" + head +
+             "\x11"
+             "E1\x10\x11S2\x10" +
+             head +
+             "\x11"
+             "E2\x10\x11SW\x10";
+    bytes +=
+        "  1  A  Integer\r\n\x11"
+        "A3\x10\x11"
+        "A4\x10\r\nRows: 1\r\n\x11"
+        "EW\x10";
   }
   for (int i = 0; i < 50000; ++i) bytes += "\x11SB\x10open ";
   bytes += std::string(4 << 20, 'x');

@@ -64,7 +64,10 @@ TEST(MarkdownPage, AnchorsLikeTheRenderers) {
       {"Table: CUSTOMER", "table-customer"},
       {"Table: CUSTOMER", "table-customer-1"},
       {"Table: CUSTOMER", "table-customer-2"},
-      {"Gr\xC3\xB6\xC3\x9F" "e (a_b)", "gr\xC3\xB6\xC3\x9F" "e-a_b"},
+      {"Gr\xC3\xB6\xC3\x9F"
+       "e (a_b)",
+       "gr\xC3\xB6\xC3\x9F"
+       "e-a_b"},
   };
   std::set<std::string> used;
   for (const Case& c : cases) EXPECT_EQ(heading_anchor(c.text, &used), c.anchor) << c.text;

@@ -27,7 +27,7 @@ TEST(TextPages, ContinuedHeadersFollowTheColumnList) {
   EXPECT_EQ(text_of(kTable, 10),
             "TABLES\nPAGE 1\nTable: T1\n No Name\nc1\nc2\nc3\nc4\nc5\nc6\n"
             "\fTABLES\nPAGE 2\nTable: T1\n No Name\nc7\nc8\nc9\n\nRows: 3\nr1\n"  // {S2}
-            "\fTABLES\nPAGE 3\nTable: T1\nr2\n----\n");                            // {S3}
+            "\fTABLES\nPAGE 3\nTable: T1\nr2\n----\n");                           // {S3}
 }
 
 TEST(TextPages, EntryHeadingStaysWithItsFirstLines) {
@@ -42,7 +42,8 @@ TEST(TextPages, EntryHeadingStaysWithItsFirstLines) {
 TEST(TextPages, ErrorEntriesAreNotSplit) {
   const std::string errors =
       "{SH}ERRORS\n{EH}{TC}cap\n{SB}\n{EB}\n"
-      "{SB}label 1\nfile 1\n{EB}\n{SB}label 2\nfile 2\n{EB}\n{SB}label 3\nfile 3\n{EB}\n{SB}{EB}\\\n";
+      "{SB}label 1\nfile 1\n{EB}\n{SB}label 2\nfile 2\n{EB}\n{SB}label 3\nfile "
+      "3\n{EB}\n{SB}{EB}\\\n";
   EXPECT_EQ(text_of(errors, 10),
             "ERRORS\ncap\n\nlabel 1\nfile 1\n\nlabel 2\nfile 2\n\n"
             "\fERRORS\ncap\nlabel 3\nfile 3\n\n");

@@ -39,9 +39,9 @@ a { color: #0550ae; }
 )css";
 
 struct LinkTargets {
-  std::map<std::string, std::string> sources;          // file key -> section id
-  std::map<std::string, std::string> xref_lines;       // file key -> id of its first line
-  std::map<const std::string*, std::string> anchors;   // cross-reference line -> id on it
+  std::map<std::string, std::string> sources;         // file key -> section id
+  std::map<std::string, std::string> xref_lines;      // file key -> id of its first line
+  std::map<const std::string*, std::string> anchors;  // cross-reference line -> id on it
 };
 
 LinkTargets gather_targets(const std::vector<OutlineSection>& outline) {
@@ -129,12 +129,18 @@ void pre_block(std::string* out, const char* css_class, const std::vector<std::s
 
 const char* role_class(SectionRole role) {
   switch (role) {
-    case SectionRole::kDictionary: return "dictionary";
-    case SectionRole::kCallTree: return "call-tree";
-    case SectionRole::kCrossReference: return "cross-reference";
-    case SectionRole::kErrorList: return "error-list";
-    case SectionRole::kSource: return "source";
-    case SectionRole::kPlain: break;
+    case SectionRole::kDictionary:
+      return "dictionary";
+    case SectionRole::kCallTree:
+      return "call-tree";
+    case SectionRole::kCrossReference:
+      return "cross-reference";
+    case SectionRole::kErrorList:
+      return "error-list";
+    case SectionRole::kSource:
+      return "source";
+    case SectionRole::kPlain:
+      break;
   }
   return "plain";
 }
@@ -174,8 +180,11 @@ void section(std::string* out, const OutlineSection& os, const LinkTargets& targ
   const Section& s = *os.section;
   const Listing& listing = *os.listing;
   const bool utf8 = listing.utf8;
-  out->append("<section class=\"section ").append(role_class(s.role)).append("\" id=\"")
-      .append(os.id).append("\">\n<h2>");
+  out->append("<section class=\"section ")
+      .append(role_class(s.role))
+      .append("\" id=\"")
+      .append(os.id)
+      .append("\">\n<h2>");
   text(out, os.title, utf8);
   out->append("</h2>\n");
   bool first_title = true;

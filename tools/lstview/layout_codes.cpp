@@ -4,51 +4,47 @@
 // open block was never closed, so its start code and those single codes become text again.
 #include "tools/lstview/layout_codes.h"
 
-#include <cstring>
+#include <iterator>
 
 namespace {
 
-struct CodeName {
+enum class CodeKind { kStart, kEnd, kSingle };
+
+struct CodeInfo {
   Code code;
   char letters[3];
+  CodeKind kind;
+  Code partner;  // a start code's end code, an end code's start code; a single code's home block
 };
 
-constexpr CodeName kCodeNames[] = {
-    {Code::kSH, "SH"}, {Code::kEH, "EH"}, {Code::kCL, "CL"}, {Code::kTC, "TC"},
-    {Code::kS1, "S1"}, {Code::kE1, "E1"}, {Code::kS2, "S2"}, {Code::kE2, "E2"},
-    {Code::kS3, "S3"}, {Code::kE3, "E3"}, {Code::kS4, "S4"}, {Code::kE4, "E4"},
-    {Code::kA3, "A3"}, {Code::kA4, "A4"}, {Code::kSW, "SW"}, {Code::kEW, "EW"},
-    {Code::kSB, "SB"}, {Code::kEB, "EB"},
+// In the order of enum Code, so that a code's entry is kCodeInfo[code].
+// clang-format off
+constexpr CodeInfo kCodeInfo[] = {
+    {Code::kSH, "SH", CodeKind::kStart, Code::kEH}, {Code::kEH, "EH", CodeKind::kEnd, Code::kSH},
+    {Code::kCL, "CL", CodeKind::kSingle, Code::kSH}, {Code::kTC, "TC", CodeKind::kSingle, Code::kEH},
+    {Code::kS1, "S1", CodeKind::kStart, Code::kE1}, {Code::kE1, "E1", CodeKind::kEnd, Code::kS1},
+    {Code::kS2, "S2", CodeKind::kStart, Code::kE2}, {Code::kE2, "E2", CodeKind::kEnd, Code::kS2},
+    {Code::kS3, "S3", CodeKind::kStart, Code::kE3}, {Code::kE3, "E3", CodeKind::kEnd, Code::kS3},
+    {Code::kS4, "S4", CodeKind::kStart, Code::kE4}, {Code::kE4, "E4", CodeKind::kEnd, Code::kS4},
+    {Code::kA3, "A3", CodeKind::kSingle, Code::kSW}, {Code::kA4, "A4", CodeKind::kSingle, Code::kSW},
+    {Code::kSW, "SW", CodeKind::kStart, Code::kEW}, {Code::kEW, "EW", CodeKind::kEnd, Code::kSW},
+    {Code::kSB, "SB", CodeKind::kStart, Code::kEB}, {Code::kEB, "EB", CodeKind::kEnd, Code::kSB},
 };
+// clang-format on
 
-// The end code of a block's start code; false for codes that open no block.
-bool end_of(Code start, Code* end) {
-  switch (start) {
-    case Code::kSH: *end = Code::kEH; return true;
-    case Code::kS1: *end = Code::kE1; return true;
-    case Code::kS2: *end = Code::kE2; return true;
-    case Code::kS3: *end = Code::kE3; return true;
-    case Code::kS4: *end = Code::kE4; return true;
-    case Code::kSW: *end = Code::kEW; return true;
-    case Code::kSB: *end = Code::kEB; return true;
-    default: return false;
-  }
+constexpr bool table_in_enum_order() {
+  for (size_t i = 0; i < std::size(kCodeInfo); ++i)
+    if (static_cast<size_t>(kCodeInfo[i].code) != i) return false;
+  return true;
 }
+static_assert(table_in_enum_order());
 
-bool is_end_code(Code code) {
-  switch (code) {
-    case Code::kEH: case Code::kE1: case Code::kE2: case Code::kE3: case Code::kE4:
-    case Code::kEW: case Code::kEB:
-      return true;
-    default:
-      return false;
-  }
-}
+const CodeInfo& info(Code code) { return kCodeInfo[static_cast<size_t>(code)]; }
 
 }  // namespace
 
 bool code_from_letters(char first, char second, Code* out) {
-  for (const CodeName& c : kCodeNames) {
+  for (const CodeInfo& c : kCodeInfo) {
     if (c.letters[0] == first && c.letters[1] == second) {
       *out = c.code;
       return true;
@@ -57,11 +53,7 @@ bool code_from_letters(char first, char second, Code* out) {
   return false;
 }
 
-const char* code_letters(Code code) {
-  for (const CodeName& c : kCodeNames)
-    if (c.code == code) return c.letters;
-  return "??";
-}
+const char* code_letters(Code code) { return info(code).letters; }
 
 std::vector<Token> read_codes(std::string_view input) {
   std::vector<Token> tokens;
@@ -99,7 +91,6 @@ void settle_codes(std::vector<Token>* tokens) {
   std::vector<Token>& t = *tokens;
   constexpr size_t kNone = static_cast<size_t>(-1);
   size_t open = kNone;         // index of the start code of the open block
-  Code open_end = Code::kEH;   // the end code it waits for
   std::vector<size_t> inside;  // single codes accepted inside the open block
   auto demote = [&](size_t i) { t[i].kind = TokenKind::kText; };
   auto abandon_open = [&]() {
@@ -111,29 +102,31 @@ void settle_codes(std::vector<Token>* tokens) {
   };
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i].kind != TokenKind::kCode) continue;
-    const Code code = t[i].code;
-    Code end;
-    if (end_of(code, &end)) {
-      abandon_open();
-      open = i;
-      open_end = end;
-    } else if (is_end_code(code)) {
-      if (open != kNone && code == open_end) {
-        open = kNone;
-        inside.clear();
-      } else {
-        demote(i);
-      }
-    } else if (code == Code::kCL || code == Code::kA3 || code == Code::kA4) {
-      const Code home = code == Code::kCL ? Code::kEH : Code::kEW;
-      if (open != kNone && open_end == home)
-        inside.push_back(i);
-      else
-        demote(i);
-    } else {  // kTC
-      const bool after_heading = open == kNone && i > 0 && t[i - 1].kind == TokenKind::kCode &&
-                                 t[i - 1].code == Code::kEH;
-      if (!after_heading) demote(i);
+    const CodeInfo& c = info(t[i].code);
+    switch (c.kind) {
+      case CodeKind::kStart:
+        abandon_open();
+        open = i;
+        break;
+      case CodeKind::kEnd:
+        if (open != kNone && t[open].code == c.partner) {
+          open = kNone;
+          inside.clear();
+        } else {
+          demote(i);
+        }
+        break;
+      case CodeKind::kSingle:
+        if (c.partner == Code::kEH) {  // {TC}: right after the end of a heading
+          if (open != kNone || i == 0 || t[i - 1].kind != TokenKind::kCode ||
+              t[i - 1].code != Code::kEH)
+            demote(i);
+        } else if (open != kNone && t[open].code == c.partner) {
+          inside.push_back(i);
+        } else {
+          demote(i);
+        }
+        break;
     }
   }
   abandon_open();

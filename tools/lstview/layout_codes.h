@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+// clang-format off
 enum class Code {
   kSH, kEH,  // heading block
   kCL,       // title line of the heading
@@ -27,6 +28,7 @@ enum class Code {
   kSW, kEW,  // body of a table or view
   kSB, kEB,  // list body or error entry
 };
+// clang-format on
 
 enum class TokenKind { kText, kLineEnd, kCode };
 

@@ -59,18 +59,18 @@ struct Section {
   bool has_heading = false;
   std::vector<HeadingLine> heading;  // the lines between {SH} and {EH}
   bool has_caption = false;
-  std::string caption;               // the text after {TC}, up to its line end
+  std::string caption;  // the text after {TC}, up to its line end
   std::vector<Item> items;
   // Filled in by classify_sections():
   SectionRole role = SectionRole::kPlain;
-  std::string title;                 // the first title line, trimmed (shown in contents)
-  std::string subtitle;              // the second title line, trimmed, or empty
-  std::string source_name;           // kSource: the listed file's name without its directory
+  std::string title;        // the first title line, trimmed (shown in contents)
+  std::string subtitle;     // the second title line, trimmed, or empty
+  std::string source_name;  // kSource: the listed file's name without its directory
 };
 
 struct Listing {
-  std::string name;    // the file name as given (shown to the user)
-  bool utf8 = true;    // the whole file is valid UTF-8; otherwise bytes 128-255 are code page 437
+  std::string name;  // the file name as given (shown to the user)
+  bool utf8 = true;  // the whole file is valid UTF-8; otherwise bytes 128-255 are code page 437
   std::vector<Section> sections;
 };
 

@@ -136,7 +136,10 @@ void apply_code(Builder* b, Code code) {
       b->into = Into::kHeading;
       break;
     case Code::kEH:
-    case Code::kE1: case Code::kE2: case Code::kE3: case Code::kE4:
+    case Code::kE1:
+    case Code::kE2:
+    case Code::kE3:
+    case Code::kE4:
       end_partial_line(b);
       b->into = Into::kBody;
       break;
@@ -146,10 +149,18 @@ void apply_code(Builder* b, Code code) {
     case Code::kTC:
       b->into = Into::kCaption;
       break;
-    case Code::kS1: start_copy(b, 0); break;
-    case Code::kS2: start_copy(b, 1); break;
-    case Code::kS3: start_copy(b, 2); break;
-    case Code::kS4: start_copy(b, 3); break;
+    case Code::kS1:
+      start_copy(b, 0);
+      break;
+    case Code::kS2:
+      start_copy(b, 1);
+      break;
+    case Code::kS3:
+      start_copy(b, 2);
+      break;
+    case Code::kS4:
+      start_copy(b, 3);
+      break;
     case Code::kA3:
     case Code::kA4: {
       end_partial_line(b);
@@ -157,8 +168,12 @@ void apply_code(Builder* b, Code code) {
       if (it->column_list_end < 0) it->column_list_end = static_cast<int>(it->lines.size());
       break;
     }
-    case Code::kSW: start_block(b, BodyKind::kTable); break;
-    case Code::kSB: start_block(b, BodyKind::kList); break;
+    case Code::kSW:
+      start_block(b, BodyKind::kTable);
+      break;
+    case Code::kSB:
+      start_block(b, BodyKind::kList);
+      break;
     case Code::kEW:
     case Code::kEB:
       end_block(b);

@@ -46,7 +46,7 @@ bool parse_lstview_args(int argc, const char* const* argv, LstviewArgs* args, st
     } else if (arg == "--help" || arg == "-h") {
       a.help = true;
     } else if (arg == "--text" || arg == "--html" || arg == "--markdown") {
-      a.format = arg == "--text" ? ViewFormat::kText
+      a.format = arg == "--text"   ? ViewFormat::kText
                  : arg == "--html" ? ViewFormat::kHtml
                                    : ViewFormat::kMarkdown;
       ++formats;

@@ -18,11 +18,16 @@ constexpr int32_t kChunkBytes = 1 << 20;
 
 std::string dos_error_text(int error) {
   switch (error) {
-    case kDosErrFileNotFound: return "no such file";
-    case kDosErrPathNotFound: return "no such directory";
-    case kDosErrAccessDenied: return "access denied (or not a regular file)";
-    case kDosErrSharing: return "in use by another program";
-    default: return "DOS error " + std::to_string(error);
+    case kDosErrFileNotFound:
+      return "no such file";
+    case kDosErrPathNotFound:
+      return "no such directory";
+    case kDosErrAccessDenied:
+      return "access denied (or not a regular file)";
+    case kDosErrSharing:
+      return "in use by another program";
+    default:
+      return "DOS error " + std::to_string(error);
   }
 }
 
@@ -50,7 +55,8 @@ int read_listings(const LstviewArgs& args, LstviewRun* run) {
   for (const std::string& name : args.listings) {
     std::string bytes, why;
     if (!read_listing_file(name, &bytes, &why)) {
-      run->error = "cannot read " + (name == "-" ? std::string("standard input") : name) + ": " + why;
+      run->error =
+          "cannot read " + (name == "-" ? std::string("standard input") : name) + ": " + why;
       return kLstviewCannotRead;
     }
     run->listings.push_back(parse_listing(name == "-" ? "standard input" : name, bytes));
@@ -77,7 +83,8 @@ void render(const LstviewArgs& args, LstviewRun* run) {
 int write_output(const LstviewArgs& args, LstviewRun* run) {
   const std::string& r = run->rendered;
   if (args.output.empty()) {
-    const bool ok = std::fwrite(r.data(), 1, r.size(), stdout) == r.size() && std::fflush(stdout) == 0;
+    const bool ok =
+        std::fwrite(r.data(), 1, r.size(), stdout) == r.size() && std::fflush(stdout) == 0;
     if (!ok) run->error = "cannot write to standard output";
     return ok ? kLstviewOk : kLstviewCannotWrite;
   }
@@ -138,8 +145,8 @@ bool read_listing_file(const std::string& name, std::string* bytes, std::string*
 
 int run_lstview(const LstviewArgs& args, LstviewRun* run) {
   if (int code = read_listings(args, run); code != kLstviewOk) return code;  // 1
-  render(args, run);                                                          // 2
-  return write_output(args, run);                                             // 3
+  render(args, run);                                                         // 2
+  return write_output(args, run);                                            // 3
 }
 
 int lstview_main(int argc, const char* const* argv) {

@@ -147,7 +147,9 @@ std::string render_markdown(const std::vector<Listing>& listings, int page_lines
     if (!os.section->subtitle.empty())
       out.append(" - ").append(escaped(utf8_of(os.section->subtitle, utf8)));
     out.append(" (");
-    if (listings.size() > 1) out.append(escaped(utf8_of(base_name(os.listing->name), is_valid_utf8(os.listing->name)))).append(", ");
+    if (listings.size() > 1)
+      out.append(escaped(utf8_of(base_name(os.listing->name), is_valid_utf8(os.listing->name))))
+          .append(", ");
     out.append("page ").append(std::to_string(os.first_page)).append(")\n");
     for (size_t k = 0; k < os.entries.size(); ++k) {
       out.append("  - [").append(escaped(utf8_of(os.entries[k].title, utf8))).append("](#");

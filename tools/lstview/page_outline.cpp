@@ -34,7 +34,8 @@ std::vector<OutlineSection> outline_of(const std::vector<Listing>& listings, int
         if (!is_table_entry(item)) continue;
         std::string title = entry_title(item);
         if (title.empty()) continue;
-        os.entries.push_back({&item, std::move(title), os.id + "-e" + std::to_string(os.entries.size() + 1)});
+        os.entries.push_back(
+            {&item, std::move(title), os.id + "-e" + std::to_string(os.entries.size() + 1)});
       }
       outline.push_back(std::move(os));
     }

@@ -91,7 +91,8 @@ void paginate_section(const Section& section, size_t index, int page_lines, int*
     p.lines.assign(top.begin(), top.begin() + static_cast<std::ptrdiff_t>(top_shown));
     if (continuing) {
       const size_t r = repeat_shown(i);
-      for (size_t k = 0; k < r; ++k) p.lines.push_back({&(*flow[i].repeat)[k], PageLineKind::kRepeat, false});
+      for (size_t k = 0; k < r; ++k)
+        p.lines.push_back({&(*flow[i].repeat)[k], PageLineKind::kRepeat, false});
     }
     body = 0;
   };
