@@ -8,26 +8,9 @@
 #include <string>
 
 #include "tests/lstview/listing_fixture.h"
+#include "tools/lstview/section_roles.h"
 
 namespace {
-
-const char* role_name(SectionRole role) {
-  switch (role) {
-    case SectionRole::kPlain:
-      return "plain";
-    case SectionRole::kDictionary:
-      return "dictionary";
-    case SectionRole::kCallTree:
-      return "call-tree";
-    case SectionRole::kCrossReference:
-      return "cross-reference";
-    case SectionRole::kErrorList:
-      return "error-list";
-    case SectionRole::kSource:
-      return "source";
-  }
-  return "?";
-}
 
 // One line per section and per item: role, title, heading and title line counts, caption;
 // items by kind with their copies' and body's line counts.
@@ -36,7 +19,7 @@ std::string outline(const Listing& l) {
   for (const Section& sec : l.sections) {
     int titles = 0;
     for (const HeadingLine& h : sec.heading) titles += h.is_title ? 1 : 0;
-    s += std::string(role_name(sec.role)) + " \"" + sec.title +
+    s += std::string(section_role_name(sec.role)) + " \"" + sec.title +
          "\" heading=" + std::to_string(sec.heading.size()) + "/" + std::to_string(titles);
     if (sec.has_caption) s += " caption=\"" + sec.caption + "\"";
     if (!sec.source_name.empty()) s += " file=" + sec.source_name;

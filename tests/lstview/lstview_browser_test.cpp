@@ -60,6 +60,13 @@ TEST(LstviewBrowser, ApplicationPageInHeadlessChromium) {
   char profile_pattern[] = "/tmp/lstview-chromium-XXXXXX";
   ASSERT_NE(mkdtemp(profile_pattern), nullptr);
   const std::string profile = profile_pattern;
+  struct RemoveAtEnd {
+    std::string dir;
+    ~RemoveAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(dir, ignored);
+    }
+  } remove_profile{profile};
 
   // The listings as the programs leave them, and lstview's page of them.
   std::vector<std::string> args;
@@ -153,8 +160,6 @@ TEST(LstviewBrowser, ApplicationPageInHeadlessChromium) {
   EXPECT_EQ(load_problems(browser.events()), "");
   browser.call("Browser.close", "{}", &r, &why);
   browser.stop();
-  std::error_code ignored;
-  std::filesystem::remove_all(profile, ignored);
 }
 
 }  // namespace

@@ -127,24 +127,6 @@ void pre_block(std::string* out, const char* css_class, const std::vector<std::s
   out->append("</pre>\n");
 }
 
-const char* role_class(SectionRole role) {
-  switch (role) {
-    case SectionRole::kDictionary:
-      return "dictionary";
-    case SectionRole::kCallTree:
-      return "call-tree";
-    case SectionRole::kCrossReference:
-      return "cross-reference";
-    case SectionRole::kErrorList:
-      return "error-list";
-    case SectionRole::kSource:
-      return "source";
-    case SectionRole::kPlain:
-      break;
-  }
-  return "plain";
-}
-
 void contents(std::string* out, const std::vector<OutlineSection>& outline, bool several) {
   out->append("<nav class=\"contents\" aria-label=\"Contents\">\n<h2>Contents</h2>\n<ol>\n");
   for (const OutlineSection& os : outline) {
@@ -181,7 +163,7 @@ void section(std::string* out, const OutlineSection& os, const LinkTargets& targ
   const Listing& listing = *os.listing;
   const bool utf8 = listing.utf8;
   out->append("<section class=\"section ")
-      .append(role_class(s.role))
+      .append(section_role_name(s.role))
       .append("\" id=\"")
       .append(os.id)
       .append("\">\n<h2>");

@@ -83,6 +83,24 @@ void classify_sections(Listing* listing) {
   for (Section& s : listing->sections) classify(&s);
 }
 
+const char* section_role_name(SectionRole role) {
+  switch (role) {
+    case SectionRole::kDictionary:
+      return "dictionary";
+    case SectionRole::kCallTree:
+      return "call-tree";
+    case SectionRole::kCrossReference:
+      return "cross-reference";
+    case SectionRole::kErrorList:
+      return "error-list";
+    case SectionRole::kSource:
+      return "source";
+    case SectionRole::kPlain:
+      break;
+  }
+  return "plain";
+}
+
 bool is_table_entry(const Item& item) {
   return item.kind == ItemKind::kEntry && item.body_kind == BodyKind::kTable;
 }

@@ -20,6 +20,9 @@
 
 void classify_sections(Listing* listing);
 
+// The role's name: "plain", "dictionary", "call-tree", "cross-reference", "error-list", "source".
+const char* section_role_name(SectionRole role);
+
 // A table or view of a dictdoc report: an entry with a {SW} body. These are the entries that the
 // HTML and Markdown pages list in their contents.
 bool is_table_entry(const Item& item);

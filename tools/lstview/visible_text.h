@@ -10,10 +10,14 @@
 #ifndef VESPRA_TOOLS_LSTVIEW_VISIBLE_TEXT_H
 #define VESPRA_TOOLS_LSTVIEW_VISIBLE_TEXT_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 bool is_valid_utf8(std::string_view bytes);
+
+// Appends the UTF-8 form of a code point (at most 0x10FFFF).
+void append_code_point(std::string* out, uint32_t cp);
 
 // Bytes 128-255 unchanged; control bytes in caret notation (plain-text pages).
 void append_plain_text(std::string* out, std::string_view raw);
