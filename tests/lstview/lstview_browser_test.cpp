@@ -1,8 +1,10 @@
-// tests/lstview/lstview_browser_test.cpp: lstview's HTML page of a whole application (the shop's
-// dictionary report, the analyser's output file and two source listings) loaded in headless
-// Chromium: it loads without errors or blocked requests, shows the headings of every section and
-// table, its contents links lead somewhere, and its bodies are monospaced. The page and a
-// screenshot of it stay under the build directory in test-artifacts/lstview/.
+// tests/lstview/lstview_browser_test.cpp: lstview's HTML page of a whole application loaded in
+// headless Chromium. The page holds the sample database's dictionary report, made by vqbuild and
+// dictdoc from samples/shop.vqd, the analyser's output file and two source listings (hand-made
+// fixtures). The browser must load it without errors or requests for other files and show the
+// heading of every section and of every table and view that lstview's own outline names; its
+// contents links must lead somewhere and its bodies must be monospaced. The page and a screenshot
+// of it stay under the build directory in test-artifacts/lstview/.
 // The test is skipped only when no Chromium is installed (scripts/install-deps.sh installs
 // Debian's) or when the browser cannot start on this machine at all.
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 
 #include "tests/lstview/headless_chromium.h"
 #include "tests/lstview/listing_fixture.h"
+#include "tools/lstview/listing_parser.h"
+#include "tools/lstview/page_outline.h"
 
 namespace {
 
@@ -68,10 +72,20 @@ TEST(LstviewBrowser, ApplicationPageInHeadlessChromium) {
     }
   } remove_profile{profile};
 
-  // The listings as the programs leave them, and lstview's page of them.
-  std::vector<std::string> args;
-  for (const char* name : {"shop_report", "app_output", "main_cmd", "sub_cmd"}) {
-    const std::string path = profile + "/" + name + ".txt";
+  // The sample's dictionary report as dictdoc leaves it, run beside its message file.
+  const std::string work = profile + "/work";
+  std::filesystem::create_directories(work);
+  std::filesystem::copy_file(VESPRA_SOURCE_DIR "/common/messages/dict.msg", work + "/dict.msg");
+  const std::string make_report = "cd '" + work +
+                                  "' && '" VESPRA_BUILD_DIR
+                                  "/tools/vqbuild/vqbuild' '" VESPRA_SOURCE_DIR
+                                  "/samples/shop.vqd' SHOP >/dev/null && '" VESPRA_BUILD_DIR
+                                  "/dictdoc/dictdoc' SHOP SHOP.DOC 0 BOSS";
+  ASSERT_EQ(std::system(make_report.c_str()), 0) << make_report;
+  // The application's listings, and lstview's page of all of them.
+  std::vector<std::string> args = {work + "/SHOP.DOC"};
+  for (const char* name : {"app_output", "main_cmd", "sub_cmd"}) {
+    const std::string path = work + "/" + name + ".txt";
     std::ofstream(path, std::ios::binary) << fixture_listing(std::string(name) + ".lsx");
     args.push_back(path);
   }
@@ -79,6 +93,17 @@ TEST(LstviewBrowser, ApplicationPageInHeadlessChromium) {
   std::string command = "'" VESPRA_BUILD_DIR "/tools/lstview/lstview' --html -o '" + page + "'";
   for (const std::string& a : args) command += " '" + a + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  // The headings lstview means to show: its outline of the same listings.
+  std::vector<Listing> listings;
+  for (const std::string& a : args) listings.push_back(parse_listing(a, read_whole_file(a)));
+  std::string expected_h2 = "Contents\n", expected_h3;
+  for (const OutlineSection& os : outline_of(listings, 60)) {
+    expected_h2 += os.title + "\n";
+    for (const OutlineEntry& e : os.entries) expected_h3 += e.title + "\n";
+  }
+  ASSERT_NE(expected_h3.find("CUSTOMER\n"), std::string::npos)
+      << "the sample's report has no tables";
+  ASSERT_NE(expected_h2.find("APPLICATION CALL TREE\n"), std::string::npos);
 
   const std::string log = artifacts + "/chromium.log";
   HeadlessChromium browser;
@@ -124,17 +149,10 @@ TEST(LstviewBrowser, ApplicationPageInHeadlessChromium) {
   ASSERT_FALSE(r.has("exceptionDetails")) << r["exceptionDetails"]["text"].string;
   Json seen;
   ASSERT_TRUE(JsonReader(r["result"]["value"].string).read(&seen)) << r["result"]["value"].string;
-  EXPECT_EQ(
-      seen["title"].string,
-      "shop_report.txt, app_output.txt, main_cmd.txt, sub_cmd.txt - VESPRA Documenter listing");
-  EXPECT_EQ(texts(seen["h2"]),
-            "Contents\n"
-            "VESPRA DATA DICTIONARY: TABLES AND COLUMNS\nVESPRA DATA DICTIONARY: VIEWS\n"
-            "VESPRA DATA DICTIONARY: RULES\nVESPRA DATA DICTIONARY: FORMS\n"
-            "VESPRA DATA DICTIONARY: REPORTS\nVESPRA DATA DICTIONARY: DATABASE SETTINGS\n"
-            "APPLICATION CALL TREE\nAPPLICATION CROSS-REFERENCE\nAPPLICATION ERROR LIST\n"
-            "VESPRA DOCUMENTER PLAIN SOURCE LISTING\nVESPRA DOCUMENTER PLAIN SOURCE LISTING\n");
-  EXPECT_EQ(texts(seen["h3"]), "Table: CUSTOMER\nTable: ORDERS\nTable: PRODUCT\nView: BIGORDER\n");
+  EXPECT_EQ(seen["title"].string,
+            "SHOP.DOC, app_output.txt, main_cmd.txt, sub_cmd.txt - VESPRA Documenter listing");
+  EXPECT_EQ(texts(seen["h2"]), expected_h2);
+  EXPECT_EQ(texts(seen["h3"]), expected_h3);
   EXPECT_GT(seen["links"].number, 20);
   EXPECT_EQ(seen["broken"].number, 0);
   EXPECT_NE(seen["mono"].string.find("Mono"), std::string::npos) << seen["mono"].string;
