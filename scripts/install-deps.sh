@@ -9,6 +9,8 @@ command -v g++ >/dev/null || need+=(g++)
 [[ -e /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
 # The browser check of lstview's HTML pages drives headless Chromium over its DevTools pipe.
 command -v chromium >/dev/null || need+=(chromium)
+# appxref's parser is made by Bison from its grammar.
+command -v bison >/dev/null || need+=(bison)
 if (( ${#need[@]} )); then
   if [[ $(id -u) -ne 0 ]]; then
     echo "missing packages: ${need[*]} (install them as root)" >&2

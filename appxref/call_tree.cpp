@@ -1,0 +1,92 @@
+// appxref/call_tree.cpp: making the call tree's nodes and walking it.
+// The walk keeps its own stack of pending next nodes instead of recursing, so a tree of a million
+// nodes in one long chain is walked in constant C++ stack.
+#include "appxref/call_tree.h"
+
+#include "appxref/config.h"
+
+void init_call_tree(CallTree* tree) {
+  tree->nodes.clear();
+  CallNode root;
+  root.found = 1;
+  tree->nodes.push_back(root);
+  tree->current = 0;
+}
+
+bool names_own_directory(const std::string& name) {
+  return (!name.empty() && name[0] == '.') || name.find_first_of("\\/:") != std::string::npos;
+}
+
+void add_call_child(AppxrefRun* run, const std::optional<std::string>& procedure, std::string* file,
+                    int16_t kind, const std::string& text, int32_t line, int16_t found,
+                    const std::string& calling_file) {
+  restore_extension(&run->config, file);
+  CallTree* tree = &run->tree;
+  CallNode node;
+  node.parent = tree->current;
+  node.text = text;
+  node.found = found;
+  node.kind = kind;
+  node.procedure = procedure;
+  node.file = names_own_directory(*file) ? *file : run->config.dir_prefix + *file;
+  node.line = line;
+  node.calling_file = calling_file;
+  int32_t index = static_cast<int32_t>(tree->nodes.size());
+  tree->nodes.push_back(std::move(node));
+  tree->nodes[tree->current].child = index;
+  tree->current = index;
+}
+
+void add_call_sibling(AppxrefRun* run, const std::optional<std::string>& procedure,
+                      const std::optional<std::string>& file, int16_t kind,
+                      const std::optional<std::string>& text, int32_t line,
+                      const std::string& calling_file) {
+  CallTree* tree = &run->tree;
+  CallNode node;
+  node.parent = tree->nodes[tree->current].parent;
+  node.text = text;
+  node.file = file;
+  node.procedure = procedure;
+  node.kind = kind;
+  node.line = line;
+  node.calling_file = calling_file;
+  int32_t index = static_cast<int32_t>(tree->nodes.size());
+  tree->nodes.push_back(std::move(node));
+  tree->nodes[tree->current].next = index;
+  tree->current = index;
+}
+
+void close_call_level(CallTree* tree) {
+  int32_t parent = tree->nodes[tree->current].parent;
+  int32_t anchor = parent >= 0 ? parent : tree->current;
+  CallNode node;
+  node.parent = tree->nodes[anchor].parent;
+  node.kind = kKindLevelEnd;
+  int32_t index = static_cast<int32_t>(tree->nodes.size());
+  tree->nodes.push_back(std::move(node));
+  tree->nodes[anchor].next = index;
+  tree->current = index;
+}
+
+std::vector<int32_t> walk_call_tree(const CallTree& tree) {
+  std::vector<int32_t> order;
+  order.reserve(tree.nodes.size());
+  std::vector<int32_t> later;  // next nodes still to visit, innermost last
+  int32_t at = tree.nodes.empty() ? -1 : 0;
+  while (at >= 0) {
+    order.push_back(at);
+    const CallNode& node = tree.nodes[at];
+    if (node.child >= 0) {
+      if (node.next >= 0) later.push_back(node.next);
+      at = node.child;
+    } else if (node.next >= 0) {
+      at = node.next;
+    } else if (!later.empty()) {
+      at = later.back();
+      later.pop_back();
+    } else {
+      at = -1;
+    }
+  }
+  return order;
+}

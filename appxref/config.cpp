@@ -1,0 +1,121 @@
+// appxref/config.cpp: number conversion, the configuration record, the extension map, indentation.
+#include "appxref/config.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kOpenReadDenyNone = 0x40;
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// A fixed field of the record, up to its first NUL byte.
+std::string field(std::string_view record, size_t offset, size_t length) {
+  std::string text;
+  for (size_t i = offset; i < offset + length && i < record.size(); ++i) {
+    if (record[i] == '\0') break;
+    text.push_back(record[i]);
+  }
+  return text;
+}
+
+// The extension of a name: the position after its last ".", or npos when it has none.
+size_t extension_start(const std::string& name) {
+  size_t dot = name.rfind('.');
+  return dot == std::string::npos ? dot : dot + 1;
+}
+
+}  // namespace
+
+bool equal_ci(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
+}
+
+bool starts_with_ci(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && equal_ci(text.substr(0, prefix.size()), prefix);
+}
+
+int compare_ci(std::string_view a, std::string_view b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    unsigned char x = static_cast<unsigned char>(upper(a[i]));
+    unsigned char y = static_cast<unsigned char>(upper(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+int32_t convert_number(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<int64_t>(INT32_MAX) + 1) value = static_cast<int64_t>(INT32_MAX) + 1;
+  }
+  if (negative) value = -value;
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+int8_t low_byte(int32_t value) {
+  return static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF));
+}
+
+void apply_config_record(AppxrefConfig* config, std::string_view record) {
+  config->indent_width = low_byte(convert_number(field(record, 0, 6)));
+  for (int pair = 0; pair < 3; ++pair) {
+    config->extension_map[pair].replacement = field(record, 6 + 6 * pair, 3);
+    config->extension_map[pair].source = field(record, 9 + 6 * pair, 3);
+  }
+}
+
+bool read_config_file(AppxrefConfig* config) {
+  PlatFileStatus status;
+  if (plat_file_status("TAVO.CFG", &status) && status.is_directory) return false;
+  int handle = plat_open("TAVO.CFG", kOpenReadDenyNone);
+  if (handle < 0) return false;
+  char record[kConfigRecordBytes];
+  int32_t got = plat_read(handle, record, kConfigRecordBytes);
+  plat_close(handle);
+  if (got < 0) return false;
+  apply_config_record(config, std::string_view(record, static_cast<size_t>(got)));
+  return true;
+}
+
+void map_extension(AppxrefConfig* config, std::string* name) {
+  config->remembered_extension.clear();
+  size_t start = extension_start(*name);
+  if (start == std::string::npos) return;
+  for (const ExtensionPair& pair : config->extension_map) {
+    std::string current = name->substr(start, 3);
+    // The extension's first three characters against the pair's source, as a bounded
+    // case-blind comparison that stops where either text ends.
+    if (!equal_ci(current, pair.source)) continue;
+    config->remembered_extension = current;
+    std::string rest = name->size() > start + 3 ? name->substr(start + 3) : std::string();
+    // A replacement shorter than three characters ends the name, as its terminator would.
+    *name = name->substr(0, start) + pair.replacement + (pair.replacement.size() == 3 ? rest : "");
+  }
+}
+
+void restore_extension(const AppxrefConfig* config, std::string* name) {
+  if (config->remembered_extension.empty()) return;
+  size_t start = extension_start(*name);
+  if (start == std::string::npos) return;
+  *name = name->substr(0, start) + config->remembered_extension;
+}
+
+std::string indent_for(const AppxrefConfig* config, int depth) {
+  if (depth < 1 || config->indent_width < 1) return std::string();
+  int blanks = std::min(depth * static_cast<int>(config->indent_width), kIndentMax);
+  return std::string(static_cast<size_t>(blanks), ' ');
+}

@@ -1,0 +1,177 @@
+// appxref/cross_reference.cpp: the dump, the records and the cross-reference listing.
+#include "appxref/cross_reference.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "appxref/call_tree.h"
+#include "appxref/config.h"
+#include "appxref/keywords.h"
+
+namespace {
+
+constexpr char kDumpFile[] = "KY_XREF.tmp";
+constexpr char kNull[] = "(null)";
+constexpr int kContinuationIndent = 46;
+
+std::string dump_text(const std::optional<std::string>& text) {
+  return text.has_value() && !text->empty() ? *text : kNull;
+}
+
+std::string read_text(const std::string& text) {
+  if (text == kNull) return std::string();
+  if (text.empty() || text[0] == '.') return text;
+  return base_name(text);
+}
+
+std::string padded(const std::string& text, size_t width) {
+  return text.size() < width ? text + std::string(width - text.size(), ' ') : text;
+}
+
+bool kind_dropped(int kind) {
+  return kind == kKindLevelEnd || kind == kKindStart || kind == kTokReturn || kind == kTokExit ||
+         kind == kKindQuitAlone;
+}
+
+bool same_group(const XrefRecord& a, const XrefRecord& b) {
+  return a.kind == b.kind && equal_ci(a.name, b.name) && equal_ci(a.file, b.file) &&
+         equal_ci(a.calling_file, b.calling_file);
+}
+
+void sort_records(std::vector<XrefRecord>* records) {
+  std::sort(records->begin(), records->end(), [](const XrefRecord& a, const XrefRecord& b) {
+    return compare_references(a, b) < 0;
+  });
+}
+
+[[noreturn]] void fail_write(TextWriter* writer) {
+  writer_close(writer);
+  fatal(4);
+}
+
+// Writes the dump of the tree; false when the file cannot be written.
+bool write_dump(const CallTree& tree) {
+  TextWriter dump;
+  if (!writer_create(&dump, kDumpFile)) return false;
+  for (int32_t index : walk_call_tree(tree)) {
+    const CallNode& node = tree.nodes[index];
+    if (node.kind == kKindLevelEnd) continue;
+    for (const std::string& line : dump_group(node)) writer_put(&dump, line + "\n");
+  }
+  return writer_close(&dump);
+}
+
+// Reads the dump back, group by group, into records.
+bool read_dump(std::vector<XrefRecord>* records) {
+  TextReader dump;
+  if (!reader_open(&dump, kDumpFile)) return false;
+  DumpGroup group;
+  size_t filled = 0;
+  std::string line;
+  for (int c; (c = reader_get(&dump)) >= 0;) {
+    if (c != '\n') {
+      line.push_back(static_cast<char>(c));
+      continue;
+    }
+    group[filled++] = std::move(line);
+    line.clear();
+    if (filled == group.size()) {
+      if (std::optional<XrefRecord> record = record_from_dump(group)) records->push_back(*record);
+      filled = 0;
+    }
+  }
+  reader_close(&dump);
+  return true;
+}
+
+}  // namespace
+
+std::string base_name(const std::string& text) {
+  size_t cut = text.find_last_of("\\/:");
+  std::string rest = cut == std::string::npos ? text : text.substr(cut + 1);
+  size_t dot = rest.rfind('.');
+  std::string stem = rest.substr(0, dot);
+  std::string extension = dot == std::string::npos ? std::string() : rest.substr(dot);
+  return stem.substr(0, 8) + extension.substr(0, 4);
+}
+
+int compare_references(const XrefRecord& a, const XrefRecord& b) {
+  if (int c = compare_ci(a.name, b.name)) return c;
+  if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
+  if (int c = compare_ci(a.file, b.file)) return c;
+  if (int c = compare_ci(a.calling_file, b.calling_file)) return c;
+  if (a.line != b.line) return a.line < b.line ? -1 : 1;
+  return 0;
+}
+
+DumpGroup dump_group(const CallNode& node) {
+  return DumpGroup{dump_text(node.procedure), dump_text(node.file), dump_text(node.calling_file),
+                   std::to_string(node.kind), std::to_string(node.line)};
+}
+
+std::optional<XrefRecord> record_from_dump(const DumpGroup& group) {
+  XrefRecord record;
+  record.kind = static_cast<int16_t>(convert_number(group[3]));
+  record.line = convert_number(group[4]);
+  if (kind_dropped(record.kind)) return std::nullopt;
+  std::string procedure = read_text(group[0]);
+  std::string file = read_text(group[1]);
+  record.name = !procedure.empty() ? procedure : file;
+  record.file = !procedure.empty() ? file : std::string();
+  record.calling_file = read_text(group[2]);
+  return record;
+}
+
+std::vector<XrefRecord> xref_records(const CallTree& tree) {
+  std::vector<XrefRecord> records;
+  for (int32_t index : walk_call_tree(tree)) {
+    const CallNode& node = tree.nodes[index];
+    if (node.kind == kKindLevelEnd) continue;
+    if (std::optional<XrefRecord> record = record_from_dump(dump_group(node)))
+      records.push_back(*record);
+  }
+  sort_records(&records);
+  return records;
+}
+
+std::string cross_reference_lines(const std::vector<XrefRecord>& records, int8_t width,
+                                  bool* entries) {
+  std::string out;
+  *entries = false;
+  const XrefRecord* previous = nullptr;
+  int counter = 0;
+  for (const XrefRecord& record : records) {
+    char text[256];
+    if (previous == nullptr || !same_group(*previous, record)) {
+      *entries = true;
+      int length = std::snprintf(text, sizeof text, "%d", static_cast<int>(record.line));
+      // "%-12s  %-12s  %-3.3s  %-12s  %d": the texts are padded to their columns, never cut.
+      out += "\n" + padded(record.name, 12) + "  " + padded(record.file, 12) + "  " +
+             padded(std::string(command_word_for_kind(record.kind)), 3) + "  " +
+             padded(record.calling_file, 12) + "  " + text;
+      counter = 48 + length;
+    } else if (record.line != previous->line) {
+      int length = std::snprintf(text, sizeof text, " %d", static_cast<int>(record.line));
+      if (length + counter > width) {
+        out += "\n" + std::string(kContinuationIndent, ' ');
+        counter = 47;
+      }
+      out += text;
+      counter += length;
+    }
+    previous = &record;
+  }
+  out += "\n";
+  return out;
+}
+
+void write_cross_reference(AppxrefRun* run) {
+  std::vector<XrefRecord> records;
+  if (!write_dump(run->tree) || !read_dump(&records)) fail_write(&run->xref_out);
+  sort_records(&records);
+  bool entries = false;
+  writer_put(&run->xref_out, cross_reference_lines(records, run->config.xref_width, &entries));
+  if (!writer_ok(&run->xref_out)) fail_write(&run->xref_out);
+  run->xref_non_empty = entries;
+  run->xref_records = std::move(records);
+}
