@@ -188,6 +188,11 @@ int read_char(AppxrefRun* run) {
   LexerState& lx = run->lexer;
   FileFrame* frame = top_frame(run);
   if (frame == nullptr) return kEndChar;
+  // The end of a file ends its last line once; reading on at the end changes nothing.
+  if (frame->stream.at_end) {
+    lx.last_char = kEndChar;
+    return kEndChar;
+  }
   int c = reader_get(&frame->stream);
   if (c < 0) {
     c = kEndChar;

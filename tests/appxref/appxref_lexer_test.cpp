@@ -1,0 +1,130 @@
+// tests/appxref/appxref_lexer_test.cpp: the lexer on small command files: words, comments,
+// strings, continuation lines, statement texts and line numbers, the implied END, device names and
+// the bounds of words and lines. Between statements the test does what the parser does at every
+// terminator (reset the keyword state, mark the command start, clear the sub-state).
+#include <string>
+#include <vector>
+
+#include "appxref/file_stack.h"
+#include "appxref/lexer.h"
+#include "tests/appxref/appxref_fixture.h"
+
+namespace {
+
+struct Token {
+  int token;
+  std::string text;     // token_text for words, the character for single-character tokens
+  std::string statement;
+  int32_t line;
+};
+
+class AppxrefLexerTest : public AppxrefDirTest {
+ protected:
+  // Opens the file as the start file and reads all its tokens.
+  std::vector<Token> tokens(const std::string& bytes) {
+    reset_run(&run_);
+    write("t.cmd", bytes);
+    std::string name = "t.cmd";
+    EXPECT_EQ(open_command_file(&run_, std::nullopt, &name), 0);
+    std::vector<Token> out;
+    for (int guard = 0; guard < 10000; ++guard) {
+      int token = next_token(&run_);
+      std::string text = token < 256 ? std::string(1, static_cast<char>(token))
+                                     : run_.lexer.token_text;
+      out.push_back({token, text, run_.lexer.statement_text, run_.lexer.current_line});
+      if (token == 0) break;
+      if (token == kTokLineEnd || token == ';' || token == kTokEndOfFile) {
+        // Inside a LOAD or DEFINE body the command goes on over its line ends.
+        if (run_.lexer.keyword_state != kTokLoad && run_.lexer.keyword_state != kTokDefine)
+          run_.lexer.keyword_state = -1;
+        run_.lexer.at_command_start = true;
+        run_.lexer.sub_state = 0;
+      }
+    }
+    return out;
+  }
+  static std::string shape(const std::vector<Token>& tokens) {
+    std::string out;
+    for (const Token& t : tokens) {
+      if (!out.empty()) out += " ";
+      if (t.token == kTokWord) out += t.text;
+      else if (t.token == kTokLineEnd) out += "|";
+      else if (t.token == kTokString) out += "S";
+      else if (t.token == kTokDevice) out += "D:" + t.text;
+      else if (t.token == kTokEndOfFile) out += "<eof>";
+      else if (t.token == 0) out += "<end>";
+      else if (t.token < 256) out += t.text;
+      else out += std::to_string(t.token) + ":" + t.text;
+    }
+    return out;
+  }
+};
+
+TEST_F(AppxrefLexerTest, CommandWordsNeedThreeLettersAndKeywordsWholePrefixes) {
+  EXPECT_EQ(shape(tokens("RU x\nrun y\nRUNNING z\n")),
+            "RU x | 257:run y | RUNNING z | <eof> <end>");
+}
+
+TEST_F(AppxrefLexerTest, CommentsAreSkippedOutsideParenthesesOnly) {
+  EXPECT_EQ(shape(tokens("x*(y) *(note (nested) here) z\n(a *(b))\n")),
+            "x* ( y ) z | ( a * ( b ) ) | <eof> <end>");
+}
+
+TEST_F(AppxrefLexerTest, PlusAtTheLineEndContinuesTheStatement) {
+  std::vector<Token> t = tokens("RUN x +\n   IN y\nQUIT\n");
+  ASSERT_GE(t.size(), 5u);
+  EXPECT_EQ(shape(t), "257:RUN x 264:IN y | 283:QUIT | <eof> <end>");
+  EXPECT_EQ(t[4].statement, "RUN x IN y");  // at the line end after y
+  EXPECT_EQ(t[4].line, 2);
+}
+
+TEST_F(AppxrefLexerTest, SemicolonEndsAStatementAndCountsItsLineOnce) {
+  std::vector<Token> t = tokens("A;B\nC\n");
+  ASSERT_GE(t.size(), 6u);
+  EXPECT_EQ(shape(t), "A ; B | C | <eof> <end>");
+  EXPECT_EQ(t[1].statement, "A");
+  EXPECT_EQ(t[1].line, 1);
+  EXPECT_EQ(t[3].statement, "B");
+  EXPECT_EQ(t[3].line, 1);
+  EXPECT_EQ(t[5].line, 2);
+}
+
+TEST_F(AppxrefLexerTest, StringConstantsBecomeOneToken) {
+  std::vector<Token> t = tokens("DISPLAY \"a b; c\" x\nTYPE \"x\",\"y\"\n");
+  ASSERT_GE(t.size(), 4u);
+  EXPECT_EQ(shape(t), "262:DISPLAY S x | 299:TYPE S S | <eof> <end>");
+  EXPECT_EQ(t[1].text, "\"SCONST\"");
+  EXPECT_EQ(t[3].statement, "DISPLAY \"a b; c\" x");  // the ";" inside the string stays
+}
+
+TEST_F(AppxrefLexerTest, EndOfALoadOrDefineGivesEndOnce) {
+  EXPECT_EQ(shape(tokens("LOAD t\n1 2\n")), "302:LOAD t | 1 2 | 303:END <end>");
+  EXPECT_EQ(shape(tokens("DEFINE t\nx\n")), "313:DEFINE t | x | 303:END <end>");
+}
+
+TEST_F(AppxrefLexerTest, DeviceNamesCtrlZAndLoneCarriageReturns) {
+  EXPECT_EQ(shape(tokens("OUTPUT lpt1\nxx lpt1 LPT term\n\x1a\n")),
+            "310:OUTPUT D:lpt1 | xx D:lpt1 LPT D:term | <eof> | <eof> <end>");
+  // A lone CR is an ordinary character and drops the character after it.
+  std::vector<Token> t = tokens("ab\rXcd\r\nef\n");
+  ASSERT_GE(t.size(), 3u);
+  EXPECT_EQ(t[0].text, "ab\rcd");
+  EXPECT_EQ(t[1].line, 1);
+  EXPECT_EQ(t[2].text, "ef");
+}
+
+TEST_F(AppxrefLexerTest, LongWordsLinesAndStatementsAreCut) {
+  std::string word(200, 'w');
+  std::vector<Token> t = tokens(word + " x\n" + std::string(600, 'y') + "\n");
+  ASSERT_GE(t.size(), 5u);
+  EXPECT_EQ(t[0].text, std::string(79, 'w'));
+  EXPECT_EQ(t[1].text, "x");
+  EXPECT_EQ(t[2].statement, word + " x");
+  EXPECT_EQ(t[4].statement, std::string(511, 'y'));
+  std::string continued;
+  for (int i = 0; i < 20; ++i) continued += std::string(400, 'z') + " +\n";
+  t = tokens(continued + "end\n");
+  for (const Token& token : t) EXPECT_LE(token.statement.size(), 4999u);
+}
+
+}  // namespace
