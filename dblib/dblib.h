@@ -22,6 +22,70 @@ extern "C" {
 
 typedef int16_t StatusCode;
 
+/* Status codes: the values of the library's one status word, which Vqstatus() returns with the
+ * code's message. 0 is success and has no message; -1 means that a cursor has no further row.
+ * These are the codes the library sets; the message table knows further, reserved ones. */
+enum {
+  kStatusOk = 0,
+  kStatusEndOfData = -1,            /* "End of data" */
+  kStatusDbNotFound = 1,            /* "Database not found" */
+  kStatusNotStarted = 2,            /* "Vqstart() not called" */
+  kStatusInvalidDbPointer = 3,      /* "Invalid database pointer" */
+  kStatusInvalidDbType = 4,         /* "Invalid database type" */
+  kStatusTableNotFound = 5,         /* "Table not found" */
+  kStatusNoAccess = 6,              /* "No access to this table" */
+  kStatusInvalidTable = 12,         /* "Invalid table pointer" */
+  kStatusInvalidColumn = 13,        /* "Invalid column pointer" */
+  kStatusReadError = 14,            /* "Disk read error" */
+  kStatusNoMemory = 20,             /* "Out of dynamic space" */
+  kStatusWriteError = 90,           /* "Disk write error" */
+  kStatusTableExists = 91,          /* "Table already exists" */
+  kStatusTooManyTables = 92,        /* "Too many tables" */
+  kStatusTooManyColumns = 93,       /* "Too many columns" */
+  kStatusColumnNotDefined = 94,     /* "Column not defined" */
+  kStatusColumnExists = 95,         /* "Column already exists" */
+  kStatusColumnTypeInvalid = 96,    /* "Column type invalid" */
+  kStatusColumnNotInTable = 98,     /* "Column not in table" */
+  kStatusInvalidFormat = 100,       /* "Invalid format": a text that is no value of its type */
+  kStatusParameterRange = 200,      /* "Parameter out of range" */
+  kStatusSortBeforeWhere = 300,     /* "SORT called before WHERE" */
+  kStatusMissingKeyword = 301,      /* "Invalid or missing keyword in clause" */
+  kStatusBadColumn = 302,           /* "Bad column to check in table" */
+  kStatusBadSecondary = 304,        /* "Bad secondary table for NEA type rules" */
+  kStatusBadValue = 305,            /* "Bad comparison value" */
+  kStatusBadOperator = 307,         /* "Bad comparison operator" */
+  kStatusBadLogical = 309,          /* "Illegal logical operator (and/or)" */
+  kStatusWildcardOperator = 311,    /* "Wildcards can only be used with = <> and CONTAINS" */
+  kStatusNoRoom = 320,              /* "Out of WHERE parsing room" */
+  kStatusBadSyntax = 321,           /* "Bad WHERE clause syntax" */
+  kStatusTooDeep = 322,             /* "WHERE clause nesting is too deep" */
+  kStatusCloseOpen = 323,           /* ") cannot be followed by (" */
+  kStatusUnbalanced = 324,          /* "Unbalanced parentheses" */
+  kStatusNoRightSide = 325,         /* "Missing right side of compairison" */
+  kStatusBadLimitCount = 326,       /* "Illegal LIMIT or COUNT specification" */
+  kStatusTypeMismatch = 327,        /* "Value does not match data type" */
+  kStatusNullOperator = 328,        /* "Only EQ and NE comparisons allowed for NULL" */
+  kStatusWildcardBothSides = 329,   /* "Wildcards cannot be on both sides of a comparison" */
+  kStatusInTooFew = 330,            /* "An IN list requires at least two values" */
+  kStatusInQuotes = 331,            /* "unbalanced quotes in the IN list" */
+  kStatusInEmptyText = 332,         /* "IN lists may not have null-length strings" */
+  kStatusSubselectColumn = 333,     /* "A single column is required for a SUBSELECT" */
+  kStatusInNotColumn = 334,         /* "An IN list can only be compared to a column" */
+  kStatusInParentheses = 335,       /* "An IN list needs to be in parentheses" */
+  kStatusSubselectNote = 336,       /* "A NOTE column cannot be used in a SUBSELECT" */
+  kStatusSubselectTable = 337,      /* "TABLE needed for SUBSELECT" */
+  kStatusModeConflict = 501,        /* "Database mode conflict on open" */
+  kStatusLockFailed = 502,          /* "Database lock failed" */
+  kStatusInternalLock = 503,        /* "Internal lock error" */
+  kStatusBusy = 504,                /* "Database is busy" */
+  kStatusTooManyForRules = 505,     /* "Database has too many tables--cannot create RULES" */
+  kStatusReadFile1 = 506,           /* "Failed trying to read File 1" */
+  kStatusWriteFile1 = 507,          /* "Failed trying to write File 1" */
+  kStatusNotInMultiUser = 510,      /* "Not allowed in multi user mode database" */
+  kStatusBadOpenMode = 511,         /* "Bad open mode" */
+  kStatusDbaseSchema = 602          /* "No schema modifications allow for dbase files" */
+};
+
 /* Database kinds: 1 ".vqf" files, 2 ".vqs" files, 3 ".dbf" (never opened by this library). */
 enum { kDbKindVqf = 1, kDbKindVqs = 2, kDbKindDbf = 3 };
 
@@ -151,6 +215,8 @@ typedef struct LockBlock {
   int16_t local_lock_counts[80];
 } LockBlock;
 
+/* Records the library keeps behind a cursor and never shows: its compiled WHERE clause, its
+ * table's rules and an attached sorted row order. */
 struct TableCursor;
 struct WhereProgram;
 struct RuleNode;

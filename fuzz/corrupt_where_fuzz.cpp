@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "dblib/dblib.h"
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
 #include "fuzz/fuzz_databases.h"
+
+using namespace dblib;
 
 namespace {
 

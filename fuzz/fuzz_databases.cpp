@@ -10,11 +10,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
 #include "dblib/storage/db_list.h"
 #include "dblib/storage/open_db.h"
 #include "platform/platform.h"
 #include "tools/vqbuild/vqbuild.h"
+
+using namespace dblib;
 
 namespace {
 

@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "dblib/dblib.h"
-#include "dblib/query/frame.h"
-#include "dblib/query/values.h"
+#include "dblib/base/frame.h"
+#include "dblib/base/values.h"
+
+using namespace dblib;
 
 namespace {
 

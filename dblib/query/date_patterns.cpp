@@ -11,10 +11,12 @@
 #include <cstring>
 #include <string>
 
-#include "dblib/query/frame.h"
-#include "dblib/query/values.h"
+#include "dblib/base/byte_order.h"
+#include "dblib/base/frame.h"
+#include "dblib/base/values.h"
 #include "dblib/query/where_program.h"
-#include "dblib/storage/byte_order.h"
+
+namespace dblib {
 
 namespace {
 
@@ -128,3 +130,5 @@ int match_date_pattern(const uint8_t* value, const int16_t fields[3], int type, 
     if (fields[f] != kAnyField && fields[f] != v[f]) matches = false;
   return (op == kOpNe) ? !matches : matches;
 }
+
+}  // namespace dblib

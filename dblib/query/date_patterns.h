@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace dblib {
+
 constexpr int16_t kAnyField = 10000;
 
 // Reads a pattern of at most 30 characters. For TEXT and NOTE: 1 when the text holds "*" or "?",
@@ -16,5 +18,7 @@ int read_date_pattern(const char* text, int length, int type, int16_t fields[3])
 // Tests a stored DATE or TIME value (4 bytes, of database kind `kind`) against a pattern: 1 when
 // the value matches (for NE: when it does not), else 0.
 int match_date_pattern(const uint8_t* value, const int16_t fields[3], int type, int op, int kind);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_QUERY_DATE_PATTERNS_H

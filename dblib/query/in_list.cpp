@@ -17,23 +17,19 @@
 #include <string>
 #include <vector>
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
+#include "dblib/base/row_values.h"
+#include "dblib/base/values.h"
 #include "dblib/query/selection.h"
-#include "dblib/query/values.h"
 #include "dblib/query/where_eval.h"
-#include "dblib/query/where_parser.h"
+#include "dblib/query/where_tokens.h"
 #include "dblib/storage/dictionary.h"
-#include "dblib/storage/index_scan.h"
+
+namespace dblib {
 
 namespace {
 
 constexpr int kNameChars = 8;
-
-int abs_type(int type) { return type < 0 ? -type : type; }
-
-int item_width(int type) { return (type == kTypeDollar || type == kTypeDouble) ? 8 : 4; }
-
-bool is_text_type(int type) { return type == kTypeText || type == kTypeNote; }
 
 // Items collected for an IN operand, in the operand's layout.
 struct ItemBuffer {
@@ -128,7 +124,7 @@ int add_literal(WhereProgram* p, ItemBuffer* items, int type, const std::string&
         size_t n = text != nullptr ? strnlen(text, static_cast<size_t>(length > 0 ? length : 0)) : 0;
         items->add_text(text != nullptr ? text : "", n);
       } else {
-        items->add_fixed(static_cast<const uint8_t*>(value), item_width(type));
+        items->add_fixed(static_cast<const uint8_t*>(value), value_bytes(type));
       }
       return 0;
     }
@@ -145,7 +141,7 @@ int add_literal(WhereProgram* p, ItemBuffer* items, int type, const std::string&
   if (text_to_value(kind, item.c_str(), out, type, &length) != 0) return kStatusTypeMismatch;
   // A text that leaves the value null converted only when it is the null text itself.
   if (is_null_value(out) && !is_null_text(item.c_str())) return kStatusTypeMismatch;
-  items->add_fixed(out, item_width(type));
+  items->add_fixed(out, value_bytes(type));
   return 0;
 }
 
@@ -183,7 +179,7 @@ void add_row_value(ItemBuffer* items, const uint8_t* row, int row_bytes, const C
   uint8_t bytes[8];
   std::memset(bytes, 0, sizeof bytes);
   set_null_value(bytes);
-  int width = item_width(type);
+  int width = value_bytes(type);
   if (!v.is_null && v.bytes != nullptr && v.length >= width)
     std::memcpy(bytes, v.bytes, static_cast<size_t>(width));
   items->add_fixed(bytes, width);
@@ -277,15 +273,12 @@ int run_subselect(WhereProgram* p, int32_t condition_no, int32_t operand_no, con
     status = kStatusSubselectColumn;
   } else if (after.length > 0) {
     // The rest of the text is the sub-select's own clause, compiled as Vqwhere compiles one.
-    sub->where = new_where(sub, remaining);
-    status = parse_where(sub->where, pos, remaining);
+    status = attach_where(sub, remaining, pos, remaining);
   }
 
   ItemBuffer items;
   const int type = where_operand(p, operand_no)->type;
   if (status == 0) {
-    sub->row_counter = 0;
-    choose_index(sub);
     while (const char* row = Vqnextrow(sub))
       add_row_value(&items, reinterpret_cast<const uint8_t*>(row), sub->row_bytes, column, type);
     if (lib_status != kStatusEndOfData) status = lib_status;  // a failed read: the list is incomplete
@@ -315,7 +308,7 @@ int in_list_match(const WhereProgram* p, const WhereCondition* c, const uint8_t*
   const int type = abs_type(left->type);
   const int kind = p->db != nullptr ? p->db->kind : int{kDbKindVqf};
   const bool text = is_text_type(type);
-  const int width = item_width(type);
+  const int width = value_bytes(type);
   int32_t at = 0;
   for (int32_t i = 0; i < list->item_count && at < list->length; ++i) {
     WhereValue item{list->value + at, 0, false};
@@ -336,3 +329,5 @@ int in_list_match(const WhereProgram* p, const WhereCondition* c, const uint8_t*
   }
   return -1;
 }
+
+}  // namespace dblib

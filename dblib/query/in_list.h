@@ -15,17 +15,7 @@
 
 #include "dblib/query/where_program.h"
 
-// IN-list status codes.
-enum : int16_t {
-  kStatusInTooFew = 330,          // "An IN list requires at least two values"
-  kStatusInQuotes = 331,          // "unbalanced quotes in the IN list"
-  kStatusInEmptyText = 332,       // "IN lists may not have null-length strings"
-  kStatusSubselectColumn = 333,   // "A single column is required for a SUBSELECT"
-  kStatusInNotColumn = 334,       // "An IN list can only be compared to a column"
-  kStatusInParentheses = 335,     // "An IN list needs to be in parentheses"
-  kStatusSubselectNote = 336,     // "A NOTE column cannot be used in a SUBSELECT"
-  kStatusSubselectTable = 337     // "TABLE needed for SUBSELECT"
-};
+namespace dblib {
 
 // Compiles the right side (text, length characters; parentheses included) of IN condition
 // condition_no (one-based), whose left operand is already compiled. Adds the IN operand.
@@ -44,5 +34,7 @@ int run_subselect(WhereProgram* program, int32_t condition_no, int32_t operand_n
 // EQ comparison without wildcards), else -1.
 int in_list_match(const WhereProgram* program, const WhereCondition* condition,
                   const uint8_t* row, int row_bytes);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_QUERY_IN_LIST_H

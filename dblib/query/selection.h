@@ -1,12 +1,15 @@
-// dblib/query/selection.h: the seam between cursors and their compiled WHERE clause.
-// Vqnextrow() asks selection_accepts() about every live row it reads from the chain or an index;
-// Vqclosetable() frees the program with free_where().
+// dblib/query/selection.h: a cursor's selection: attaching a compiled WHERE clause, and what it
+// says about each live row.
+// Vqwhere() and a sub-select attach their clause with attach_where(); Vqnextrow() asks
+// selection_accepts() about every live row the cursor's walk reads from the chain or an index.
 #ifndef VESPRA_DBLIB_QUERY_SELECTION_H
 #define VESPRA_DBLIB_QUERY_SELECTION_H
 
 #include <cstdint>
 
 #include "dblib/dblib.h"
+
+namespace dblib {
 
 // Tests a live row (row_bytes bytes) against the cursor's selection and runs the COUNT and LIMIT
 // post-test; counts matched rows. Returns 1 to hand the row out, 0 to skip it, -1 when the
@@ -15,7 +18,12 @@ int selection_accepts(TableCursor* cursor, const uint8_t* row, int row_bytes);
 // True when the selection can select no further row (a LIMIT that has handed out its rows), so
 // the scan can end before reading another row.
 bool selection_exhausted(const TableCursor* cursor);
-// Frees a compiled program and every value block its operands own. Null is allowed.
-void free_where(struct WhereProgram* program);
+// Compiles text (length characters, the clause after its WHERE keyword) into a new selection of
+// the cursor, with the room of a clause of room_length characters, and chooses an index for it;
+// the cursor's row counter starts at 0. Returns 0, or the status of the failure, after which the
+// cursor has no selection (and follows no index). The cursor must have none when this is called.
+int attach_where(TableCursor* cursor, int32_t room_length, const char* text, int length);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_QUERY_SELECTION_H

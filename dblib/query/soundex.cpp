@@ -4,9 +4,13 @@
 // stops after three digits or at the end of the text.
 #include "dblib/query/soundex.h"
 
+#include "dblib/base/value_chars.h"
+
+namespace dblib {
+
 namespace {
 
-int upper(char c) { return (c >= 'a' && c <= 'z') ? c - 32 : static_cast<unsigned char>(c); }
+using value_chars::upper;
 
 char digit_of(int c) {
   switch (c) {
@@ -53,3 +57,5 @@ void soundex_code(const char* text, int length, char code[5]) {
     last_was_coded_g = coded_g;
   }
 }
+
+}  // namespace dblib

@@ -6,8 +6,12 @@
 #ifndef VESPRA_DBLIB_QUERY_SOUNDEX_H
 #define VESPRA_DBLIB_QUERY_SOUNDEX_H
 
+namespace dblib {
+
 // Writes the 4-character code of text (length bytes, a NUL ends it early) and a NUL into code[5].
 // An empty text gives a blank first character.
 void soundex_code(const char* text, int length, char code[5]);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_QUERY_SOUNDEX_H

@@ -5,23 +5,13 @@
 // row, while lib_status tells the caller what went wrong.
 #include <cstring>
 
+#include "dblib/base/status.h"
 #include "dblib/dblib.h"
-#include "dblib/query/frame.h"
 #include "dblib/query/selection.h"
-#include "dblib/query/where_parser.h"
-#include "dblib/storage/index_scan.h"
+#include "dblib/query/where_program.h"
+#include "dblib/query/where_tokens.h"
 
-namespace {
-
-int16_t fail_where(TableCursor* cursor, WhereProgram* program, int16_t code) {
-  if (cursor->where == program) cursor->where = nullptr;
-  free_where(program);
-  cursor->index_scan_active = 0;
-  set_status(code);
-  return 0;
-}
-
-}  // namespace
+using namespace dblib;
 
 int16_t Vqwhere(TableCursor* cursor, const char* clause) {
   set_status(kStatusOk);
@@ -38,22 +28,24 @@ int16_t Vqwhere(TableCursor* cursor, const char* clause) {
   size_t full_length = std::strlen(clause);
   int length = full_length > 0x7FFFFFF ? 0x7FFFFFF : static_cast<int>(full_length);
 
-  WhereProgram* program = new_where(cursor, length);
-  cursor->where = program;
-
   WhereSource src{clause, length, where_chars(cursor->db)};
   for (;;) {
     WhereToken t = next_where_token(&src.pos, &src.remaining, src.chars);
-    if (t.length == 0) return fail_where(cursor, program, kStatusMissingKeyword);
+    if (t.length == 0) {
+      set_status(kStatusMissingKeyword);
+      return 0;
+    }
     if (token_is_prefix(t.start, t.length, "WHERE", 1)) break;
   }
-  if (cursor->sorted != nullptr) return fail_where(cursor, program, kStatusSortBeforeWhere);
-
-  int status = parse_where(program, src.pos, src.remaining);
-  if (status != 0) return fail_where(cursor, program, static_cast<int16_t>(status));
-
-  cursor->row_counter = 0;
-  if (!choose_index(cursor)) return fail_where(cursor, program, kStatusBadValue);
+  if (cursor->sorted != nullptr) {
+    set_status(kStatusSortBeforeWhere);
+    return 0;
+  }
+  int status = attach_where(cursor, length, src.pos, src.remaining);
+  if (status != 0) {
+    set_status(static_cast<int16_t>(status));
+    return 0;
+  }
   set_status(kStatusOk);
   return 1;
 }

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace dblib {
+
 namespace {
 
 struct Node {
@@ -93,3 +95,5 @@ int where_candidates(const WhereProgram* p, WhereCandidate* out, int max_out) {
   }
   return count;
 }
+
+}  // namespace dblib

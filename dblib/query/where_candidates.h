@@ -12,6 +12,8 @@
 
 #include "dblib/query/where_program.h"
 
+namespace dblib {
+
 constexpr int kMaxWhereCandidates = 20;
 
 struct WhereCandidate {
@@ -29,5 +31,7 @@ struct WhereCandidate {
 // (COUNT, LIMIT, an empty sub-select) are never candidates. Returns the number listed; 0 for a
 // null or empty program.
 int where_candidates(const WhereProgram* program, WhereCandidate* out, int max_out);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_QUERY_WHERE_CANDIDATES_H

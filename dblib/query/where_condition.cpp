@@ -5,9 +5,12 @@
 // only once their sides are compiled: LIKE takes wildcards, and neither takes the null value,
 // COUNT or LIMIT. The column-to-column forms EQA .. LEA are EQ .. LE with a column on both sides.
 // Every condition gets its test cell before its operands are compiled.
-#include "dblib/query/where_parser.h"
+#include "dblib/query/where_condition.h"
 
 #include "dblib/query/in_list.h"
+#include "dblib/query/where_operand.h"
+
+namespace dblib {
 
 namespace {
 
@@ -124,3 +127,5 @@ int parse_condition(WhereProgram* program, WhereSource* src, int token_code, con
   if (int s = compile_comparison(program, src, kOpLe, kOpLe, left, left_length)) return s;
   return add_cell(program, kCellAnd, 0) != 0 ? 0 : kStatusNoRoom;
 }
+
+}  // namespace dblib

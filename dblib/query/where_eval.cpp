@@ -8,32 +8,20 @@
 #include <cstring>
 #include <vector>
 
+#include "dblib/base/byte_order.h"
+#include "dblib/base/frame.h"
+#include "dblib/base/row_values.h"
+#include "dblib/base/values.h"
 #include "dblib/query/date_patterns.h"
-#include "dblib/query/frame.h"
 #include "dblib/query/in_list.h"
 #include "dblib/query/soundex.h"
-#include "dblib/query/values.h"
 #include "dblib/query/wildcards.h"
-#include "dblib/storage/byte_order.h"
-#include "dblib/storage/rows.h"
+
+namespace dblib {
 
 namespace {
 
 constexpr int kStackDepth = 64;
-
-float le_float(const uint8_t* p) {
-  uint32_t bits = static_cast<uint32_t>(get_le32(p));
-  float f;
-  std::memcpy(&f, &bits, 4);
-  return f;
-}
-double le_double(const uint8_t* p) {
-  uint64_t bits = static_cast<uint32_t>(get_le32(p)) |
-                  (static_cast<uint64_t>(static_cast<uint32_t>(get_le32(p + 4))) << 32);
-  double d;
-  std::memcpy(&d, &bits, 8);
-  return d;
-}
 
 template <typename T>
 int order_of(T a, T b) {
@@ -47,13 +35,8 @@ int order_within_tolerance(double left, double right) {
   return left > right ? 1 : -1;
 }
 
-int fixed_width(int type) {
-  switch (type) {
-    case kTypeDollar: case kTypeDouble: return 8;
-    case kTypeInteger: case kTypeReal: case kTypeDate: case kTypeTime: return 4;
-    default: return 0;
-  }
-}
+// Bytes a value of the type needs to be compared: its stored width, none for TEXT and NOTE.
+inline int least_width(int type) { return is_text_type(type) ? 0 : stored_width(type, 0); }
 
 // The order of two non-null values of one type.
 int order_by_type(int kind, int type, const WhereValue& l, const WhereValue& r) {
@@ -61,8 +44,8 @@ int order_by_type(int kind, int type, const WhereValue& l, const WhereValue& r) 
   const uint8_t* b = r.bytes;
   switch (type) {
     case kTypeInteger: return order_of(get_le32(a), get_le32(b));
-    case kTypeReal: return order_within_tolerance(le_float(a), le_float(b));
-    case kTypeDouble: return order_within_tolerance(le_double(a), le_double(b));
+    case kTypeReal: return order_within_tolerance(get_le_float(a), get_le_float(b));
+    case kTypeDouble: return order_within_tolerance(get_le_double(a), get_le_double(b));
     case kTypeDollar:
       for (int group = 3; group >= 0; --group) {
         int o = order_of(get_le16(a + 2 * group), get_le16(b + 2 * group));
@@ -93,14 +76,6 @@ int order_by_type(int kind, int type, const WhereValue& l, const WhereValue& r) 
   }
 }
 
-// A right TEXT or NOTE value of at least 3 characters that reads as the null text.
-bool reads_as_null_text(const WhereValue& v) {
-  if (v.length < 3 || v.bytes == nullptr) return false;
-  char text[5] = {0, 0, 0, 0, 0};
-  std::memcpy(text, v.bytes, static_cast<size_t>(v.length < 4 ? v.length : 4));
-  return is_null_text(text);
-}
-
 }  // namespace
 
 int outcome_holds(int op, int order) {
@@ -117,38 +92,8 @@ int outcome_holds(int op, int order) {
 
 namespace {
 
-// The value of a column: null when the column has no place, when its first four bytes lie outside
-// the row or hold the null pattern (as is_null_value() reads it), when locate_value() would give
-// no address, or when it is shorter than its type's stored width. Every column type but NOTE is
-// the column's own length of bytes at its offset, so that case is decided here without the call.
-inline WhereValue read_column(const uint8_t* row, int row_bytes, const ColumnDef* column) {
-  WhereValue v{nullptr, 0, true};
-  if (row == nullptr || column == nullptr || column->position < 1) return v;
-  int32_t offset = 2 * static_cast<int32_t>(column->position) - 2;
-  if (offset + 4 > row_bytes) return v;   // also: row_bytes >= 4
-  if (static_cast<uint32_t>(get_le32(row + offset)) == kNullPattern) return v;
-  int length = 0;
-  const uint8_t* bytes;
-  if (column->type == kTypeNote) {
-    bytes = locate_value(row, row_bytes, column, &length);
-    if (bytes == nullptr) return v;
-  } else {
-    int32_t declared = column->length;
-    if (declared < 0 || offset + declared > row_bytes) return v;
-    bytes = row + offset;
-    length = declared;
-  }
-  int type = column->type < 0 ? -column->type : column->type;
-  if (type == kTypeText && column->length >= 0 && length > column->length) length = column->length;
-  if (length < fixed_width(type)) return v;
-  v.bytes = bytes;
-  v.length = length;
-  v.is_null = false;
-  return v;
-}
-
 inline WhereValue read_operand(const WhereOperand* o, const uint8_t* row, int row_bytes) {
-  if (o->kind == kOperandColumn) return read_column(row, row_bytes, o->column);
+  if (o->kind == kOperandColumn) return column_value(row, row_bytes, o->column);
   return WhereValue{o->value, o->length, o->is_null != 0};
 }
 
@@ -167,7 +112,7 @@ inline int compare_values(int kind, int op, int type, const WhereValue& left,
     else if (right.is_null)
       equal = false;
     else
-      equal = (type == kTypeText || type == kTypeNote) && reads_as_null_text(right);
+      equal = (type == kTypeText || type == kTypeNote) && reads_as_null_text(right.bytes, right.length);
     return op == kOpEq ? equal : !equal;
   }
   if (right.bytes == nullptr || left.bytes == nullptr) return 0;
@@ -191,16 +136,12 @@ inline int compare_values(int kind, int op, int type, const WhereValue& left,
     return outcome_holds(op, std::memcmp(a, b, 4) == 0 ? 0 : 1);
   }
 
-  int width = fixed_width(type);
+  int width = least_width(type);
   if (left.length < width || right.length < width) return 0;
   return outcome_holds(op, order_by_type(kind, type, left, right));
 }
 
 }  // namespace
-
-WhereValue column_value(const uint8_t* row, int row_bytes, const ColumnDef* column) {
-  return read_column(row, row_bytes, column);
-}
 
 WhereValue operand_value(const WhereOperand* o, const uint8_t* row, int row_bytes) {
   return read_operand(o, row, row_bytes);
@@ -323,7 +264,7 @@ void resolve_step(const WhereProgram* p, int32_t i, PlanStep* step) {
   const WhereOperand* right = where_operand(p, c->right);
   if (left->kind != kOperandColumn || left->column == nullptr) return;
   if (right->kind != kOperandValue || right->wildcard != 0 || right->is_null != 0 ||
-      right->value == nullptr || right->length < fixed_width(left->type))
+      right->value == nullptr || right->length < least_width(left->type))
     return;
   step->how = kStepColumnValue;
   step->type = left->type;
@@ -331,7 +272,7 @@ void resolve_step(const WhereProgram* p, int32_t i, PlanStep* step) {
   step->text = left->type == kTypeText || left->type == kTypeNote;
   step->accepts = static_cast<int16_t>(outcome_holds(c->op, -1) | outcome_holds(c->op, 0) << 1 |
                                        outcome_holds(c->op, 1) << 2);
-  step->width = fixed_width(left->type);
+  step->width = least_width(left->type);
   step->column = left->column;
   step->value = WhereValue{right->value, right->length, false};
 }
@@ -415,7 +356,7 @@ void make_plan(WhereProgram* p) {
 // nulls (and reads the null text of the settings).
 inline int test_column_value(const WhereProgram* p, const PlanStep& step, const WhereCondition* c,
                              const uint8_t* row, int row_bytes) {
-  WhereValue lv = read_column(row, row_bytes, step.column);
+  WhereValue lv = column_value(row, row_bytes, step.column);
   if (lv.is_null) return test_condition(p, c, row, row_bytes);
   if (lv.length < step.width) return -1;
   int order = step.text ? compare_counted(reinterpret_cast<const char*>(lv.bytes), lv.length,
@@ -483,3 +424,5 @@ int count_conditions(WhereProgram* p, int32_t counter) {
   }
   return result;
 }
+
+}  // namespace dblib

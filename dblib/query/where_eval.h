@@ -13,17 +13,15 @@
 
 #include <cstdint>
 
+#include "dblib/base/row_values.h"
 #include "dblib/query/where_program.h"
 
-// One side of a comparison.
-struct WhereValue {
-  const uint8_t* bytes;
-  int32_t length;
-  bool is_null;
-};
+namespace dblib {
 
-// The value of a column in a row of row_bytes bytes (TEXT over its declared length).
-WhereValue column_value(const uint8_t* row, int row_bytes, const ColumnDef* column);
+// One side of a comparison: a column's value in the row (column_value() of row_values.h) or an
+// operand's own value.
+using WhereValue = ColumnValue;
+
 // The value of an operand: a column of the row or the operand's own value.
 WhereValue operand_value(const WhereOperand* operand, const uint8_t* row, int row_bytes);
 
@@ -45,5 +43,7 @@ int eval_cells(const WhereProgram* program);
 // against counter, returns the row's final result (1 or -1), and sets the COUNT conditions back
 // to true.
 int count_conditions(WhereProgram* program, int32_t counter);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_QUERY_WHERE_EVAL_H

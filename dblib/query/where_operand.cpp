@@ -5,23 +5,25 @@
 // quote stands for one), the null text made the null value, "*" and "?" kept for TEXT and NOTE
 // and read as a pattern for DATE and TIME. Wildcards and CONTAINS are refused for the other
 // types, whose stored bytes they would match meaninglessly.
+#include "dblib/query/where_operand.h"
+
 #include <cctype>
 #include <cstring>
 #include <string>
 
+#include "dblib/base/frame.h"
+#include "dblib/base/values.h"
 #include "dblib/query/date_patterns.h"
-#include "dblib/query/frame.h"
-#include "dblib/query/values.h"
-#include "dblib/query/where_parser.h"
+#include "dblib/query/where_tokens.h"
 #include "dblib/storage/dictionary.h"
+
+namespace dblib {
 
 namespace {
 
 constexpr int kNameChars = 8;
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-int abs_type(int type) { return type < 0 ? -type : type; }
 
 // The text without leading blank characters and trailing blanks.
 std::string trimmed(const char* text, int length) {
@@ -93,8 +95,7 @@ void store_null(WhereOperand* o, int type) {
   uint8_t bytes[8];
   std::memset(bytes, 0, sizeof bytes);
   set_null_value(bytes);
-  int width = (type == kTypeDollar || type == kTypeDouble) ? 8 : 4;
-  store_value(o, bytes, width);
+  store_value(o, bytes, value_bytes(type));
   o->is_null = 1;
 }
 
@@ -273,9 +274,7 @@ int right_value(WhereProgram* p, int32_t n, int op, const std::string& raw) {
   set_null_value(out);
   int length = static_cast<int>(text.size());
   if (text_to_value(kind, text.c_str(), out, type, &length) != 0) return kStatusTypeMismatch;
-  int width = stored_width(type, 0);
-  if (width <= 0 || width > 8) width = 4;
-  store_value(operand, out, width);
+  store_value(operand, out, value_bytes(type));
   if (is_null_value(out)) {
     // Only an empty text or the null text converts to the null value; a text that left the
     // value unwritten did not convert.
@@ -328,3 +327,5 @@ int check_operand_pair(const WhereProgram* p, int32_t condition_no, int op) {
   if (left->wildcard && right->wildcard) return kStatusWildcardBothSides;
   return 0;
 }
+
+}  // namespace dblib

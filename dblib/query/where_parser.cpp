@@ -8,7 +8,11 @@
 // clause compiles to no cells and passes every row); every failure returns its status code.
 #include "dblib/query/where_parser.h"
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
+#include "dblib/query/where_condition.h"
+#include "dblib/query/where_tokens.h"
+
+namespace dblib {
 
 namespace {
 
@@ -196,3 +200,5 @@ int parse_where(WhereProgram* program, const char* text, int length) {
   if (status != 0) set_status(static_cast<int16_t>(status));
   return status;
 }
+
+}  // namespace dblib

@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dblib/query/frame.h"
-#include "dblib/query/selection.h"
+#include "dblib/base/frame.h"
+
+namespace dblib {
 
 int32_t where_program_bytes(int32_t clause_length) {
   int32_t tenths = clause_length / 10;
@@ -132,3 +133,5 @@ void free_where(WhereProgram* p) {
   Vqfree(p->operands);
   Vqfree(p);
 }
+
+}  // namespace dblib

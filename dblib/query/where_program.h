@@ -16,6 +16,8 @@
 
 #include "dblib/dblib.h"
 
+namespace dblib {
+
 // Logical record sizes of the program's room.
 constexpr int kWhereHeaderBytes = 46;
 constexpr int kWhereCellBytes = 4;
@@ -34,6 +36,10 @@ enum : int16_t {
   kOpExists = 1, kOpFails = 2, kOpEq = 3, kOpNe = 4, kOpGt = 5, kOpGe = 6, kOpLt = 7,
   kOpLe = 8, kOpContains = 9, kOpSoundsLike = 10, kOpIn = 11, kOpLimit = 12, kOpCount = 13
 };
+
+// The operators of BETWEEN and LIKE while their sides are compiled: neither takes COUNT or LIMIT
+// or the null value, LIKE takes wildcards. The condition then becomes GE or EQ.
+enum : int16_t { kOpBetweenWord = 15, kOpLikeWord = 16 };
 
 // Operand kinds.
 enum : int16_t { kOperandColumn = 1, kOperandValue = 2 };
@@ -65,15 +71,19 @@ struct WhereOperand {
   int32_t capacity;      // bytes allocated for the value block
 };
 
+}  // namespace dblib
+
+// The compiled clause of a cursor. (The public header names this record; only the library sees
+// its fields.)
 struct WhereProgram {
   int32_t cell_count;
   int32_t condition_count;
   int32_t operand_count;
   DbHandle* db;
   TableCursor* cursor;
-  WhereCell* cells;
-  WhereCondition* conditions;
-  WhereOperand* operands;
+  dblib::WhereCell* cells;
+  dblib::WhereCondition* conditions;
+  dblib::WhereOperand* operands;
   int32_t room_bytes;      // bytes for cells, conditions and operands (size less the header)
   int32_t limit_counter;   // 0 no LIMIT, -1 LIMIT 0, else rows still to hand out
   int16_t limit_given;     // a LIMIT condition was compiled (the counter counts down to 0)
@@ -88,6 +98,8 @@ struct WhereProgram {
   int32_t* plan_first_cell;
   int16_t plan_state;
 };
+
+namespace dblib {
 
 // Size in bytes of the program for a clause of clause_length characters.
 int32_t where_program_bytes(int32_t clause_length);
@@ -121,6 +133,9 @@ inline const WhereOperand* where_operand(const WhereProgram* p, int32_t n) {
 // Gives a value operand a zeroed block of bytes bytes (at least 1), replacing any block it had.
 uint8_t* set_operand_block(WhereOperand* operand, int32_t bytes);
 
-// free_where() (declared in selection.h) frees the value blocks, the arrays and the program.
+// Frees a compiled program and every value block its operands own. Null is allowed.
+void free_where(WhereProgram* program);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_QUERY_WHERE_PROGRAM_H

@@ -7,6 +7,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "dblib/base/value_chars.h"
+
+namespace dblib {
+
 WhereChars where_chars(const DbHandle* db) {
   WhereChars chars{' ', ',', '"'};
   if (db != nullptr) {
@@ -19,7 +23,7 @@ WhereChars where_chars(const DbHandle* db) {
 
 namespace {
 
-int upper(char c) { return std::toupper(static_cast<unsigned char>(c)); }
+using value_chars::upper;
 
 bool is_separator(char c, const WhereChars& chars) {
   return c == chars.blank || c == chars.delimiter;
@@ -148,3 +152,5 @@ bool token_is_prefix(const char* token, int length, const char* word, int min_le
     if (upper(token[i]) != upper(word[i])) return false;
   return true;
 }
+
+}  // namespace dblib

@@ -8,6 +8,8 @@
 
 #include "dblib/dblib.h"
 
+namespace dblib {
+
 // Token codes; 0 is an ordinary word (a name or a value). The column-to-column comparisons
 // EQA..LEA are the negatives of EQ..LE.
 enum : int {
@@ -27,6 +29,13 @@ struct WhereChars {
 // blank, ',' and '"' without a database.
 WhereChars where_chars(const DbHandle* db);
 
+// The unread rest of a clause.
+struct WhereSource {
+  const char* pos;
+  int remaining;
+  WhereChars chars;
+};
+
 struct WhereToken {
   const char* start;
   int length;            // 0 at the end of the text
@@ -42,5 +51,7 @@ int classify_token(const char* token, int length);
 // True when the token (length characters) is a case-blind prefix of word at least min_length
 // characters long: "W" and "WH" count for "WHERE", "CUR" for "CURRENT" with min_length 3.
 bool token_is_prefix(const char* token, int length, const char* word, int min_length);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_QUERY_WHERE_TOKENS_H

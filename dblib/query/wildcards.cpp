@@ -3,8 +3,10 @@
 // taking one more character, so the work is bounded by value length times pattern length.
 #include "dblib/query/wildcards.h"
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
 #include "dblib/query/where_program.h"
+
+namespace dblib {
 
 namespace {
 
@@ -56,3 +58,5 @@ int match_wildcards(const char* value, int value_length, const char* pattern, in
   if (op == kOpContains) return glob(value, vn, pattern, pn, true);
   return plain(value, vn, pattern, pn);
 }
+
+}  // namespace dblib

@@ -3,11 +3,14 @@
 // applies the permission bits that load_passwords() built from the password table, and falls
 // back to the cursor's own access level while no password table is in force.
 // Names are compared case-blind over 8 characters, trailing blanks not counting.
-#include "dblib/storage/passwords.h"
+#include "dblib/storage/access.h"
 
 #include <cstdint>
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
+#include "dblib/storage/file1.h"
+
+namespace dblib {
 
 namespace {
 
@@ -36,7 +39,7 @@ int check_row_access(TableCursor* cursor, int operation, int column) {
   if (!db->passtab_active) return cursor->access_level == 1 ? 1 : 0;
 
   int64_t t = cursor->table - db->tables + 1;  // one-based position
-  if (t < 1 || t > db->table_count || t > 80) return 0;
+  if (t < 1 || t > db->table_count || t > kMaxTables) return 0;
   if (operation < -5 || operation > 5) return 0;
   int k = operation;
   if (k == 0) k = 1;
@@ -55,8 +58,10 @@ int check_row_access(TableCursor* cursor, int operation, int column) {
     if (!(bits & (0x02 | 0x04))) return 0;
     if (bits & 0x04) return 1;
     if (column < 0) return 1;
-    if (column == 0 || column > 800) return 0;
+    if (column == 0 || column > kMaxColumns) return 0;
     return (db->column_bits[(column - 1) / 8] >> ((column - 1) % 8)) & 1;
   }
   return (bits & bit_of(k)) ? 1 : 0;
 }
+
+}  // namespace dblib

@@ -1,48 +1,96 @@
-// dblib/storage/cursors.h: the storage layer's own view of a TableCursor.
+// dblib/storage/cursors.h: table cursors as the storage layer keeps them, and the walk over a
+// table's rows.
 // A cursor is one block: the TableCursor record, its row buffer right behind it (buffer =
 // cursor + 1, buffer_size bytes plus one spare byte), then a CursorWalk that only this layer
-// reads. The CursorWalk bounds a walk over the chain or an index answer (so a loop ends) and remembers how many
-// bytes of the buffer were really read from File 2.
+// reads. The CursorWalk bounds a walk over the chain or an index answer (so a loop ends) and
+// remembers how many bytes of the buffer were really read from File 2.
+// next_live_row() is the walk itself: the next row that is not deleted, from an attached sorted
+// row order, from the index answer the cursor follows, or along the table's row chain. The
+// query layer puts each such row to the cursor's selection; the library's own readers (the rules
+// and the password table) take the rows as they come.
 #ifndef VESPRA_DBLIB_STORAGE_CURSORS_H
 #define VESPRA_DBLIB_STORAGE_CURSORS_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include "dblib/dblib.h"
+#include "dblib/storage/access.h"
 
-// A sorted row order attached to a cursor: a temporary file of 4-byte row addresses.
+// A sorted row order attached to a cursor: a temporary file of 4-byte row addresses. (The
+// public header names this record; only the library sees its fields.)
 struct SortedFile {
   char name[80];              // the temporary file's name, NUL-terminated
   int32_t handle;             // platform handle, open for reading
 };
 
+namespace dblib {
+
 struct CursorWalk {
   int32_t steps;              // chain or index rows visited since the walk (re)started
-  int32_t expected_next;      // cursor->next as the last Vqnextrow left it
-  int16_t expected_index;     // cursor->index_scan_active as the last Vqnextrow left it
+  int32_t expected_next;      // cursor->next as the walk last left it
+  int16_t expected_index;     // cursor->index_scan_active as the walk last left it
   int32_t buffer_valid;       // bytes of the buffer read from File 2 (kind 1)
   int64_t step_limit;         // most rows the walk may visit, taken from File 2's size when the
                               // walk starts (0 = not yet taken) and taken afresh before failing
 };
 
-// The CursorWalk of a cursor allocated by open_table_cursor().
-CursorWalk* cursor_walk(TableCursor* cursor);
+// The list of every open cursor, newest first, linked through the cursors' own blocks: a cursor
+// is on it from open_table_cursor() to close_table_cursor().
+struct OpenCursorLink {
+  TableCursor* cursor;
+  OpenCursorLink* next;
+};
+extern OpenCursorLink* open_cursor_list;
 
-// True when cursor is an open cursor of some database in db_list. Never dereferences cursor,
-// so a pointer to a closed cursor is answered safely.
-bool cursor_is_open(const TableCursor* cursor);
+// What the block holds behind the row buffer, at the first aligned offset after the spare byte.
+struct CursorTrailer {
+  CursorWalk walk;
+  OpenCursorLink link;
+};
+inline size_t cursor_trailer_offset(int32_t buffer_bytes) {
+  constexpr size_t kAlign = alignof(std::max_align_t);
+  size_t end = sizeof(TableCursor) + static_cast<size_t>(buffer_bytes) + 1;
+  return (end + kAlign - 1) / kAlign * kAlign;
+}
+inline CursorTrailer* cursor_trailer(TableCursor* cursor) {
+  return reinterpret_cast<CursorTrailer*>(reinterpret_cast<uint8_t*>(cursor) +
+                                          cursor_trailer_offset(cursor->buffer_size));
+}
+
+// The CursorWalk of a cursor allocated by open_table_cursor().
+inline CursorWalk* cursor_walk(TableCursor* cursor) { return &cursor_trailer(cursor)->walk; }
+
+// True when cursor is an open cursor of some database. Never dereferences cursor, so a pointer
+// to a closed cursor is answered safely. (Inline: every call on a cursor asks it.)
+inline bool cursor_is_open(const TableCursor* cursor) {
+  if (cursor == nullptr) return false;
+  for (const OpenCursorLink* link = open_cursor_list; link != nullptr; link = link->next)
+    if (link->cursor == cursor) return true;
+  return false;
+}
 
 // Allocates and links a cursor on a table of db with the given access level; no rules are
 // loaded and no access is checked. Never null (allocation stops the program).
 TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_level);
 
-// Brings into cursor's buffer the bytes that other cursors on the same table have changed but
-// not written (kind 1).
-void sync_buffers(TableCursor* cursor);
+// A cursor on the named table (at most 8 characters of name count) for the current user, with the
+// access level the user has on it, as Vqopentable() opens one but without loading rules. Null
+// with the refusal in *refusal: 3 no database, 5 no such table, 6 no access.
+TableCursor* open_user_cursor(DbHandle* db, const char* table, int16_t* refusal);
 
-// Releases the table locks a cursor holds (multi-user kind 1): writes its changes and the dirty
-// index pages, unlocks, and writes the table's directory entry back to File 1. 1 on success,
-// 0 with status 12, 503, 506 or 507.
-int release_table_locks(TableCursor* cursor);
+// True when the current user may read rows through the cursor now: always without a password
+// table, else by the password table's rights on the cursor's table.
+inline bool may_read_rows(TableCursor* cursor) {
+  return !cursor->db->passtab_active || check_row_access(cursor, -1, -1);
+}
+
+// Closes an open cursor that has no selection (the query layer frees a selection first): writes
+// the buffer's changes back, releases its table locks, drops a sorted row order and the rules,
+// unlinks and frees it. 1, or 0 with the status of a failed write or lock release (the cursor
+// is freed all the same). A cursor whose table has left the directory stops the program.
+int16_t close_table_cursor(TableCursor* cursor);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_CURSORS_H

@@ -11,6 +11,8 @@
 
 #include "platform/platform.h"
 
+namespace dblib {
+
 namespace {
 
 // The extensions are copied into one shared buffer and appended from there.
@@ -112,3 +114,5 @@ int write_block(DbHandle* db, int32_t block_no, const uint8_t* buf) {
              ? 1
              : 0;
 }
+
+}  // namespace dblib

@@ -9,8 +9,15 @@
 
 #include "dblib/dblib.h"
 
+namespace dblib {
+
 constexpr int kPageBytes = 512;
 constexpr int kBlockBytes = 1536;
+// Open modes of a DbHandle: exclusive read-write; shared read-write when multi-user mode applies
+// (exclusive otherwise); read-only with other processes allowed to read.
+enum { kOpenModeExclusive = 0, kOpenModeShared = 1, kOpenModeReadOnly = 2 };
+
+// Access-and-sharing codes of the files.
 constexpr int kOpenExclusive = 0x12;   // read-write, deny all
 constexpr int kOpenShared = 0x42;      // read-write, deny none
 constexpr int kOpenReadOnly = 0x20;    // read, deny write
@@ -39,5 +46,7 @@ int write_page(int handle, int32_t page_no, const uint8_t* buf);
 // Kind-2 row block block_no (from 1) of File 2 into buf[1536]. 1 on success, 0 otherwise.
 int read_block(DbHandle* db, int32_t block_no, uint8_t* buf);
 int write_block(DbHandle* db, int32_t block_no, const uint8_t* buf);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_DB_FILES_H

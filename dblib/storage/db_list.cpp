@@ -2,7 +2,9 @@
 // A handle stays in the list until the program ends (there is no close for a whole database).
 #include "dblib/storage/db_list.h"
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
+
+namespace dblib {
 
 DbListNode* db_list_first = nullptr;
 DbListNode* db_list_last = nullptr;
@@ -17,3 +19,5 @@ void db_list_append(DbHandle* db) {
     db_list_last->next = node;
   db_list_last = node;
 }
+
+}  // namespace dblib

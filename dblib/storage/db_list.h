@@ -4,6 +4,8 @@
 
 #include "dblib/dblib.h"
 
+namespace dblib {
+
 struct DbListNode {
   DbHandle* db;
   DbListNode* next;
@@ -14,5 +16,7 @@ extern DbListNode* db_list_last;
 
 // Appends an opened handle at the end of the list.
 void db_list_append(DbHandle* db);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_DB_LIST_H

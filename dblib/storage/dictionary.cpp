@@ -11,7 +11,9 @@
 
 #include <cstring>
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
+
+namespace dblib {
 
 int16_t last_found_table = 0;
 int16_t last_found_column = 0;
@@ -107,6 +109,10 @@ ColumnDef* find_column(DbHandle* db, const char* column, const char* table) {
   if (found != nullptr) return found;
   return search_columns(db->pending_columns, db->pending_count, column, db->column_count);
 }
+
+}  // namespace dblib
+
+using namespace dblib;
 
 void* Vqtablelist(DbHandle* db, const char* table) {
   if (db == nullptr) {

@@ -8,6 +8,8 @@
 
 #include "dblib/dblib.h"
 
+namespace dblib {
+
 // One-based index of the table last found by find_table(), and one-based position of the column
 // last found by find_column() within the range it searched.
 extern int16_t last_found_table;
@@ -19,5 +21,7 @@ TableDef* find_table(DbHandle* db, const char* name);
 // columns in directory order, then the pending new columns. A null column name gives the first
 // column of the range.
 ColumnDef* find_column(DbHandle* db, const char* column, const char* table);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_DICTIONARY_H

@@ -12,18 +12,18 @@
 
 #include <cstring>
 
-#include "dblib/query/frame.h"
-#include "dblib/query/values.h"
+#include "dblib/base/frame.h"
+#include "dblib/base/values.h"
 #include "dblib/storage/dictionary.h"
 #include "dblib/storage/file1.h"
 #include "dblib/storage/new_index.h"
 #include "dblib/storage/open_db.h"
 
+namespace dblib {
+
 namespace {
 
-
 constexpr int kPendingGrowth = 10;
-constexpr int16_t kStatusDbaseSchema = 602;
 constexpr int16_t kNoteRowBase = 2048;
 
 // Refusals shared by both operations; 0 when the database may be changed.
@@ -170,3 +170,5 @@ int add_table(DbHandle* db, const char* name, const char* const* column_names, i
   set_status(kStatusOk);
   return 1;
 }
+
+}  // namespace dblib

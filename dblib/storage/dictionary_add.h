@@ -9,6 +9,8 @@
 
 #include "dblib/dblib.h"
 
+namespace dblib {
+
 // Adds a pending column: the type is the first type name matching type_text over 3 characters
 // (1-8 for kind 1, 1-6 for kind 2); index_request nonzero asks add_table() for an index.
 // 1, or 0 with status 3, 510 (locking active), 602 (kind 3), 95 (name exists among the columns
@@ -25,5 +27,7 @@ int add_table(DbHandle* db, const char* name, const char* const* column_names, i
 
 // Forgets pending columns beyond the first keep.
 void drop_pending_columns(DbHandle* db, int keep);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_DICTIONARY_ADD_H

@@ -8,6 +8,8 @@
 
 #include "dblib/dblib.h"
 
+namespace dblib {
+
 enum { kLoadOk = 0, kLoadReadFailed = 1, kLoadBadSignature = 2, kLoadBadRequest = 3 };
 constexpr int16_t kHeaderSignature = -201;
 constexpr int kFile1BlockBytes = 3200;
@@ -38,11 +40,10 @@ void encode_column_record(const ColumnDef* column, uint8_t* rec);
 // already has room for 80 tables and 800 columns; otherwise an array too small for its count
 // grows to the exact count (at least one entry), keeping its entries and zero-filling the rest.
 void size_directories(DbHandle* db);
-// Kind 2: reads the three 3200-byte blocks and fills the handle. 1 on success, 0 on a short read
-// or a block that does not check (status set).
-int load_kind2_blocks(DbHandle* db, uint8_t* buf, int buf_size);
 // Rereads the header of a database open with locking, so that rows and pages appended by other
 // processes become visible. 1 on success, 0 on failure.
 int reread_header(DbHandle* db);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_FILE1_H

@@ -18,13 +18,17 @@
 // against the column count before anything is used; a block that fails is "Database not found".
 // Loading block A rebuilds the date picture from the three character columns and makes it the
 // current one.
+#include "dblib/storage/file1_kind2.h"
+
 #include <cstring>
 
-#include "dblib/query/frame.h"
-#include "dblib/storage/byte_order.h"
+#include "dblib/base/byte_order.h"
+#include "dblib/base/frame.h"
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/file1.h"
 #include "dblib/storage/scramble.h"
+
+namespace dblib {
 
 namespace {
 
@@ -147,3 +151,5 @@ int load_kind2_blocks(DbHandle* db, uint8_t* buf, int buf_size) {
   }
   return 1;
 }
+
+}  // namespace dblib

@@ -27,12 +27,14 @@
 //      they are non-empty.
 #include <cstring>
 
-#include "dblib/query/frame.h"
-#include "dblib/storage/byte_order.h"
+#include "dblib/base/byte_order.h"
+#include "dblib/base/frame.h"
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/file1.h"
 #include "dblib/storage/scramble.h"
 #include "platform/platform.h"
+
+namespace dblib {
 
 namespace {
 
@@ -489,3 +491,5 @@ int reread_header(DbHandle* db) {
   db->file3_size_raw = h.file3_size;
   return 1;
 }
+
+}  // namespace dblib

@@ -1,31 +1,19 @@
 // dblib/storage/index_key.cpp: index keys, key order, and the encoding of index entries, chain
-// slots and chain positions. The rules and the byte layout are in index_key.h; the little-endian
-// reads and writes of index pages are all here.
+// slots and chain positions. The rules and the byte layout are in index_key.h; every read and
+// write of index pages is here.
 #include "dblib/storage/index_key.h"
 
 #include <cmath>
 #include <cstring>
 
+#include "dblib/base/byte_order.h"
+#include "dblib/base/types.h"
+
+namespace dblib {
+
 namespace {
 
 constexpr int kValueBytesMax = 8;  // widest fixed-width stored value (DOLLAR, DOUBLE)
-
-uint32_t get_u32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-void put_u32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-int abs_type(int type) { return type < 0 ? -type : type; }
-
-// Stored width of the fixed-width types; TEXT is handled by its own length rule.
-int fixed_width(int type) { return (type == 6 || type == 7) ? 8 : 4; }
 
 // Copies the value's fixed-width bytes into out[8], zero-padding a value shorter than its width.
 void load_fixed(const void* value, int value_len, int width, uint8_t* out) {
@@ -54,7 +42,7 @@ uint32_t avoid_end_marker(uint32_t key, uint32_t end_marker) {
 uint32_t byte_sum_hash(const uint8_t* bytes, int n) {
   uint8_t acc[4] = {0, 0, 0, 0};
   for (int i = 0; i < n; ++i) acc[i % 4] = static_cast<uint8_t>(acc[i % 4] + fold_upper(bytes[i]));
-  return get_u32(acc);
+  return get_le_u32(acc);
 }
 
 float key_float(uint32_t key) {
@@ -84,7 +72,7 @@ uint32_t hash_text_key(const void* value, int value_len, int column_len) {
     int k = i < 4 ? i : 2 + (i % 2);
     acc[k] = static_cast<uint8_t>(acc[k] + fold_upper(text[i]));
   }
-  return avoid_end_marker(get_u32(acc), kIndexEndKind1);
+  return avoid_end_marker(get_le_u32(acc), kIndexEndKind1);
 }
 
 uint32_t make_key(const void* value, int value_len, int type, int column_len) {
@@ -92,10 +80,10 @@ uint32_t make_key(const void* value, int value_len, int type, int column_len) {
   if (type < 1 || type > 8) return 0;
   uint8_t bytes[kValueBytesMax];
   load_fixed(value, value_len, 4, bytes);  // the null test looks at the first 4 bytes only
-  if (get_u32(bytes) == kIndexEndKind1) return kIndexNullKey;
+  if (get_le_u32(bytes) == kIndexEndKind1) return kIndexNullKey;
   switch (type) {
     case 1: case 2: case 4: case 5:
-      return get_u32(bytes);
+      return get_le_u32(bytes);
     case 3:
       return hash_text_key(value, value_len, column_len);
     case 6: {
@@ -112,7 +100,7 @@ uint32_t make_key(const void* value, int value_len, int type, int column_len) {
     }
     case 7:
       load_fixed(value, value_len, 8, bytes);
-      return avoid_end_marker(get_u32(bytes + 4), kIndexEndKind1);
+      return avoid_end_marker(get_le_u32(bytes + 4), kIndexEndKind1);
     default:
       return 0;
   }
@@ -122,7 +110,7 @@ uint32_t make_key_kind2(const void* value, int value_len, int type, int column_l
   type = abs_type(type);
   uint8_t fixed[kValueBytesMax];
   load_fixed(value, value_len, 4, fixed);  // the null test looks at the first 4 bytes only
-  if (get_u32(fixed) == kIndexEndKind1) return kIndexEndKind1;
+  if (get_le_u32(fixed) == kIndexEndKind1) return kIndexEndKind1;
   const uint8_t* bytes = static_cast<const uint8_t*>(value);
   int n;
   if (type == 3) {
@@ -130,9 +118,9 @@ uint32_t make_key_kind2(const void* value, int value_len, int type, int column_l
   } else if (type == 8) {
     n = text_key_length(bytes, value_len, 4);
   } else {
-    load_fixed(value, value_len, fixed_width(type), fixed);
+    load_fixed(value, value_len, value_bytes(type), fixed);
     bytes = fixed;
-    n = fixed_width(type);  // zero padding adds nothing to the sums
+    n = value_bytes(type);  // zero padding adds nothing to the sums
   }
   return avoid_end_marker(byte_sum_hash(bytes, n), kIndexEndKind2);
 }
@@ -165,33 +153,33 @@ uint32_t index_end_marker(int kind) { return kind == 2 ? kIndexEndKind2 : kIndex
 
 IndexEntry read_index_entry(const uint8_t* page, int entry_no) {
   const uint8_t* p = page + entry_no * kIndexEntryBytes;
-  return IndexEntry{get_u32(p), static_cast<int32_t>(get_u32(p + 4)),
-                    static_cast<int32_t>(get_u32(p + 8))};
+  return IndexEntry{get_le_u32(p), static_cast<int32_t>(get_le_u32(p + 4)),
+                    static_cast<int32_t>(get_le_u32(p + 8))};
 }
 
 void write_index_entry(uint8_t* page, int entry_no, const IndexEntry& entry) {
   uint8_t* p = page + entry_no * kIndexEntryBytes;
-  put_u32(p, entry.key);
-  put_u32(p + 4, static_cast<uint32_t>(entry.pointer));
-  put_u32(p + 8, static_cast<uint32_t>(entry.chain));
+  put_le32(p, entry.key);
+  put_le32(p + 4, static_cast<uint32_t>(entry.pointer));
+  put_le32(p + 8, static_cast<uint32_t>(entry.chain));
 }
 
 int find_end_entry(const uint8_t* page, int kind) {
   uint32_t end = index_end_marker(kind);
   for (int i = 0; i < kIndexEntriesPerPage; ++i)
-    if (get_u32(page + i * kIndexEntryBytes) == end) return i;
+    if (get_le_u32(page + i * kIndexEntryBytes) == end) return i;
   return -1;
 }
 
 ChainSlot read_chain_slot(const uint8_t* page, int slot_index) {
   const uint8_t* p = page + slot_index * kChainSlotBytes;
-  return ChainSlot{static_cast<int32_t>(get_u32(p)), static_cast<int32_t>(get_u32(p + 4))};
+  return ChainSlot{static_cast<int32_t>(get_le_u32(p)), static_cast<int32_t>(get_le_u32(p + 4))};
 }
 
 void write_chain_slot(uint8_t* page, int slot_index, const ChainSlot& slot) {
   uint8_t* p = page + slot_index * kChainSlotBytes;
-  put_u32(p, static_cast<uint32_t>(slot.next));
-  put_u32(p + 4, static_cast<uint32_t>(slot.row_address));
+  put_le32(p, static_cast<uint32_t>(slot.next));
+  put_le32(p + 4, static_cast<uint32_t>(slot.row_address));
 }
 
 int32_t chain_position(int kind, int32_t page_no, int slot_index) {
@@ -217,3 +205,5 @@ bool split_chain_position(int kind, int32_t position, int32_t* page_no, int* slo
   *slot_index = slot;
   return true;
 }
+
+}  // namespace dblib

@@ -44,6 +44,8 @@
 
 #include <cstdint>
 
+namespace dblib {
+
 constexpr int kIndexPageBytes = 512;
 constexpr int kIndexEntryBytes = 12;
 constexpr int kIndexEntriesPerPage = 42;
@@ -105,5 +107,7 @@ int32_t chain_position(int kind, int32_t page_no, int slot_index);
 // Splits a chain position. Returns false (outputs untouched) when the position is not positive,
 // names page 0, or names no slot 0-63 of its page.
 bool split_chain_position(int kind, int32_t position, int32_t* page_no, int* slot_index);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_INDEX_KEY_H

@@ -1,7 +1,8 @@
-// dblib/storage/index_scan.h: the seam between cursors and column indexes.
-// Vqwhere() calls choose_index() once the clause is compiled; while the cursor's
-// index_scan_active is set (and the database is not open read-only), Vqnextrow() takes its next
-// row address from index_scan_next() instead of the row chain.
+// dblib/storage/index_scan.h: a cursor's walk over the rows of one key of a column index.
+// The query layer chooses the column and the key for a cursor's selection and calls
+// follow_index_key(); while the cursor's index_scan_active is set (and the database is not open
+// read-only), the cursor's walk takes its next row address from index_scan_next() instead of the
+// row chain. Every row handed out is still tested against the whole selection.
 #ifndef VESPRA_DBLIB_STORAGE_INDEX_SCAN_H
 #define VESPRA_DBLIB_STORAGE_INDEX_SCAN_H
 
@@ -9,10 +10,21 @@
 
 #include "dblib/dblib.h"
 
-// Chooses an index for the cursor's selection and sets up the cursor's index state.
-// Returns 1, or 0 when the look-up failed (Vqwhere() then reports 305).
-int choose_index(TableCursor* cursor);
+namespace dblib {
+
+// Forgets the cursor's index answer: its walk follows the row chain again.
+void clear_index_scan(TableCursor* cursor);
+
+// Makes the cursor follow the rows of key in the index of column column_no (one-based in the
+// column directory): index_scan_active is set, with the key's first row and chain position, or
+// with nothing when no row has the key (the first row asked for ends the scan). False when the
+// index cannot answer soundly for the key (a failed search, a damaged chain): the cursor then
+// keeps walking the row chain and the status is as it was before the look-up.
+bool follow_index_key(TableCursor* cursor, int column_no, uint32_t key);
+
 // The next candidate row address from the index answer, advancing the state; 0 at the end.
 int32_t index_scan_next(TableCursor* cursor);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_INDEX_SCAN_H

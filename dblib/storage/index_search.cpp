@@ -4,16 +4,21 @@
 // end entry; a negative pointer (an end entry's included) leads to a child page, anything else is
 // the entry reached. The root's end entry carries the index's bookkeeping, which the search
 // records.
+// A key's answer is trusted only after its whole duplicate chain has been walked once: a damaged
+// tree or chain (bad page link, loop, failed read) and, for kind 2, an entry whose chain field is
+// not a chain position leading to the entry's own first row, make the index unusable for the key,
+// so a broken index never changes an answer.
 // Invariants: see index_search.h; no page is read that File 3 does not hold.
 #include "dblib/storage/index_search.h"
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
+#include "dblib/base/types.h"
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/page_cache.h"
 
-namespace {
+namespace dblib {
 
-int abs_type(int type) { return type < 0 ? -type : type; }
+namespace {
 
 // The cached copy of an existing File 3 page; null (status 14) for a page outside the file.
 const uint8_t* existing_page(DbHandle* db, int64_t page_no) {
@@ -113,23 +118,66 @@ int32_t index_next(DbHandle* db, int32_t* chain_pos) {
   return 0;
 }
 
+namespace {
+
+// A kind-2 chain position as the chain layout writes it: slot word offsets 1, 5, 9, ...
+bool position_is_slot(int kind, int32_t pos) {
+  if (kind != kDbKindVqs) return true;
+  int word_offset = pos & 0xFFFF;
+  return word_offset >= 1 && (word_offset - 1) % 4 == 0;
+}
+
+// Walks a whole duplicate chain once; *first_live gets its first live row (0 when none). False
+// when the chain is damaged.
+bool chain_is_sound(DbHandle* db, int32_t pos, int32_t* first_live) {
+  *first_live = 0;
+  const int64_t limit = index_chain_slot_limit(db);
+  for (int64_t steps = 0; pos != 0; ++steps) {
+    ChainSlot slot{};
+    if (steps >= limit || !position_is_slot(db->kind, pos) || !read_chain_slot_at(db, pos, &slot))
+      return false;
+    if (slot.row_address > 0 && *first_live == 0) *first_live = slot.row_address;
+    pos = slot.next;
+  }
+  return true;
+}
+
+}  // namespace
+
+IndexKeyOutcome look_up_key(DbHandle* db, uint32_t key, int column_no, IndexKeyRows* rows) {
+  *rows = IndexKeyRows{};
+  IndexEntry e{};
+  if (index_find(db, key, column_no, &e) != kIndexFindReached) return kKeyUnusable;
+  if (e.key == index_end_marker(db->kind) || compare_keys(e.key, key, db->cache->search.type) != 0)
+    return kKeyNoRows;
+  const bool chained = db->kind == kDbKindVqs ? e.chain != 0 : e.chain > 0;
+  if (!chained) {
+    if (e.pointer <= 0) return kKeyNoRows;
+    rows->first_row = e.pointer;
+    return kKeyRows;
+  }
+  int32_t first_live = 0;
+  if (!chain_is_sound(db, e.chain, &first_live)) return kKeyUnusable;
+  // Kind 2: the entry's pointer must name the chain's first live row, or the chain field's
+  // meaning is not the one the chain layout gives it.
+  if (db->kind == kDbKindVqs && first_live != (e.pointer > 0 ? e.pointer : 0)) return kKeyUnusable;
+  int32_t pos = e.chain;
+  int32_t row = index_next(db, &pos);
+  if (row <= 0) return kKeyNoRows;
+  rows->first_row = row;
+  rows->chain_pos = pos;
+  rows->chained = true;
+  return kKeyRows;
+}
+
 int index_lookup(DbHandle* db, uint32_t key, int column_no, int32_t* next_row,
                  int32_t* chain_pos) {
-  *next_row = 0;
-  *chain_pos = 0;
-  IndexEntry e{};
-  if (index_find(db, key, column_no, &e) != kIndexFindReached) return kIndexNoMatch;
-  if (e.key == index_end_marker(db->kind)) return kIndexNoMatch;
-  if (compare_keys(e.key, key, db->cache->search.type) != 0) return kIndexNoMatch;
-  if (e.chain > 0) {
-    int32_t pos = e.chain;
-    int32_t row = index_next(db, &pos);
-    if (row <= 0) return kIndexNoMatch;
-    *next_row = row;
-    *chain_pos = pos;
-    return kIndexChainRows;
-  }
-  if (e.pointer <= 0) return kIndexNoMatch;
-  *next_row = e.pointer;
-  return kIndexSingleRow;
+  IndexKeyRows rows;
+  IndexKeyOutcome outcome = look_up_key(db, key, column_no, &rows);
+  *next_row = rows.first_row;
+  *chain_pos = rows.chain_pos;
+  if (outcome != kKeyRows) return kIndexNoMatch;
+  return rows.chained ? kIndexChainRows : kIndexSingleRow;
 }
+
+}  // namespace dblib

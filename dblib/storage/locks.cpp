@@ -8,8 +8,10 @@
 //      unlocked only when the depth drops from 1 to 0.
 #include "dblib/storage/locks.h"
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
 #include "platform/platform.h"
+
+namespace dblib {
 
 int lock_region(DbHandle* db, int32_t offset, int32_t length, int unlock) {
   if (db == nullptr || !db->locking_active) return 0;
@@ -66,3 +68,5 @@ void release_open_lock(DbHandle* db) {
     lock_region(db, lp.open_lock_offset, lp.open_lock_length, 1);
   }
 }
+
+}  // namespace dblib

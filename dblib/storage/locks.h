@@ -8,6 +8,8 @@
 
 #include "dblib/dblib.h"
 
+namespace dblib {
+
 // Locks (unlock 0) or unlocks (unlock 1) a range of File 1 when locking is active; 0 on success
 // or the DOS error (33 held by another process). Error 55 stops the program.
 int lock_region(DbHandle* db, int32_t offset, int32_t length, int unlock);
@@ -19,5 +21,7 @@ void delay_ticks(int n);
 int take_open_lock(DbHandle* db, bool wait_forever);
 // Lowers the nesting depth and releases the open lock byte when it reaches 0.
 void release_open_lock(DbHandle* db);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_LOCKS_H

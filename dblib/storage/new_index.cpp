@@ -5,10 +5,12 @@
 // root is marked changed, so the end entry reaches the file when the cache is flushed.
 #include "dblib/storage/new_index.h"
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
 #include "dblib/storage/index_key.h"
 #include "dblib/storage/index_search.h"
 #include "dblib/storage/page_cache.h"
+
+namespace dblib {
 
 int32_t new_index(DbHandle* db) {
   if (db == nullptr || db->cache == nullptr) {
@@ -35,3 +37,5 @@ int32_t new_index(DbHandle* db) {
   if (get_page(db, root_page + 1) == nullptr) return 0;
   return root_page;
 }
+
+}  // namespace dblib

@@ -14,14 +14,18 @@
 #include <cctype>
 #include <cstring>
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/db_list.h"
 #include "dblib/storage/file1.h"
+#include "dblib/storage/file1_kind2.h"
 #include "dblib/storage/locks.h"
 #include "dblib/storage/passwords.h"
 #include "dblib/storage/rules.h"
+#include "dblib/storage/rules_table.h"
 #include "platform/platform.h"
+
+namespace dblib {
 
 namespace {
 
@@ -238,6 +242,10 @@ DbHandle* open_database(const char* name, int kind, int mode) {
   set_status(kStatusOk);
   return db;
 }
+
+}  // namespace dblib
+
+using namespace dblib;
 
 DbHandle* Vqopendb(const char* name, int16_t kind) {
   return open_database(name, kind, kOpenModeShared);

@@ -6,10 +6,9 @@
 #include <cstdint>
 
 #include "dblib/dblib.h"
+#include "dblib/storage/db_files.h"
 
-// Open modes: exclusive read-write; shared read-write when multi-user mode applies (exclusive
-// otherwise); read-only with other processes allowed to read.
-enum { kOpenModeExclusive = 0, kOpenModeShared = 1, kOpenModeReadOnly = 2 };
+namespace dblib {
 
 // Opens the database named by name (cut at its first blank) of the given kind in a mode.
 // Returns the registered handle, or null with status 1, 4, 20, 501, 504, 506 or 511 (or the
@@ -20,5 +19,7 @@ DbHandle* open_database(const char* name, int kind, int mode);
 // arrays, page cache and lock block (what a failed open leaves behind; the handle must not be
 // on the list of open databases). Null is allowed.
 void free_handle(DbHandle* db);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_OPEN_DB_H

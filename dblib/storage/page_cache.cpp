@@ -13,9 +13,11 @@
 
 #include <cstring>
 
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/file1.h"
+
+namespace dblib {
 
 int16_t write_refused = 0;
 
@@ -139,7 +141,7 @@ int flush_pages(DbHandle* db) {
   PageCache* cache = db->cache;
   for (int i = 0; i < kSlots; ++i) {
     if (!cache->dirty[i]) continue;
-    if (db->open_mode == 2) {
+    if (db->open_mode == kOpenModeReadOnly) {
       // Read-only: the page stays dirty in memory and the refusal is recorded.
       write_refused = 2;
       break;
@@ -164,3 +166,5 @@ void invalidate_pages(DbHandle* db) {
   cache->last_page = nullptr;
   std::memset(&cache->search, 0, sizeof cache->search);
 }
+
+}  // namespace dblib

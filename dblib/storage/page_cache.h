@@ -12,6 +12,8 @@
 
 #include "dblib/dblib.h"
 
+namespace dblib {
+
 // Library-wide: 2 when a changed index page could not be written because the database is open
 // read-only; 1 or 4 for a changed row buffer; 0 after a successful kind-1 buffer write.
 extern int16_t write_refused;
@@ -24,5 +26,7 @@ int32_t mark_dirty(DbHandle* db, int32_t page_no);
 int flush_pages(DbHandle* db);
 // Forgets every cached page (after a table lock is released).
 void invalidate_pages(DbHandle* db);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_PAGE_CACHE_H

@@ -8,12 +8,16 @@
 
 #include <cstring>
 
-#include "dblib/query/frame.h"
+#include "dblib/base/byte_order.h"
+#include "dblib/base/frame.h"
+#include "dblib/base/row_values.h"
 #include "dblib/storage/cursors.h"
-#include "dblib/storage/db_list.h"
+#include "dblib/storage/row_walk.h"
 #include "dblib/storage/dictionary.h"
-#include "dblib/storage/rows.h"
+#include "dblib/storage/file1.h"
 #include "dblib/storage/scramble.h"
+
+namespace dblib {
 
 namespace {
 
@@ -65,7 +69,7 @@ void grant_columns(DbHandle* db, const TableDef* table, const uint8_t* row, int 
     const ColumnDef* column = find_column(db, name, table->name);
     if (column == nullptr) continue;
     int64_t position = column - first + 1;  // one-based within the table
-    if (position < 1 || position > table->column_count || position > 800) continue;
+    if (position < 1 || position > table->column_count || position > kMaxColumns) continue;
     db->column_bits[(position - 1) / 8] |= static_cast<uint8_t>(1u << ((position - 1) % 8));
   }
 }
@@ -85,7 +89,7 @@ void apply_row(DbHandle* db, const ColumnDef* columns, const uint8_t* row, int r
   const TableDef* table = find_table(db, table_name);
   if (table == nullptr) return;
   int64_t t = table - db->tables;
-  if (t < 0 || t >= 80) return;
+  if (t < 0 || t >= kMaxTables) return;
   uint8_t& bits = db->table_bits[t];
   switch (level) {
     case 1: bits |= 0x01; break;
@@ -131,14 +135,13 @@ int load_passwords(DbHandle* db) {
   const ColumnDef* columns = passtab_columns(db, table);
   std::memset(db->table_bits, 0, sizeof db->table_bits);
   std::memset(db->column_bits, 0, sizeof db->column_bits);
-  while (const char* row = Vqnextrow(cursor))
-    apply_row(db, columns, reinterpret_cast<const uint8_t*>(row), cursor->row_bytes);
+  bool from_sorted = false;
+  while (const uint8_t* row = next_live_row(cursor, &from_sorted))
+    apply_row(db, columns, row, cursor->row_bytes);
   db->passtab_active = 1;
-  Vqclosetable(cursor);
+  close_table_cursor(cursor);
   set_status(kStatusOk);
   return 1;
 }
 
-void recompute_access_all() {
-  for (DbListNode* node = db_list_first; node != nullptr; node = node->next) load_passwords(node->db);
-}
+}  // namespace dblib

@@ -17,13 +17,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dblib/query/frame.h"
+#include "dblib/base/byte_order.h"
+#include "dblib/base/frame.h"
 #include "dblib/storage/cursors.h"
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/file1.h"
 #include "dblib/storage/page_cache.h"
-#include "dblib/storage/rows.h"
 #include "platform/platform.h"
+
+namespace dblib {
 
 namespace {
 
@@ -202,7 +204,7 @@ int flush_row_buffer(TableCursor* cursor) {
   if (cursor->changed_count == 0) return 1;
   DbHandle* db = cursor->db;
   if (db->kind == kDbKindVqs) {
-    if (db->open_mode == 2) {
+    if (db->open_mode == kOpenModeReadOnly) {
       write_refused = 4;
       return 1;
     }
@@ -214,7 +216,7 @@ int flush_row_buffer(TableCursor* cursor) {
     cursor->changed_count = 0;
     return 1;
   }
-  if (db->open_mode == 2) {
+  if (db->open_mode == kOpenModeReadOnly) {
     write_refused = 1;
     return 1;
   }
@@ -252,3 +254,5 @@ void sync_buffers(TableCursor* cursor) {
                   static_cast<size_t>(to - from));
   }
 }
+
+}  // namespace dblib

@@ -8,6 +8,8 @@
 
 #include "dblib/dblib.h"
 
+namespace dblib {
+
 constexpr int kRowWindowBytes = 4106;
 constexpr int kRowHeaderBytes = 10;
 
@@ -16,5 +18,10 @@ constexpr int kRowHeaderBytes = 10;
 uint8_t* read_row(TableCursor* cursor, int length);
 // Writes the changed range of a cursor's buffer back. 1, or 0 with status 90.
 int flush_row_buffer(TableCursor* cursor);
+// Brings into cursor's buffer the bytes that other cursors on the same table have changed but
+// not written (kind 1).
+void sync_buffers(TableCursor* cursor);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_ROW_READ_H

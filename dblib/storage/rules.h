@@ -1,5 +1,5 @@
-// dblib/storage/rules.h: the rules table: its creation at a multi-user open, the section 1
-// counter of its opens, and the loading of one table's rules into a cursor.
+// dblib/storage/rules.h: the rules table's rows and the rules loaded from them.
+// The table is created by rules_table.h and read into a cursor's rules by rules_load.h.
 // The rules table is "VQSRULES" or, when that does not exist, "RULES   ". Its rows, in bytes:
 //    0 int32    NUMRULE   rule number; a rule is a run of rows with the same number
 //    4 int32    AND/OR    -1 message row, else 0 and / 1 or (kind 2: "use", "and", "or ")
@@ -15,6 +15,8 @@
 #include <cstdint>
 
 #include "dblib/dblib.h"
+
+namespace dblib {
 
 // Kinds of a condition's comparison value.
 enum : int16_t {
@@ -36,42 +38,22 @@ struct RuleCond {
   int16_t value_type;      // type code of the value (absolute value for columns)
 };
 
-// One rule: its conditions in row order and its message.
+}  // namespace dblib
+
+// One rule: its conditions in row order and its message. (The public header names this record;
+// only the library sees its fields.)
 struct RuleNode {
-  RuleCond* conditions;
+  dblib::RuleCond* conditions;
   int32_t number;
   char* message;           // 40 characters and a NUL, or null
   RuleNode* next;
 };
 
+namespace dblib {
+
 constexpr int kRuleRowBytes = 84;
 constexpr int kRuleMessageBytes = 40;
 
-// The database's rules table ("VQSRULES", else "RULES   "), or null.
-TableDef* find_rules_table(DbHandle* db);
-
-// At a multi-user open, with the open lock held (only while locking is active): creates
-// "RULES   " when the database has no rules table and writes the new dictionary to File 1,
-// then counts the open in the rules table's counter of section 1. Leaves its failure in
-// lib_status: 505 (creation refused; the dictionary in memory is read back from File 1),
-// 502, 506 or 507.
-void ensure_rules_table(DbHandle* db, uint8_t* buffer, int buffer_size);
-
-// Adds the eight-column rules table under name through add_column() and add_table().
-// 1, or 0 with status 3, 91 or the status of the dictionary operation that failed.
-int create_rules_table(DbHandle* db, const char* name);
-
-// Fills the cursor's rules list from the rules table (only while rule_checking is on).
-// A failure leaves the cursor with no rules and its status (20, 302, 304, 305) in lib_status.
-void load_rules(TableCursor* cursor);
-
-// Frees a rules list, its conditions, copied values and the cursors of kind-6 values.
-// Null is allowed.
-void free_rules(RuleNode* rules);
-
-// The code of a kind-2 AND/OR text ("and" 0, "or " 1, "use" -1; anything else 0) and of a kind-2
-// BOOLEAN text ("fai" 2, "eq " 3 ... "lea" 18; anything else 1), compared case-blind.
-int16_t rule_connector_code(const char* text3);
-int16_t rule_operator_code(const char* text3);
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_RULES_H

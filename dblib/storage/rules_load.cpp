@@ -3,19 +3,26 @@
 // run of rows with the same NUMRULE is one rule. A rule is kept only when a message row names
 // the cursor's table and every condition tests one of that table's columns.
 // Invariants:
-//   1. Rules are loaded with rule_checking switched off, so the cursors opened here (on the rules
-//      table and on the tables that kind-6 values name) never load rules themselves.
+//   1. The cursors opened here (on the rules table and on the tables that kind-6 values name) are
+//      opened for the current user as Vqopentable() opens them, but never load rules themselves;
+//      the rules table is read through the storage walk, with the password table's read right.
 //   2. On any failure the cursor keeps no rules and every secondary cursor opened is closed.
 //   3. A row is only read where it lies inside the row handed out (rows shorter than the
 //      table's 84 bytes are skipped).
 //   4. A database without a rules table it may open loads no rules and reports no failure.
+#include "dblib/storage/rules_load.h"
+
 #include <cstring>
 
-#include "dblib/query/frame.h"
-#include "dblib/query/values.h"
-#include "dblib/storage/byte_order.h"
+#include "dblib/base/byte_order.h"
+#include "dblib/base/frame.h"
+#include "dblib/base/values.h"
+#include "dblib/storage/cursors.h"
+#include "dblib/storage/row_walk.h"
 #include "dblib/storage/dictionary.h"
 #include "dblib/storage/rules.h"
+
+namespace dblib {
 
 namespace {
 
@@ -23,9 +30,6 @@ constexpr int kNameBytes = 8;
 constexpr int kOffNumber = 0, kOffAndOr = 4, kOffColumn1 = 8, kOffTable1 = 16, kOffOperator = 24,
               kOffColumn2 = 28, kOffTable2 = 36, kOffValue = 44;
 constexpr int16_t kMessageRow = -1;
-constexpr int16_t kStatusBadRuleColumn = 302;
-constexpr int16_t kStatusBadSecondary = 304;
-constexpr int16_t kStatusBadRuleValue = 305;
 
 struct CodeName {
   const char* text;
@@ -60,7 +64,7 @@ void free_conditions(RuleCond* cond) {
     RuleCond* next = cond->next;
     if (cond->value_kind == kRuleValueConstant && cond->value != nullptr) Vqfree(cond->value);
     if (cond->value_kind == kRuleValueOther && cond->value2 != nullptr)
-      Vqclosetable(static_cast<TableCursor*>(cond->value2));
+      close_table_cursor(static_cast<TableCursor*>(cond->value2));
     Vqfree(cond);
     cond = next;
   }
@@ -113,7 +117,7 @@ int16_t build_value(Reading* r, RuleCond* cond, const uint8_t* row) {
     row_name(row, kOffColumn2, column2);
     row_name(row, kOffTable2, table2);
     ColumnDef* other = find_column(db, column2, table2);
-    if (other == nullptr) return kStatusBadRuleColumn;
+    if (other == nullptr) return kStatusBadColumn;
     cond->value = other;
     cond->value_kind = kRuleValueColumn;
     cond->value_type = static_cast<int16_t>(other->type < 0 ? -other->type : other->type);
@@ -121,7 +125,8 @@ int16_t build_value(Reading* r, RuleCond* cond, const uint8_t* row) {
     bool same_column = compare_padded(column2, cond->column->name, kNameBytes) == 0;
     if (other_table || (db->kind == kDbKindVqf && same_column)) {
       cond->value_kind = kRuleValueOther;
-      TableCursor* second = Vqopentable(db, table2);
+      int16_t refusal = kStatusOk;
+      TableCursor* second = open_user_cursor(db, table2, &refusal);
       if (second == nullptr) return kStatusBadSecondary;
       cond->value2 = second;
     }
@@ -151,7 +156,7 @@ int16_t build_value(Reading* r, RuleCond* cond, const uint8_t* row) {
   std::memcpy(work, text, kRuleMessageBytes);
   work[kRuleMessageBytes] = '\0';
   int length = kRuleMessageBytes;
-  if (text_to_value(db->kind, work, value, type, &length) != 0) return kStatusBadRuleValue;
+  if (text_to_value(db->kind, work, value, type, &length) != 0) return kStatusBadValue;
   return kStatusOk;
 }
 
@@ -216,7 +221,8 @@ int16_t take_row(Reading* r, const uint8_t* row) {
 TableCursor* open_rules_cursor(DbHandle* db) {
   static constexpr const char* kNames[] = {"VQSRULES", "RULES   "};
   for (const char* name : kNames) {
-    TableCursor* rows = Vqopentable(db, name);
+    int16_t refusal = kStatusOk;
+    TableCursor* rows = open_user_cursor(db, name, &refusal);
     if (rows != nullptr) return rows;
   }
   return nullptr;
@@ -247,13 +253,10 @@ void load_rules(TableCursor* cursor) {
   if (lib_settings.rule_checking == 0) return;
 
   int16_t saved_status = lib_status;
-  int16_t saved_checking = lib_settings.rule_checking;
-  lib_settings.rule_checking = 0;
   DbHandle* db = cursor->db;
   TableCursor* rows = open_rules_cursor(db);
   if (rows == nullptr) {
     // No rules table (or no access to it): the table simply has no rules.
-    lib_settings.rule_checking = saved_checking;
     set_status(saved_status);
     return;
   }
@@ -266,10 +269,15 @@ void load_rules(TableCursor* cursor) {
   trim_fixed(r.table, kNameBytes);
 
   int16_t failure = kStatusOk;
-  const char* row;
-  while (failure == kStatusOk && (row = Vqnextrow(rows)) != nullptr) {
+  set_status(kStatusOk);
+  if (!may_read_rows(rows)) failure = kStatusNoAccess;
+  while (failure == kStatusOk) {
+    set_status(kStatusOk);
+    bool from_sorted = false;
+    const uint8_t* row = next_live_row(rows, &from_sorted);
+    if (row == nullptr) break;
     if (rows->row_bytes < kRuleRowBytes) continue;
-    failure = take_row(&r, reinterpret_cast<const uint8_t*>(row));
+    failure = take_row(&r, row);
   }
   if (failure == kStatusOk && lib_status != kStatusOk && lib_status != kStatusEndOfData)
     failure = lib_status;  // the rules table could not be read to its end
@@ -281,10 +289,8 @@ void load_rules(TableCursor* cursor) {
     free_rules(cursor->rules);
     cursor->rules = nullptr;
   }
-  Vqclosetable(rows);
-  lib_settings.rule_checking = saved_checking;
+  close_table_cursor(rows);
   set_status(failure != kStatusOk ? failure : saved_status);
 }
 
-// No rule-check tables are cached by this library: rules are only loaded, never checked.
-void drop_rule_caches() {}
+}  // namespace dblib

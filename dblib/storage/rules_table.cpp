@@ -10,11 +10,13 @@
 //   4. Before the table is added, the dictionary is read again under the open lock.
 //   5. The table is only added when the counters and the settings lie where the section writer
 //      keeps them (138 and 960 bytes, 1098 and at least 120 bytes): the writer never moves them.
+#include "dblib/storage/rules_table.h"
+
 #include <cstring>
 #include <vector>
 
-#include "dblib/query/frame.h"
-#include "dblib/storage/byte_order.h"
+#include "dblib/base/byte_order.h"
+#include "dblib/base/frame.h"
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/dictionary.h"
 #include "dblib/storage/dictionary_add.h"
@@ -22,6 +24,8 @@
 #include "dblib/storage/locks.h"
 #include "dblib/storage/rules.h"
 #include "platform/platform.h"
+
+namespace dblib {
 
 namespace {
 
@@ -169,3 +173,5 @@ void ensure_rules_table(DbHandle* db, uint8_t* buffer, int buffer_size) {
   int16_t status = count_open(db, rules);
   set_status(status);
 }
+
+}  // namespace dblib

@@ -5,6 +5,8 @@
 
 #include "platform/platform.h"
 
+namespace dblib {
+
 namespace {
 
 constexpr uint8_t kDefaultKey[8] = {0x5D, 0x2A, 0xC7, 0x13, 0x8E, 0x64, 0xB9, 0x31};
@@ -45,3 +47,5 @@ void scramble_name(void* destination, const void* source) {
   uint8_t* dst = static_cast<uint8_t*>(destination);
   for (int i = 0; i < 8; ++i) dst[i] = static_cast<uint8_t>(src[i] ^ key[i]);
 }
+
+}  // namespace dblib

@@ -7,9 +7,13 @@
 
 #include <cstdint>
 
+namespace dblib {
+
 // The key in force (the setting's value when it is set and well-formed, else the default).
 const uint8_t* scramble_key();
 // destination[i] = source[i] ^ key[i] for i = 0..7; destination may equal source.
 void scramble_name(void* destination, const void* source);
+
+}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_SCRAMBLE_H

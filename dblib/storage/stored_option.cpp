@@ -3,9 +3,11 @@
 // made by another program is seen; nothing in memory changes.
 #include <cstdint>
 
+#include "dblib/base/byte_order.h"
 #include "dblib/dblib.h"
-#include "dblib/storage/byte_order.h"
 #include "dblib/storage/db_files.h"
+
+using namespace dblib;
 
 int16_t read_stored_option(DbHandle* db) {
   if (db == nullptr || db->kind != kDbKindVqf || db->file1 < 0) return -1;

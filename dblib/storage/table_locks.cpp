@@ -4,32 +4,34 @@
 // processes are read again, the table's lock byte is unlocked when this process's count for it
 // drops from 1 to 0, and the table's 42-byte directory entry in File 1 is rewritten with the
 // first-row, last-row and row-count fields this process knows.
+#include "dblib/storage/table_locks.h"
+
 #include <cstdint>
 
-#include "dblib/query/frame.h"
-#include "dblib/storage/byte_order.h"
-#include "dblib/storage/cursors.h"
+#include "dblib/base/byte_order.h"
+#include "dblib/base/frame.h"
+#include "dblib/storage/file1.h"
 #include "dblib/storage/locks.h"
 #include "dblib/storage/page_cache.h"
 #include "dblib/storage/row_read.h"
 #include "platform/platform.h"
 
-namespace {
+namespace dblib {
 
-constexpr int kTableEntryBytes = 42;
+namespace {
 
 // Rewrites the directory entry of the table at position (from 0) with the in-memory row fields.
 int16_t write_table_entry(DbHandle* db, int64_t position, const TableDef* table) {
-  int64_t at = static_cast<int64_t>(db->section_offset[6]) - 1 + kTableEntryBytes * position;
-  uint8_t entry[kTableEntryBytes];
+  int64_t at = static_cast<int64_t>(db->section_offset[6]) - 1 + kTableRecordBytes * position;
+  uint8_t entry[kTableRecordBytes];
   if (at < 0 || plat_seek(db->file1, at) != at ||
-      plat_read(db->file1, entry, kTableEntryBytes) != kTableEntryBytes)
+      plat_read(db->file1, entry, kTableRecordBytes) != kTableRecordBytes)
     return kStatusReadFile1;
   put_le32(entry + 28, table->row_count);
   put_le32(entry + 32, table->first_row);
   put_le32(entry + 36, table->last_row);
   if (plat_seek(db->file1, at) != at ||
-      plat_write(db->file1, entry, kTableEntryBytes) != kTableEntryBytes)
+      plat_write(db->file1, entry, kTableRecordBytes) != kTableRecordBytes)
     return kStatusWriteFile1;
   return kStatusOk;
 }
@@ -48,7 +50,7 @@ int release_table_locks(TableCursor* cursor) {
   }
   int16_t failure = kStatusOk;
   int64_t position = cursor->table - db->tables;
-  if (position < 0 || position >= db->table_count || position >= 80) {
+  if (position < 0 || position >= db->table_count || position >= kMaxTables) {
     failure = kStatusInvalidTable;
   } else {
     int16_t& count = db->locks->local_lock_counts[position];
@@ -74,3 +76,5 @@ int release_table_locks(TableCursor* cursor) {
   }
   return 1;
 }
+
+}  // namespace dblib

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "dblib/dblib.h"
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
 #include "tests/storage/storage_dir.h"
+
+using namespace dblib;
 
 namespace {
 

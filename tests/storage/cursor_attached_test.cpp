@@ -9,6 +9,8 @@
 #include "platform/platform.h"
 #include "tests/storage/cursor_fixture.h"
 
+using namespace dblib;
+
 using Names = std::vector<std::string>;
 
 namespace {

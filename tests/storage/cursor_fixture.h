@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "dblib/dblib.h"
-#include "dblib/query/frame.h"
-#include "dblib/storage/byte_order.h"
+#include "dblib/base/frame.h"
+#include "dblib/base/byte_order.h"
 #include "dblib/storage/dictionary.h"
-#include "dblib/storage/rows.h"
+#include "dblib/base/row_values.h"
 #include "tests/support/db_dir_test.h"
 #include "tools/vqbuild/vqbuild.h"
+
+using namespace dblib;
 
 class CursorTest : public DbDirTest {
  public:

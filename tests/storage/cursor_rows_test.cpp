@@ -10,6 +10,8 @@
 #include "dblib/storage/row_read.h"
 #include "tests/storage/cursor_fixture.h"
 
+using namespace dblib;
+
 using Names = std::vector<std::string>;
 
 namespace {

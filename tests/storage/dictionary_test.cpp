@@ -11,6 +11,8 @@
 #include "dblib/storage/open_db.h"
 #include "tests/storage/storage_dir.h"
 
+using namespace dblib;
+
 namespace {
 
 const char kShop[] = R"(

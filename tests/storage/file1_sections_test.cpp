@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "tests/storage/storage_dir.h"
 
+using namespace dblib;
+
 namespace {
 
 const char kShop[] = R"(

@@ -14,6 +14,8 @@
 #include "platform/platform.h"
 #include "tests/storage/storage_dir.h"
 
+using namespace dblib;
+
 namespace {
 
 const char kShop[] = R"(

@@ -6,6 +6,8 @@
 #include "dblib/storage/open_db.h"
 #include "tests/storage/storage_dir.h"
 
+using namespace dblib;
+
 namespace {
 
 class OpenLockTest : public StorageDirTest {

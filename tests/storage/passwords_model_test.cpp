@@ -4,7 +4,10 @@
 #include <string>
 
 #include "dblib/storage/passwords.h"
+#include "dblib/storage/access.h"
 #include "tests/storage/cursor_fixture.h"
+
+using namespace dblib;
 
 namespace {
 

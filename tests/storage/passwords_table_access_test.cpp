@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "dblib/storage/passwords.h"
+#include "dblib/storage/access.h"
+
+using namespace dblib;
 
 namespace {
 

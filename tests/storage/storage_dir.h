@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "dblib/dblib.h"
-#include "dblib/query/frame.h"
+#include "dblib/base/frame.h"
 #include "platform/platform.h"
 #include "tests/support/db_dir_test.h"
 #include "tools/vqbuild/vqbuild.h"
+
+using namespace dblib;
 
 class StorageDirTest : public DbDirTest {
  protected:

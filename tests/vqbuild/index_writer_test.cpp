@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace dblib;
+
 namespace {
 
 // ---- The reader: plain byte decoding, independent of the writer ----

@@ -10,6 +10,8 @@
 #include "tests/vqbuild/vqbuild_support.h"
 #include "tools/vqbuild/vqbuild.h"
 
+using namespace dblib;
+
 namespace {
 
 std::string unscrambled(const std::vector<uint8_t>& f, size_t at) {

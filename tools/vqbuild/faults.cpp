@@ -62,7 +62,7 @@ void apply_byte_faults(const DatabaseSpec& db, FileImages* images) {
       case FaultSpec::kSignature:
         if (db.kind != 1) fail_at(f.line, "only a kind-1 File 1 has a signature");
         need_bytes(images->file1, 0, 2, 1, f.line);
-        put16(images->file1.data(), f.value);
+        put_le16(images->file1.data(), f.value);
         break;
       case FaultSpec::kTruncate: {
         std::vector<uint8_t>& file = file_of(images, f.file);
@@ -74,14 +74,14 @@ void apply_byte_faults(const DatabaseSpec& db, FileImages* images) {
       case FaultSpec::kSection:
         if (db.kind != 1) fail_at(f.line, "only a kind-1 File 1 has a section table");
         need_bytes(images->file1, 18 + 2 * f.section, 2, 1, f.line);
-        if (f.set_offset) put16(images->file1.data() + 2 + 2 * f.section, f.offset);
-        if (f.set_length) put16(images->file1.data() + 18 + 2 * f.section, f.length);
+        if (f.set_offset) put_le16(images->file1.data() + 2 + 2 * f.section, f.offset);
+        if (f.set_length) put_le16(images->file1.data() + 18 + 2 * f.section, f.length);
         break;
       case FaultSpec::kNext: {
         const TableSpec& t = table_of(db, f);
         int64_t at = row_file_offset(db.kind, row_address(t, f.row, f.line), images->file2);
         if (at < 0) fail_at(f.line, "row " + std::to_string(f.row) + " of table " + t.name + " is no longer in File 2");
-        put32(images->file2.data() + at, target(t, f));
+        put_le32(images->file2.data() + at, target(t, f));
         break;
       }
       case FaultSpec::kNote: {
@@ -95,8 +95,8 @@ void apply_byte_faults(const DatabaseSpec& db, FileImages* images) {
         const int64_t value_at = at + 10 + 2 * column->position - 2;
         need_bytes(images->file2, value_at, 4, 2, f.line);
         uint8_t* value = images->file2.data() + value_at;
-        put16(value, f.value);
-        if (f.value2 >= 0) put16(value + 2, f.value2);
+        put_le16(value, f.value);
+        if (f.value2 >= 0) put_le16(value + 2, f.value2);
         break;
       }
       case FaultSpec::kPoke: {

@@ -21,6 +21,8 @@
 #include "tools/vqbuild/file_images.h"
 #include "tools/vqbuild/le_bytes.h"
 
+using dblib::scramble_name;
+
 namespace {
 
 constexpr int kHeaderBytes = 56;
@@ -42,23 +44,23 @@ void put_chars(uint8_t* p, size_t n, const std::string& s) {
 }
 
 void put_settings(uint8_t* p, const SettingsSpec& s) {
-  for (int i = 0; i < 4; ++i) put16(p + 2 * i, s.option_flags[i]);
+  for (int i = 0; i < 4; ++i) put_le16(p + 2 * i, s.option_flags[i]);
   float tol = s.compare_tolerance;
   std::memcpy(p + 8, &tol, 4);
-  for (int i = 0; i < 6; ++i) put16(p + 12 + 2 * i, static_cast<unsigned char>(s.special_chars[i]));
+  for (int i = 0; i < 6; ++i) put_le16(p + 12 + 2 * i, static_cast<unsigned char>(s.special_chars[i]));
   std::memcpy(p + 24, s.null_text, 4);
   put_chars(p + 28, 30, s.date_format);
-  put16(p + 58, s.day_pos);
-  put16(p + 60, s.month_pos);
-  put16(p + 62, s.year_pos);
+  put_le16(p + 58, s.day_pos);
+  put_le16(p + 60, s.month_pos);
+  put_le16(p + 62, s.year_pos);
   put_chars(p + 64, 20, s.time_format);
-  put16(p + 84, s.hour_pos);
-  put16(p + 86, s.minute_pos);
-  put16(p + 88, s.second_pos);
+  put_le16(p + 84, s.hour_pos);
+  put_le16(p + 86, s.minute_pos);
+  put_le16(p + 88, s.second_pos);
   put_chars(p + 90, 4, s.currency_symbol);
-  for (int i = 0; i < 4; ++i) put16(p + 94 + 2 * i, s.currency_words[i]);
-  put16(p + 102, s.stored_option);
-  put16(p + 104, 2048);
+  for (int i = 0; i < 4; ++i) put_le16(p + 94 + 2 * i, s.currency_words[i]);
+  put_le16(p + 102, s.stored_option);
+  put_le16(p + 104, 2048);
 }
 
 int count_columns(const DatabaseSpec& db) {
@@ -97,17 +99,17 @@ void build_kind1(const DatabaseSpec& db, FileImages* images) {
   std::vector<uint8_t>& f1 = images->file1;
   f1.assign(static_cast<size_t>(file_bytes), 0);
   uint8_t* h = f1.data();
-  put16(h, -201);
+  put_le16(h, -201);
   for (int i = 0; i < 8; ++i) {
-    put16(h + 2 + 2 * i, offset[i]);
-    put16(h + 18 + 2 * i, length[i]);
+    put_le16(h + 2 + 2 * i, offset[i]);
+    put_le16(h + 18 + 2 * i, length[i]);
   }
   put_scrambled(h + 34, db.owner);
-  put32(h + 42, images->file2_end);
-  put32(h + 46, static_cast<int32_t>(images->file3.size()));
-  put16(h + 50, tables);
-  put16(h + 52, columns);
-  put16(h + 54, 2048);
+  put_le32(h + 42, images->file2_end);
+  put_le32(h + 46, static_cast<int32_t>(images->file3.size()));
+  put_le16(h + 50, tables);
+  put_le16(h + 52, columns);
+  put_le16(h + 54, 2048);
   put_settings(f1.data() + kSection2Offset - 1, db.settings);
 
   uint8_t* td = f1.data() + offset[6] - 1;
@@ -117,19 +119,19 @@ void build_kind1(const DatabaseSpec& db, FileImages* images) {
     put_name8(td, t.name.data(), t.name.size());
     put_scrambled(td + 8, t.read_password);
     put_scrambled(td + 16, t.modify_password);
-    put16(td + 24, t.row_words);
-    put16(td + 26, static_cast<int32_t>(t.columns.size()));
-    put32(td + 28, live_rows(t));
-    put32(td + 32, t.first_row);
-    put32(td + 36, t.last_row);
-    put16(td + 40, first_column);
+    put_le16(td + 24, t.row_words);
+    put_le16(td + 26, static_cast<int32_t>(t.columns.size()));
+    put_le32(td + 28, live_rows(t));
+    put_le32(td + 32, t.first_row);
+    put_le32(td + 36, t.last_row);
+    put_le16(td + 40, first_column);
     td += kTableDefBytes;
     for (const ColumnSpec& c : t.columns) {
       put_name8(cd, c.name.data(), c.name.size());
-      put16(cd + 8, c.position);
-      put16(cd + 10, c.type);
-      put16(cd + 12, c.length);
-      put32(cd + 14, c.index_root);
+      put_le16(cd + 8, c.position);
+      put_le16(cd + 10, c.type);
+      put_le16(cd + 12, c.length);
+      put_le32(cd + 14, c.index_root);
       cd += kColumnDefBytes;
     }
     first_column += static_cast<int>(t.columns.size());
@@ -151,38 +153,38 @@ void build_kind2(const DatabaseSpec& db, FileImages* images) {
   uint8_t* b = a + kBlockBytes;
   uint8_t* c = b + kBlockBytes;
   const SettingsSpec& s = db.settings;
-  put16(a + 0, images->file2_end);
-  put16(a + 4, file3_pages);
+  put_le16(a + 0, images->file2_end);
+  put_le16(a + 4, file3_pages);
   put_scrambled(a + 10, db.owner);
   int year_pos = s.year_pos > 10 ? s.year_pos - 10 : s.year_pos;
-  put16(a + 18, picture_column(year_pos));
-  put16(a + 20, picture_column(s.month_pos));
-  put16(a + 22, picture_column(s.day_pos));
+  put_le16(a + 18, picture_column(year_pos));
+  put_le16(a + 20, picture_column(s.month_pos));
+  put_le16(a + 22, picture_column(s.day_pos));
   std::string upper;
   for (char ch : s.date_format) upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
-  put16(a + 1708, upper.find("YYYY") != std::string::npos || s.year_pos > 10 ? 4 : 2);
-  put16(a + 1710, upper.find("MMM") != std::string::npos ? 3 : 2);
-  put16(a + 984, tables);
-  put16(a + 1706, columns);
+  put_le16(a + 1708, upper.find("YYYY") != std::string::npos || s.year_pos > 10 ? 4 : 2);
+  put_le16(a + 1710, upper.find("MMM") != std::string::npos ? 3 : 2);
+  put_le16(a + 984, tables);
+  put_le16(a + 1706, columns);
   int col = 0;
   for (int i = 0; i < tables; ++i) {
     const TableSpec& t = db.tables[i];
     put_name8(a + 24 + 8 * i, t.name.data(), t.name.size());
     put_scrambled(a + 344 + 8 * i, t.read_password);
     put_scrambled(a + 664 + 8 * i, t.modify_password);
-    put16(a + 986 + 2 * i, t.row_words);
-    put16(a + 1066 + 2 * i, static_cast<int32_t>(t.columns.size()));
-    put32(a + 1146 + 4 * i, live_rows(t));
-    put32(a + 1306 + 4 * i, t.first_row);
-    put32(a + 1466 + 4 * i, t.last_row);
-    put16(a + 1626 + 2 * i, col + 1);
+    put_le16(a + 986 + 2 * i, t.row_words);
+    put_le16(a + 1066 + 2 * i, static_cast<int32_t>(t.columns.size()));
+    put_le32(a + 1146 + 4 * i, live_rows(t));
+    put_le32(a + 1306 + 4 * i, t.first_row);
+    put_le32(a + 1466 + 4 * i, t.last_row);
+    put_le16(a + 1626 + 2 * i, col + 1);
     for (const ColumnSpec& cs : t.columns) {
       put_name8(b + 8 * col, cs.name.data(), cs.name.size());
-      put16(c + 2 * col, cs.position);
-      put16(c + 800 + 2 * col, cs.type);
-      put16(c + 1600 + 2 * col, cs.length);
+      put_le16(c + 2 * col, cs.position);
+      put_le16(c + 800 + 2 * col, cs.type);
+      put_le16(c + 1600 + 2 * col, cs.length);
       if (cs.index_root > 32767) fail_at(cs.line, "index root of column " + cs.name + " passes page 32767");
-      put16(c + 2400 + 2 * col, cs.index_root);
+      put_le16(c + 2400 + 2 * col, cs.index_root);
       ++col;
     }
   }

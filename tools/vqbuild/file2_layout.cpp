@@ -99,7 +99,7 @@ void lay_out_rows(DatabaseSpec* db, FileImages* images) {
       }
       t.addresses[r] = static_cast<int32_t>((static_cast<uint32_t>(word) << 16) | static_cast<uint32_t>(block));
       uint8_t* p = f2.data() + static_cast<size_t>(block - 1) * kRowBlockBytes + 2 * word - 2;
-      put16(p + 4, t.rows.length[r] / 2);
+      put_le16(p + 4, t.rows.length[r] / 2);
       std::memcpy(p + 6, t.rows.bytes.data() + t.rows.start[r], t.rows.length[r]);
       word += bytes / 2;
     }
@@ -116,17 +116,17 @@ void lay_out_rows(DatabaseSpec* db, FileImages* images) {
       bool deleted = t.rows.deleted[r] != 0;
       uint8_t* p = f2.data() + row_file_offset(kind, t.addresses[r], f2);
       if (kind == 1) {
-        put32(p, next);
-        put32(p + 4, r > 0 ? t.addresses[r - 1] : 0);
+        put_le32(p, next);
+        put_le32(p + 4, r > 0 ? t.addresses[r - 1] : 0);
         int len = t.rows.length[r];
-        put16(p + 8, deleted ? -len : len);
+        put_le16(p + 8, deleted ? -len : len);
       } else {
         if (deleted) {
           int32_t blk = next & 0xFFFF;
           uint32_t high = static_cast<uint32_t>(next) & 0xFFFF0000u;
           next = static_cast<int32_t>(high | static_cast<uint16_t>(blk == 0 ? -1 : -blk));
         }
-        put32(p, next);
+        put_le32(p, next);
       }
     }
   }

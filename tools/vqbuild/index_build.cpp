@@ -25,9 +25,9 @@ void build_indexes(DatabaseSpec* db, FileImages* images) {
         IndexRowRef ref;
         ref.value = area;
         ref.value_len = width;  // TEXT too: a null needs its four bytes, the key reads the length
-        if (c.type == 8 && get32(area) != 0x7FFFFFFF) {
-          int offset = static_cast<uint16_t>(get16(area));
-          int length = static_cast<uint16_t>(get16(area + 2));
+        if (c.type == 8 && get_le32(area) != 0x7FFFFFFF) {
+          int offset = static_cast<uint16_t>(get_le16(area));
+          int length = static_cast<uint16_t>(get_le16(area + 2));
           if (offset >= 1 && 2 * offset - 2 + length <= t.rows.length[r]) {
             ref.value = row + 2 * offset - 2;
             ref.value_len = length;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+using namespace dblib;
+
 namespace {
 
 // One distinct key of the index: rows sorted[first .. first + count - 1] share it.

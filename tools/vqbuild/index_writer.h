@@ -56,7 +56,7 @@ struct IndexRowRef {
 struct IndexWriteOptions {
   // Entries a page may hold, its end entry included (3-42); smaller numbers make deep trees out of
   // a few rows for tests.
-  int entries_per_page = kIndexEntriesPerPage;
+  int entries_per_page = dblib::kIndexEntriesPerPage;
   // Corruption fault: the root's first entry points to the root itself (pointer = -root).
   bool fault_self_pointer = false;
 };

@@ -7,8 +7,8 @@
 
 #include <cstring>
 
-#include "dblib/query/frame.h"
-#include "dblib/query/values.h"
+#include "dblib/base/null_value.h"
+#include "dblib/base/text_to_value.h"
 #include "tools/vqbuild/build_error.h"
 #include "tools/vqbuild/le_bytes.h"
 
@@ -70,9 +70,10 @@ void layout_table(TableSpec* t, int kind) {
                          " bytes, more than the " + std::to_string(max) + " a row may have");
 }
 
-ConversionSettings::ConversionSettings(const DatabaseSpec& db) {
-  LibSettings* s = &lib_settings;
-  saved_ = *s;
+LibSettings conversion_settings(const DatabaseSpec& db) {
+  LibSettings settings;
+  std::memset(&settings, 0, sizeof settings);
+  LibSettings* s = &settings;
   const SettingsSpec& in = db.settings;
   std::memcpy(s->user_name, "NONE    ", 8);
   s->rule_checking = 0;
@@ -95,9 +96,8 @@ ConversionSettings::ConversionSettings(const DatabaseSpec& db) {
   for (int i = 0; i < 4; ++i) s->currency_words[i] = in.currency_words[i];
   s->decimal_char = '.';
   s->thousands_char = ',';
+  return settings;
 }
-
-ConversionSettings::~ConversionSettings() { lib_settings = saved_; }
 
 void append_stored_row(const std::vector<uint8_t>& data, bool deleted, EncodedRows* rows) {
   rows->start.push_back(static_cast<uint32_t>(rows->bytes.size()));
@@ -133,7 +133,7 @@ void RowEncoder::encode_value(const ColumnSpec& c, const ValueText* v, size_t in
   uint8_t* area = row_.data() + 2 * c.position - 2;
   const int width = value_width(c.type, c.length);
   if (!v->quoted && v->text == "null") {
-    put32(area, static_cast<int32_t>(kNullPattern));
+    put_le32(area, dblib::kNullPattern);
     return;
   }
   if (!v->quoted && v->text.compare(0, 4, "hex:") == 0) {
@@ -149,13 +149,13 @@ void RowEncoder::encode_value(const ColumnSpec& c, const ValueText* v, size_t in
     }
   } else if (c.type == 8) {
     text_ = v->text;
-    if (!text_.empty() && is_null_text(text_.c_str())) {
-      put32(area, static_cast<int32_t>(kNullPattern));
+    if (!text_.empty() && dblib::is_null_text(settings_, text_.c_str())) {
+      put_le32(area, dblib::kNullPattern);
       return;
     }
     note_.assign(text_.size() + 8, 0);
     int length = static_cast<int>(text_.size());
-    if (length > 0 && text_to_value(kind_, text_.c_str(), note_.data(), 8, &length) != 0)
+    if (length > 0 && dblib::text_to_value(settings_, kind_, text_.c_str(), note_.data(), 8, &length) != 0)
       fail("cannot store \"" + v->text + "\" as NOTE");
     note_.resize(static_cast<size_t>(length));
   } else if (c.type == 3) {
@@ -166,7 +166,7 @@ void RowEncoder::encode_value(const ColumnSpec& c, const ValueText* v, size_t in
       fail("\"" + v->text + "\" is longer than the column's " + std::to_string(c.length) + " characters");
     text_ = v->text;
     int length = c.length;
-    if (text_to_value(kind_, text_.c_str(), area, 3, &length) != 0) fail("cannot store \"" + v->text + "\" as TEXT");
+    if (dblib::text_to_value(settings_, kind_, text_.c_str(), area, 3, &length) != 0) fail("cannot store \"" + v->text + "\" as TEXT");
     return;
   } else {
     text_ = v->text;
@@ -176,7 +176,7 @@ void RowEncoder::encode_value(const ColumnSpec& c, const ValueText* v, size_t in
     if (trimmed > 30) fail("\"" + v->text + "\" has more than the 30 characters a value may have");
     uint8_t out[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     int length = static_cast<int>(text_.size());
-    int rc = text_to_value(kind_, text_.c_str(), out, c.type, &length);
+    int rc = dblib::text_to_value(settings_, kind_, text_.c_str(), out, c.type, &length);
     if (rc != 0) fail("cannot store \"" + v->text + "\" as " + type_label(c.type) + " (error " + std::to_string(rc) + ")");
     std::memcpy(area, out, static_cast<size_t>(width));
     return;
@@ -187,8 +187,8 @@ void RowEncoder::encode_value(const ColumnSpec& c, const ValueText* v, size_t in
   if (offset % 2 != 0) row_.push_back(0), ++offset;
   if (note_.size() > 0x7FFF) fail("note too long");
   area = row_.data() + 2 * c.position - 2;
-  put16(area, static_cast<int32_t>(offset / 2 + 1));
-  put16(area + 2, static_cast<int32_t>(note_.size()));
+  put_le16(area, static_cast<int32_t>(offset / 2 + 1));
+  put_le16(area + 2, static_cast<int32_t>(note_.size()));
   row_.insert(row_.end(), note_.begin(), note_.end());
   if (row_.size() % 2 != 0) row_.push_back(0);
 }

@@ -23,6 +23,8 @@
 #include "tools/vqbuild/le_bytes.h"
 #include "tools/vqbuild/row_encoder.h"
 
+using dblib::scramble_name;
+
 namespace {
 
 ColumnSpec col(const char* name, int type, int length) {
@@ -62,11 +64,11 @@ class SysRow {
     std::memcpy(at(c), s.data(), s.size() < static_cast<size_t>(c.length) ? s.size() : static_cast<size_t>(c.length));
   }
   void raw(int column, const uint8_t* bytes, size_t n) { std::memcpy(at(t_.columns[column]), bytes, n); }
-  void integer(int column, int32_t v) { put32(at(t_.columns[column]), v); }
+  void integer(int column, int32_t v) { put_le32(at(t_.columns[column]), v); }
   void note(int column, const std::vector<uint8_t>& bytes) {
     size_t offset = data_.size();
-    put16(at(t_.columns[column]), static_cast<int32_t>(offset / 2 + 1));
-    put16(at(t_.columns[column]) + 2, static_cast<int32_t>(bytes.size()));
+    put_le16(at(t_.columns[column]), static_cast<int32_t>(offset / 2 + 1));
+    put_le16(at(t_.columns[column]) + 2, static_cast<int32_t>(bytes.size()));
     data_.insert(data_.end(), bytes.begin(), bytes.end());
     if (data_.size() % 2 != 0) data_.push_back(0);
   }
@@ -221,7 +223,7 @@ void encode_expression(const std::string& e, int line, std::vector<uint8_t>* wor
     uint8_t entry[14];
     std::memset(entry, 0, sizeof entry);
     put_name8(entry, name.data(), name.size());
-    put16(entry + 8, quoted);
+    put_le16(entry + 8, quoted);
     operands->insert(operands->end(), entry, entry + 14);
   }
 }
@@ -232,8 +234,8 @@ std::vector<uint8_t> encode_where_tokens(const std::vector<std::string>& tokens)
   std::vector<uint8_t> slots;
   for (size_t i = 0; i < n; ++i) {
     size_t slot = slots.size() / 4 + 1;
-    put16(out.data() + 2 * i, static_cast<int32_t>(slot));
-    put16(out.data() + 2 * n + 2 * i, static_cast<int32_t>(tokens[i].size()));
+    put_le16(out.data() + 2 * i, static_cast<int32_t>(slot));
+    put_le16(out.data() + 2 * n + 2 * i, static_cast<int32_t>(tokens[i].size()));
     slots.insert(slots.end(), tokens[i].begin(), tokens[i].end());
     size_t padded = (tokens[i].size() + 3) / 4 * 4;
     if (padded == 0) padded = 4;

@@ -21,9 +21,10 @@
 namespace {
 
 void encode_rows(DatabaseSpec* db) {
+  const LibSettings settings = conversion_settings(*db);
   for (TableSpec& t : db->tables) {
     if (t.is_view && !t.items.empty()) fail_at(t.line, "a view has no rows");
-    RowEncoder encoder(t, db->kind);
+    RowEncoder encoder(t, db->kind, settings);
     for (const RowItem& item : t.items) {
       if (item.is_import) {
         import_csv(*db, t, item.import, &encoder, &t.rows);
@@ -75,11 +76,8 @@ bool build(const std::string& description, const std::string& base_path, const s
     add_system_tables(&db);
     for (TableSpec& t : db.tables) layout_table(&t, db.kind);
     FileImages images;
-    {
-      ConversionSettings settings(db);
-      encode_rows(&db);
-      add_system_rows(&db);
-    }
+    encode_rows(&db);
+    add_system_rows(&db);
     lay_out_rows(&db, &images);
     apply_layout_faults(&db);
     build_indexes(&db, &images);

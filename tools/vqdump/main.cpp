@@ -15,8 +15,10 @@
 #include <string>
 
 #include "dblib/dblib.h"
-#include "dblib/query/values.h"
+#include "dblib/base/values.h"
 #include "tools/vqdump/value_text.h"
+
+using namespace dblib;
 
 namespace {
 

@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dblib/query/values.h"
-#include "dblib/storage/byte_order.h"
+#include "dblib/base/byte_order.h"
+#include "dblib/base/row_values.h"
+#include "dblib/base/values.h"
+
+using namespace dblib;
 
 namespace {
 
@@ -45,13 +48,10 @@ std::string dollar_text(const uint8_t* p) {
 }
 
 std::string note_text(const uint8_t* row, int row_bytes, int64_t offset) {
-  int64_t word = static_cast<uint16_t>(get_le16(row + offset));
-  int64_t bytes = get_le16(row + offset + 2);
-  if (bytes == 0) return "\"\"";
-  int64_t start = 2 * word - 2;
-  if (word < 1 || bytes < 0 || start + bytes > row_bytes) return kOutsideRow;
-  return "\"" + escaped(reinterpret_cast<const char*>(row + start), static_cast<int>(bytes), true) +
-         "\"";
+  int length = 0;
+  const uint8_t* text = locate_value(row, row_bytes, offset, kTypeNote, 0, &length);
+  if (text == nullptr) return kOutsideRow;
+  return "\"" + escaped(reinterpret_cast<const char*>(text), length, true) + "\"";
 }
 
 }  // namespace
@@ -88,19 +88,10 @@ std::string value_text(int kind, const uint8_t* row, int row_bytes,
   switch (type) {
     case kTypeInteger:
       return formatted("%d", static_cast<int>(get_le32(p)));
-    case kTypeReal: {
-      float f;
-      uint32_t bits = static_cast<uint32_t>(get_le32(p));
-      std::memcpy(&f, &bits, sizeof f);
-      return formatted("%g", static_cast<double>(f));
-    }
-    case kTypeDouble: {
-      uint64_t bits = static_cast<uint32_t>(get_le32(p)) |
-                      static_cast<uint64_t>(static_cast<uint32_t>(get_le32(p + 4))) << 32;
-      double d;
-      std::memcpy(&d, &bits, sizeof d);
-      return formatted("%g", d);
-    }
+    case kTypeReal:
+      return formatted("%g", static_cast<double>(get_le_float(p)));
+    case kTypeDouble:
+      return formatted("%g", get_le_double(p));
     case kTypeText: {
       int n = static_cast<int>(width);
       while (n > 0 && p[n - 1] == ' ') --n;

@@ -1,0 +1,25 @@
+// dblib/base/status.h: the library's one status word and the message of each code.
+// Every operation that can fail leaves a code in lib_status (the codes are named in
+// dblib/dblib.h); Vqstatus() hands it to the program together with the code's message.
+// Invariants:
+//   1. Every message of the status table is exactly 50 characters; -1 gives "End of data".
+//   2. 0 and codes that are not in the table have no message.
+#ifndef VESPRA_DBLIB_BASE_STATUS_H
+#define VESPRA_DBLIB_BASE_STATUS_H
+
+#include <cstdint>
+
+#include "dblib/dblib.h"
+
+namespace dblib {
+
+extern int16_t lib_status;
+inline void set_status(int16_t code) { lib_status = code; }
+
+// The message of a status code: null for 0 and for codes not in the table; "End of data"
+// (11 characters) for -1; otherwise the 50-character, blank-padded message.
+const char* status_message(int16_t code);
+
+}  // namespace dblib
+
+#endif  // VESPRA_DBLIB_BASE_STATUS_H

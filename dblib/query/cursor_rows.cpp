@@ -1,0 +1,75 @@
+// dblib/query/cursor_rows.cpp: the rows a cursor hands out: Vqnextrow(), Vqfetch(), and
+// Vqclosetable(), which frees the cursor's selection before the storage layer closes it.
+// Vqnextrow() takes the live rows of the cursor's walk (storage's next_live_row()) and puts every
+// row from the chain or an index to the cursor's selection; rows of an attached sorted order are
+// handed out as they come. A selection that can select nothing more (a LIMIT that has handed out
+// its rows) ends the scan before another row is read.
+// Invariants:
+//   1. A closed or foreign cursor is answered with status 12 without being touched.
+//   2. Every live row from the chain or an index is put to the selection (none passes every row),
+//      so the matched-row count covers cursors without a WHERE clause too.
+//   3. After the end a cursor keeps answering null with status -1.
+#include <cstring>
+
+#include "dblib/base/frame.h"
+#include "dblib/dblib.h"
+#include "dblib/query/selection.h"
+#include "dblib/query/where_program.h"
+#include "dblib/storage/cursors.h"
+#include "dblib/storage/row_walk.h"
+
+using namespace dblib;
+
+const char* Vqnextrow(TableCursor* cursor) {
+  set_status(kStatusOk);
+  if (!cursor_is_open(cursor)) {
+    set_status(kStatusInvalidTable);
+    return nullptr;
+  }
+  if (!may_read_rows(cursor)) {
+    set_status(kStatusNoAccess);
+    return nullptr;
+  }
+  for (;;) {
+    if (cursor->sorted == nullptr && selection_exhausted(cursor))
+      return end_cursor_scan(cursor, kStatusEndOfData);
+    bool from_sorted = false;
+    const uint8_t* row = next_live_row(cursor, &from_sorted);
+    if (row == nullptr) return nullptr;
+    if (!from_sorted) {
+      int verdict = selection_accepts(cursor, row, cursor->row_bytes);
+      if (verdict < 0) return end_cursor_scan(cursor, kStatusEndOfData);
+      if (verdict == 0) continue;
+    }
+    return reinterpret_cast<const char*>(row);
+  }
+}
+
+int16_t Vqfetch(TableCursor* cursor, void* destination) {
+  set_status(kStatusOk);
+  if (!cursor_is_open(cursor)) {
+    set_status(kStatusInvalidTable);
+    return 0;
+  }
+  if (destination == nullptr) {
+    set_status(kStatusParameterRange);
+    return 0;
+  }
+  const char* row = Vqnextrow(cursor);
+  if (row == nullptr) {
+    if (lib_status == kStatusOk) set_status(kStatusEndOfData);
+    return 0;
+  }
+  std::memcpy(destination, row, static_cast<size_t>(cursor->row_bytes > 0 ? cursor->row_bytes : 0));
+  return 1;
+}
+
+int16_t Vqclosetable(TableCursor* cursor) {
+  if (!cursor_is_open(cursor)) {
+    set_status(kStatusInvalidTable);
+    return 0;
+  }
+  free_where(cursor->where);
+  cursor->where = nullptr;
+  return close_table_cursor(cursor);
+}

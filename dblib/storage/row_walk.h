@@ -1,0 +1,98 @@
+// dblib/storage/row_walk.h: the walk over a cursor's rows.
+// next_live_row() hands out the next row that is not deleted: from an attached sorted row order,
+// from the index answer the cursor follows, or along the table's row chain. The query layer puts
+// each such row to the cursor's selection; the library's own readers (the rules and the password
+// table) take the rows as they come. The walk is inline because every row of every scan takes
+// this path.
+// Invariants:
+//   1. A walk over the chain or an index answer visits at most as many rows as File 2 can hold;
+//      one that loops ends the scan with status 14. A failed read ends the scan too (the next
+//      address becomes 0). The count starts afresh after the end of a scan and whenever the
+//      cursor was repositioned or switched between chain and index since the last row.
+//   2. The walk's bookkeeping (expected_next, expected_index) is updated with every row it hands
+//      out, so a walk that the query layer continues past rows its selection refuses is one walk.
+//   3. After the end a cursor keeps answering null with status -1.
+#ifndef VESPRA_DBLIB_STORAGE_ROW_WALK_H
+#define VESPRA_DBLIB_STORAGE_ROW_WALK_H
+
+#include <cstdint>
+
+#include "dblib/base/byte_order.h"
+#include "dblib/dblib.h"
+#include "dblib/storage/cursors.h"
+#include "dblib/storage/db_files.h"
+#include "dblib/storage/index_scan.h"
+#include "dblib/storage/row_read.h"
+#include "platform/platform.h"
+
+namespace dblib {
+
+// The most rows a chain of this database's File 2 can hold: every kind-1 row takes at least its
+// 10-byte header, every kind-2 row at least 6 bytes of a 1536-byte block. Rows are only ever
+// served from bytes really read, so the kind-1 bound is taken from the smaller of the recorded end
+// and the file's size: a damaged header claiming a huge File 2 must not let a looping chain run
+// for millions of steps.
+int64_t chain_limit(const DbHandle* db);
+
+// Closes and deletes the cursor's attached sorted row order and detaches it.
+void drop_sorted_file(TableCursor* cursor);
+
+// Ends the cursor's walk: it answers no further row, and the status becomes code unless another
+// status is set. Returns null.
+const char* end_cursor_scan(TableCursor* cursor, int16_t code);
+
+// The next live row of the cursor's walk, inside the cursor's buffer: from the attached sorted
+// row order (*from_sorted set), else from the index answer while the cursor follows one and the
+// database is not open read-only, else along the row chain. Deleted rows are skipped. Null at the
+// end or on a failure (status -1 unless another status is set); the walk then ends as
+// end_cursor_scan() ends it.
+inline const uint8_t* next_live_row(TableCursor* cursor, bool* from_sorted) {
+  DbHandle* db = cursor->db;
+  CursorWalk* walk = cursor_walk(cursor);
+  if (cursor->next != walk->expected_next || cursor->index_scan_active != walk->expected_index)
+    walk->steps = 0;  // repositioned, or switched to or from an index, since the last row
+  if (walk->steps == 0 || walk->step_limit == 0) walk->step_limit = chain_limit(db);
+
+  for (;;) {
+    *from_sorted = false;
+    if (cursor->sorted != nullptr) {
+      uint8_t bytes[4];
+      int32_t got = plat_read(cursor->sorted->handle, bytes, 4);
+      if (got != 4) {
+        drop_sorted_file(cursor);
+        end_cursor_scan(cursor, kStatusEndOfData);
+        return nullptr;
+      }
+      cursor->next = get_le32(bytes);
+      *from_sorted = true;
+    } else if (cursor->index_scan_active && db->open_mode != kOpenModeReadOnly) {
+      cursor->next = index_scan_next(cursor);
+    }
+    if (db->kind == kDbKindVqs) cursor->previous = cursor->current;
+    cursor->current = cursor->next;
+    const uint8_t* row = read_row(cursor, 0);
+    if (row == nullptr) {
+      end_cursor_scan(cursor, kStatusEndOfData);
+      return nullptr;
+    }
+    // The walk is bounded by what File 2 can hold; the file may have grown since the walk
+    // started (rows appended by another process), so its size is taken again before failing.
+    if (!*from_sorted && ++walk->steps > walk->step_limit &&
+        walk->steps > (walk->step_limit = chain_limit(db))) {
+      end_cursor_scan(cursor, kStatusReadError);
+      return nullptr;
+    }
+
+    bool live = db->kind == kDbKindVqs
+                    ? static_cast<int16_t>(static_cast<uint32_t>(cursor->next) & 0xFFFF) >= 0
+                    : get_le16(row - 2) > 0;
+    if (!live) continue;
+    walk->expected_next = cursor->next;
+    walk->expected_index = cursor->index_scan_active;
+    return row;
+  }
+}
+
+}  // namespace dblib
+
+#endif  // VESPRA_DBLIB_STORAGE_ROW_WALK_H
