@@ -1,7 +1,8 @@
 // common/output.cpp: listing destinations, emit_text and the screen's paging prompts.
 // The screen is standard output (through stdio, so prompts, screen control and listing lines
-// keep their order); the printer and files go through the platform layer. Screen control and
-// keys come from the platform's console calls.
+// keep their order); the printer goes through the platform layer, a file through common/text_file
+// (buffered, in text mode or as written). Screen control and keys come from the platform's
+// console calls.
 // Invariants: see common/output.h.
 #include "common/output.h"
 
@@ -30,31 +31,10 @@ void fail_write(ListingOutput* out, const char* what) {
   out->error = what;
 }
 
+// Writes to the file; a failed write (disk full) stops all further output to it.
 void write_file(ListingOutput* out, const char* bytes, size_t count) {
-  while (count > 0) {
-    int32_t chunk = count > 0x10000 ? 0x10000 : static_cast<int32_t>(count);
-    if (plat_write(out->file_handle, bytes, chunk) != chunk) {
-      fail_write(out, "cannot write the listing file (disk full?)");
-      return;
-    }
-    bytes += chunk;
-    count -= static_cast<size_t>(chunk);
-  }
-}
-
-// Writes to a file, each line feed as CR LF.
-void write_file_crlf(ListingOutput* out, const char* bytes, size_t count) {
-  char buf[1024];
-  size_t used = 0;
-  for (size_t i = 0; i < count && !out->write_failed; ++i) {
-    if (used + 2 > sizeof buf) {
-      write_file(out, buf, used);
-      used = 0;
-    }
-    if (bytes[i] == '\n') buf[used++] = '\r';
-    buf[used++] = bytes[i];
-  }
-  if (used > 0 && !out->write_failed) write_file(out, buf, used);
+  text_file_write(&out->file, bytes, count);
+  if (text_file_failed(&out->file)) fail_write(out, "cannot write the listing file (disk full?)");
 }
 
 }  // namespace
@@ -69,13 +49,11 @@ OutputMode destination_mode(const char* destination) {
 OutputMode select_output(const char* destination, FileLineEnds file_line_ends,
                          ListingOutput* out) {
   *out = ListingOutput();
-  out->file_line_ends = file_line_ends;
   OutputMode mode = destination_mode(destination);
   if (mode == kOutputPrinter) {
     if (!plat_printer_open(&out->error)) return kOutputNone;
   } else if (mode == kOutputFile) {
-    out->file_handle = plat_create(destination);
-    if (out->file_handle < 0) {
+    if (!text_file_create(&out->file, destination, file_line_ends)) {
       out->error = std::string("cannot create the listing file ") + destination;
       return kOutputNone;
     }
@@ -96,10 +74,7 @@ void emit_bytes(ListingOutput* out, const char* bytes, size_t count) {
       if (!plat_printer_write(bytes, count)) fail_write(out, "cannot write to the printer");
       break;
     case kOutputFile:
-      if (out->file_line_ends == FileLineEnds::kCrLf)
-        write_file_crlf(out, bytes, count);
-      else
-        write_file(out, bytes, count);
+      write_file(out, bytes, count);
       break;
     default:
       break;
@@ -150,9 +125,8 @@ bool close_output(ListingOutput* out) {
       if (!plat_printer_close()) fail_write(out, "the printer did not take the whole listing");
       break;
     case kOutputFile:
-      if (out->file_handle >= 0 && plat_close(out->file_handle) != 0)
-        fail_write(out, "cannot close the listing file");
-      out->file_handle = -1;
+      if (!text_file_close(&out->file))
+        fail_write(out, "cannot write or close the listing file (disk full?)");
       break;
     default:
       break;

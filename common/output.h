@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string>
 
+#include "common/text_file.h"
+
 using OutputMode = int16_t;
 enum : OutputMode {
   kOutputNone = 0,     // the destination could not be opened
@@ -27,10 +29,6 @@ enum : OutputMode {
   kOutputPrinter = 3,  // the printer stream of the platform layer
   kOutputFile = 5,     // a created file
 };
-
-// How a file destination stores line feeds: as written (a listing that writes its own CR LF
-// pairs), or each as CR LF (a listing that writes bare line feeds).
-enum class FileLineEnds { kAsWritten, kCrLf };
 
 constexpr int kScreenPageLines = 24;  // srclist's screen page; the prompt stands on row 25
 constexpr int kKeyEnter = 13;
@@ -44,8 +42,7 @@ struct ListingOutput {
   OutputMode mode = kOutputNone;
   int16_t line_counter = 0;  // lines on the current screen page; -1 once stopped with Esc
   int last_key = kKeyEnter;  // the key read at the last prompt or check
-  FileLineEnds file_line_ends = FileLineEnds::kAsWritten;
-  int file_handle = -1;      // the created file (kOutputFile)
+  TextFile file;             // the created file (kOutputFile), buffered
   bool write_failed = false;
   std::string error;         // why the destination could not be opened or written
 };

@@ -17,7 +17,7 @@
 #include "common/messages.h"
 #include "dblib/dblib.h"
 #include "namelist/name_list.h"
-#include "namelist/text_file.h"
+#include "common/text_file.h"
 
 // Exit codes.
 enum : int {

@@ -3,8 +3,11 @@
 #include "common/output.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -71,6 +74,28 @@ TEST_F(OutputTest, FileIsCreatedUnderTheNameAsGivenWithItsLineEnds) {
   }
 }
 
+// A listing many times the size of the file's buffer arrives whole, line ends that fall on the
+// buffer's edge included.
+TEST_F(OutputTest, LongFileListingArrivesWhole) {
+  std::string listing, crlf;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line = std::string(static_cast<size_t>(i % 37), 'x') + std::to_string(i);
+    listing += line + "\n";
+    crlf += line + "\r\n";
+  }
+  struct Case { FileLineEnds ends; const std::string& expected; };
+  const Case cases[] = {{FileLineEnds::kAsWritten, listing}, {FileLineEnds::kCrLf, crlf}};
+  for (const Case& c : cases) {
+    std::string name = path("long.lst");
+    ListingOutput out;
+    ASSERT_EQ(select_output(name.c_str(), c.ends, &out), kOutputFile);
+    for (size_t at = 0; at < listing.size(); at += 1000)
+      emit_bytes(&out, listing.data() + at, std::min<size_t>(1000, listing.size() - at));
+    EXPECT_TRUE(close_output(&out));
+    EXPECT_EQ(read_file(name), c.expected);
+  }
+}
+
 TEST_F(OutputTest, DestinationsThatCannotBeOpenedAreReported) {
   ListingOutput out;
   EXPECT_EQ(select_output(path("no/such/dir/out.lst").c_str(), FileLineEnds::kAsWritten, &out),
@@ -81,6 +106,30 @@ TEST_F(OutputTest, DestinationsThatCannotBeOpenedAreReported) {
   EXPECT_EQ(select_output("LPT1", FileLineEnds::kAsWritten, &out), kOutputNone);
   EXPECT_FALSE(out.error.empty());
   unsetenv("VESPRA_PRINTER");
+}
+
+// A file that cannot take the whole listing (a file-size limit stands for a full disk) is
+// reported by close_output, whether the failure comes while the listing is written or only when
+// the last bytes reach the file at the end, and whichever way the file stores line feeds.
+TEST_F(OutputTest, FileThatCannotTakeTheListingIsReported) {
+  struct Case { FileLineEnds ends; int lines; };
+  const Case cases[] = {{FileLineEnds::kAsWritten, 10}, {FileLineEnds::kCrLf, 10},
+                        {FileLineEnds::kAsWritten, 1000}, {FileLineEnds::kCrLf, 1000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::string name = path("full.lst");
+    ChildResult r = run_with_keys("", [&] {
+      signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit = {100, 100};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 98;
+      ListingOutput out;
+      if (select_output(name.c_str(), c.ends, &out) == kOutputNone) return 99;
+      for (int i = 0; i < c.lines; ++i) emit_text(&out, "a line of the listing\n");
+      return close_output(&out) ? 0 : 4;
+    });
+    EXPECT_EQ(r.code, 4);
+    EXPECT_LE(read_file(name).size(), 100u);
+  }
 }
 
 TEST_F(OutputTest, PrinterGetsTheBytesUnchanged) {

@@ -1,0 +1,45 @@
+// common/text_file.h: an output file for a listing or a list that the menu program reads.
+// A file is created in text mode, where every line feed written becomes CR LF as the menu program
+// expects, or with its bytes written exactly as given (a listing that writes its own CR LF).
+// Bytes are gathered in the record's buffer and written through the platform layer when it fills
+// and at close.
+// Guarantees:
+//   1. A write or close on a file that is not open does nothing and is no failure.
+//   2. Once a write to the file has failed, later writes are dropped, text_file_failed() says
+//      so, and text_file_close() reports the failure; the file is closed all the same.
+#ifndef VESPRA_COMMON_TEXT_FILE_H
+#define VESPRA_COMMON_TEXT_FILE_H
+
+#include <cstddef>
+
+constexpr int kTextFileBufferBytes = 4096;
+
+// How a file stores line feeds: each as CR LF (text mode), or as written.
+enum class FileLineEnds { kAsWritten, kCrLf };
+
+struct TextFile {
+  int handle = -1;        // platform handle, -1 while not open
+  bool failed = false;    // a write has failed since the file was created
+  FileLineEnds line_ends = FileLineEnds::kCrLf;
+  int used = 0;           // bytes waiting in buffer
+  char buffer[kTextFileBufferBytes];
+};
+
+// Creates (or empties) the file dos_name, its last component named as given. False when it
+// cannot be created; the record stays closed.
+bool text_file_create(TextFile* file, const char* dos_name,
+                      FileLineEnds line_ends = FileLineEnds::kCrLf);
+
+// Writes count bytes (in text mode each line feed as CR LF).
+void text_file_write(TextFile* file, const char* bytes, size_t count);
+
+// Writes a NUL-terminated text (in text mode each line feed as CR LF).
+void text_file_puts(TextFile* file, const char* text);
+
+// Whether a write to the file has failed since it was created.
+bool text_file_failed(const TextFile* file);
+
+// Writes the waiting bytes and closes the file. False when a write or the close failed.
+bool text_file_close(TextFile* file);
+
+#endif  // VESPRA_COMMON_TEXT_FILE_H
