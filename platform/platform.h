@@ -124,6 +124,9 @@ struct PlatFileStatus {
 
 // Size and time of last change of a file. Returns false (error 2 or 3) when it is not there.
 bool plat_file_status(const char* dos_name, PlatFileStatus* out);
+// Whether two names, found as an open finds them (case-blind), are one existing file: the same
+// name, or two names (links) of it. False when either is not there.
+bool plat_same_file(const char* dos_name_a, const char* dos_name_b);
 // The current local date and time.
 void plat_now(PlatTime* out);
 // A millisecond clock for waiting and timing.

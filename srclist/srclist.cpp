@@ -3,7 +3,8 @@
 // then cannot be opened), then the work block and the file; the heading, when wanted, takes the
 // first seven lines of the first screen page; each piece of the file becomes one line.
 // A destination that cannot be opened or written ends the run with kSrclistNoDestination and a
-// line on standard error, so a listing that did not arrive is never reported as listed.
+// line on standard error, so a listing that did not arrive is never reported as listed; so does
+// a destination file that is the file to list, which is refused before it is created.
 #include "srclist/srclist.h"
 
 #include <cstdio>
@@ -14,7 +15,12 @@
 
 namespace {
 
-bool choose_destination(const char* destination, SrclistRun* run) {
+bool choose_destination(const char* file_name, const char* destination, SrclistRun* run) {
+  // Creating a destination that is the file to list would empty it before it is read.
+  if (destination_mode(destination) == kOutputFile && plat_same_file(file_name, destination)) {
+    std::fprintf(stderr, "srclist: the destination %s is the file to list\n", destination);
+    return false;
+  }
   if (select_output(destination, FileLineEnds::kAsWritten, &run->output) != kOutputNone)
     return true;
   std::fprintf(stderr, "srclist: %s\n", run->output.error.c_str());
@@ -93,7 +99,7 @@ bool heading_argument_is_one(const char* text) {
 int run_srclist(int argc, const char* const* argv, SrclistRun* run) {
   if (argc < 2) return kSrclistNoFileName;                                    // 1
   run->heading_wanted = argc == 4 && heading_argument_is_one(argv[3]);        // 2
-  if (!choose_destination(argc >= 3 ? argv[2] : nullptr, run))                // 3
+  if (!choose_destination(argv[1], argc >= 3 ? argv[2] : nullptr, run))       // 3
     return kSrclistNoDestination;
   if (!take_work_block(run)) return finish(run, kSrclistNoMemory);            // 4
   if (!open_source(argv[1], run)) return finish(run, kSrclistCannotOpen);     // 5

@@ -16,7 +16,8 @@ enum : int {
   kSrclistOk = 0,               // the whole file was listed
   kSrclistCannotOpen = 2,       // the file to list cannot be opened
   kSrclistNoMemory = 3,         // no memory for the work block
-  kSrclistNoDestination = 4,    // the destination cannot be opened, or writing to it failed
+  kSrclistNoDestination = 4,    // the destination cannot be opened or is the file to list, or
+                                // writing to it failed
   kSrclistStopped = 8,          // the user stopped the listing with Esc
   kSrclistNoFileName = 9,       // no file name given
 };

@@ -102,4 +102,18 @@ TEST_F(FilesTest, StatusClockAndVersion) {
   EXPECT_GE(plat_dos_version(), 330);
 }
 
+TEST_F(FilesTest, SameFileIsOneFileUnderAnyOfItsNames) {
+  write_file("Main.Cmd", "x");
+  write_file("other.cmd", "x");
+  std::filesystem::create_hard_link(path("Main.Cmd"), path("link.cmd"));
+  struct Case { const char* a; const char* b; bool same; };
+  const Case cases[] = {{"Main.Cmd", "Main.Cmd", true}, {"Main.Cmd", "MAIN.CMD", true},
+                        {"Main.Cmd", "link.cmd", true}, {"Main.Cmd", "other.cmd", false},
+                        {"Main.Cmd", "missing", false}, {"missing", "missing", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " " + c.b);
+    EXPECT_EQ(plat_same_file(path(c.a).c_str(), path(c.b).c_str()), c.same);
+  }
+}
+
 }  // namespace

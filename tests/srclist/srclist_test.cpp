@@ -168,6 +168,19 @@ TEST_F(SrclistTest, FailuresEndWithTheirExitCodes) {
   EXPECT_EQ(srclist({dir_, path("out.lst")}).code, kSrclistCannotOpen);  // a directory
 }
 
+// A destination that names the file to list (in any letter case, or through another link) is
+// refused before anything is created, so the file is not emptied and listed as empty.
+TEST_F(SrclistTest, DestinationThatIsTheFileToListIsRefused) {
+  std::string source = write_file("Prog.cmd", "LINE 1\r\n");
+  std::filesystem::create_hard_link(source, path("link.cmd"));
+  for (const std::string& destination : {source, path("PROG.CMD"), path("link.cmd")}) {
+    SCOPED_TRACE(destination);
+    EXPECT_EQ(srclist({source, destination}).code, kSrclistNoDestination);
+    EXPECT_EQ(read_file(source), "LINE 1\r\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(path("PROG.CMD")));
+}
+
 TEST_F(SrclistTest, EscAtThePromptOnATerminalStopsWithExitCode8) {
   std::string text;
   for (int i = 1; i <= 60; ++i) text += "LINE " + std::to_string(i) + "\r\n";
