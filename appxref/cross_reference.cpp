@@ -44,21 +44,21 @@ void sort_records(std::vector<XrefRecord>* records) {
   });
 }
 
-[[noreturn]] void fail_write(TextWriter* writer) {
-  writer_close(writer);
+[[noreturn]] void fail_write(TextFile* writer) {
+  text_file_close(writer);
   fatal(4);
 }
 
 // Writes the dump of the tree; false when the file cannot be written.
 bool write_dump(const CallTree& tree) {
-  TextWriter dump;
-  if (!writer_create(&dump, kDumpFile)) return false;
+  TextFile dump;
+  if (!text_file_create(&dump, kDumpFile)) return false;
   for (int32_t index : walk_call_tree(tree)) {
     const CallNode& node = tree.nodes[index];
     if (node.kind == kKindLevelEnd) continue;
-    for (const std::string& line : dump_group(node)) writer_put(&dump, line + "\n");
+    for (const std::string& line : dump_group(node)) text_file_put(&dump, line + "\n");
   }
-  return writer_close(&dump);
+  return text_file_close(&dump);
 }
 
 // Reads the dump back, group by group, into records.
@@ -170,8 +170,8 @@ void write_cross_reference(AppxrefRun* run) {
   if (!write_dump(run->tree) || !read_dump(&records)) fail_write(&run->xref_out);
   sort_records(&records);
   bool entries = false;
-  writer_put(&run->xref_out, cross_reference_lines(records, run->config.xref_width, &entries));
-  if (!writer_ok(&run->xref_out)) fail_write(&run->xref_out);
+  text_file_put(&run->xref_out, cross_reference_lines(records, run->config.xref_width, &entries));
+  if (text_file_failed(&run->xref_out)) fail_write(&run->xref_out);
   run->xref_non_empty = entries;
   run->xref_records = std::move(records);
 }

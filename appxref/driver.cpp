@@ -76,7 +76,7 @@ void add_start_node(AppxrefRun* run) {  // 5
 }
 
 void open_error_list(AppxrefRun* run) {  // 6
-  if (!writer_create(&run->error_list, kErrorListFile)) fatal(4);
+  if (!text_file_create(&run->error_list, kErrorListFile)) fatal(4);
 }
 
 // The file date text and size of the start file, and the run date.
@@ -102,7 +102,7 @@ void describe_start_file(AppxrefRun* run) {  // 7
 }
 
 void write_error_list_heading(AppxrefRun* run) {  // 8
-  writer_put(&run->error_list, error_list_heading(run));
+  text_file_put(&run->error_list, error_list_heading(run));
   run->errors.errors_written = false;
 }
 
@@ -127,27 +127,27 @@ void analyse(AppxrefRun* run) {  // 10
 }
 
 void open_output_file(AppxrefRun* run) {  // 11
-  if (!writer_append(&run->output, run->config.output_name)) fatal(4);
+  if (!text_file_append(&run->output, run->config.output_name.c_str())) fatal(4);
   take_dates(run);
 }
 
 void write_call_tree_section(AppxrefRun* run) {  // 13
-  writer_put(&run->output, call_tree_heading(run));
-  if (!writer_ok(&run->output)) fatal(4);
+  text_file_put(&run->output, call_tree_heading(run));
+  if (text_file_failed(&run->output)) fatal(4);
   write_call_tree(run);
 }
 
 void write_cross_reference_section(AppxrefRun* run) {  // 14
-  if (!writer_create(&run->xref_out, kXrefFile)) fatal(4);
-  writer_put(&run->xref_out, cross_reference_heading(run));
-  if (!writer_ok(&run->xref_out)) fatal(4);
+  if (!text_file_create(&run->xref_out, kXrefFile)) fatal(4);
+  text_file_put(&run->xref_out, cross_reference_heading(run));
+  if (text_file_failed(&run->xref_out)) fatal(4);
   write_cross_reference(run);
 }
 
 void close_listings(AppxrefRun* run) {  // 15
-  writer_put(&run->error_list, "\x11" "EB\x10\n");
-  bool error_list_ok = writer_close(&run->error_list);
-  bool xref_ok = writer_close(&run->xref_out);
+  text_file_put(&run->error_list, "\x11" "EB\x10\n");
+  bool error_list_ok = text_file_close(&run->error_list);
+  bool xref_ok = text_file_close(&run->xref_out);
   if (!error_list_ok || !xref_ok) fatal(4);
 }
 
@@ -157,7 +157,7 @@ void append_listings(AppxrefRun* run) {  // 16
 }
 
 int finish_run(AppxrefRun* run) {  // 17
-  if (!writer_close(&run->output)) fatal(4);
+  if (!text_file_close(&run->output)) fatal(4);
   return run->exit_status;
 }
 

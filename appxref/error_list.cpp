@@ -48,7 +48,7 @@ void write_error_entry(AppxrefRun* run) {
     std::snprintf(numbers, sizeof numbers, " %-5d ", static_cast<int>(entry.line));
     std::string name = entry.file_name;
     name.resize(9, ' ');
-    writer_put(&run->error_list, entry.label + "\n" + name + numbers + entry.text +
+    text_file_put(&run->error_list, entry.label + "\n" + name + numbers + entry.text +
                                      "\n\x11" "EB\x10\n\x11" "SB\x10");
     errors->entries.push_back(std::move(entry));
   }

@@ -32,8 +32,8 @@ std::string upper_text(const std::string& text) {
   return out;
 }
 
-void check_written(const TextWriter* writer) {
-  if (!writer_ok(writer)) fatal(4);
+void check_written(const TextFile* writer) {
+  if (text_file_failed(writer)) fatal(4);
 }
 
 }  // namespace
@@ -51,7 +51,7 @@ std::string call_tree_lines(const AppxrefRun* run) {
 }
 
 void write_call_tree(AppxrefRun* run) {
-  writer_put(&run->output, call_tree_lines(run));
+  text_file_put(&run->output, call_tree_lines(run));
   check_written(&run->output);
 }
 
@@ -69,23 +69,23 @@ std::vector<std::string> file_list(AppxrefRun* run) {
 }
 
 void write_file_list(AppxrefRun* run) {
-  TextWriter list;
-  if (!writer_create(&list, "KY_files.tmp")) fatal(4);
-  for (const std::string& name : file_list(run)) writer_put(&list, name + "\n");
-  if (!writer_close(&list)) fatal(4);
+  TextFile list;
+  if (!text_file_create(&list, "KY_files.tmp")) fatal(4);
+  for (const std::string& name : file_list(run)) text_file_put(&list, name + "\n");
+  if (!text_file_close(&list)) fatal(4);
 }
 
-void append_file(TextWriter* output, const std::string& name) {
+void append_file(TextFile* output, const std::string& name) {
   TextReader input;
   if (!reader_open(&input, name)) return;
   std::string block;
   for (int c; (c = reader_get(&input)) >= 0;) {
     block.push_back(static_cast<char>(c));
     if (block.size() >= 65536) {
-      writer_put(output, block);
+      text_file_put(output, block);
       block.clear();
     }
   }
-  writer_put(output, block);
+  text_file_put(output, block);
   reader_close(&input);
 }

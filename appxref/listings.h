@@ -22,6 +22,6 @@ void write_call_tree(AppxrefRun* run);
 std::vector<std::string> file_list(AppxrefRun* run);
 void write_file_list(AppxrefRun* run);
 // Copies a text file to the end of the output; nothing when it cannot be opened.
-void append_file(TextWriter* output, const std::string& name);
+void append_file(TextFile* output, const std::string& name);
 
 #endif  // VESPRA_APPXREF_LISTINGS_H

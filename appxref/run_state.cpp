@@ -14,9 +14,9 @@ AppxrefRun::~AppxrefRun() {
 
 void close_run_files(AppxrefRun* run) {
   for (FileFrame& frame : run->files.frames) reader_close(&frame.stream);
-  writer_close(&run->error_list);
-  writer_close(&run->output);
-  writer_close(&run->xref_out);
+  text_file_close(&run->error_list);
+  text_file_close(&run->output);
+  text_file_close(&run->xref_out);
 }
 
 void reset_run(AppxrefRun* run) {
@@ -37,9 +37,9 @@ void reset_run(AppxrefRun* run) {
   run->actions = ActionContext{};
   run->xref_records.clear();
   run->xref_non_empty = false;
-  run->error_list = TextWriter{};
-  run->output = TextWriter{};
-  run->xref_out = TextWriter{};
+  run->error_list = TextFile{};
+  run->output = TextFile{};
+  run->xref_out = TextFile{};
 }
 
 const char* message(const AppxrefRun* run, int slot) {

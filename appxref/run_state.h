@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "appxref/text_files.h"
+#include "common/text_file.h"
 #include "common/messages.h"
 #include "platform/platform.h"
 
@@ -220,9 +221,9 @@ struct AppxrefRun {
   ActionContext actions;
   std::vector<XrefRecord> xref_records;  // as listed in the cross-reference
   bool xref_non_empty = false;
-  TextWriter error_list;          // "errlist.txt"
-  TextWriter output;              // the main output file
-  TextWriter xref_out;            // "xrefout.txt"
+  TextFile error_list;            // "errlist.txt"
+  TextFile output;                // the main output file
+  TextFile xref_out;              // "xrefout.txt"
 
   AppxrefRun();
   ~AppxrefRun();

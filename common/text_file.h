@@ -1,8 +1,8 @@
 // common/text_file.h: an output file for a listing or a list that the menu program reads.
-// A file is created in text mode, where every line feed written becomes CR LF as the menu program
-// expects, or with its bytes written exactly as given (a listing that writes its own CR LF).
-// Bytes are gathered in the record's buffer and written through the platform layer when it fills
-// and at close.
+// A file is created (or opened for appending) in text mode, where every line feed written becomes
+// CR LF as the menu program expects, or with its bytes written exactly as given (a listing that
+// writes its own CR LF). Bytes are gathered in the record's buffer and written through the
+// platform layer when it fills and at close.
 // Guarantees:
 //   1. A write or close on a file that is not open does nothing and is no failure.
 //   2. Once a write to the file has failed, later writes are dropped, text_file_failed() says
@@ -11,6 +11,7 @@
 #define VESPRA_COMMON_TEXT_FILE_H
 
 #include <cstddef>
+#include <string_view>
 
 constexpr int kTextFileBufferBytes = 4096;
 
@@ -25,18 +26,26 @@ struct TextFile {
   char buffer[kTextFileBufferBytes];
 };
 
-// Creates (or empties) the file dos_name, its last component named as given. False when it
-// cannot be created; the record stays closed.
+// Creates (or empties) the file dos_name, its last component named as given. A file still open
+// in the record is closed first. False when it cannot be created; the record stays closed.
 bool text_file_create(TextFile* file, const char* dos_name,
+                      FileLineEnds line_ends = FileLineEnds::kCrLf);
+
+// Opens the file dos_name for writing at its end, or creates it when it is missing. A file still
+// open in the record is closed first. False for a directory or a file that cannot be opened.
+bool text_file_append(TextFile* file, const char* dos_name,
                       FileLineEnds line_ends = FileLineEnds::kCrLf);
 
 // Writes count bytes (in text mode each line feed as CR LF).
 void text_file_write(TextFile* file, const char* bytes, size_t count);
 
-// Writes a NUL-terminated text (in text mode each line feed as CR LF).
-void text_file_puts(TextFile* file, const char* text);
+// Writes a text (in text mode each line feed as CR LF).
+void text_file_put(TextFile* file, std::string_view text);
 
-// Whether a write to the file has failed since it was created.
+bool text_file_is_open(const TextFile* file);
+
+// Whether a write to the file has failed since it was created. Bytes are written in blocks, so a
+// failure shows once the block holding them was written, and at the latest in text_file_close().
 bool text_file_failed(const TextFile* file);
 
 // Writes the waiting bytes and closes the file. False when a write or the close failed.

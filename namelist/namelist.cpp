@@ -152,8 +152,8 @@ Gathered gather_names(NamelistRun* run) {
 
 void write_heading(int slot, NamelistRun* run) {
   const char* heading = run->message_slots[slot];
-  text_file_puts(&run->list_file, heading != nullptr ? heading : "");
-  text_file_puts(&run->list_file, "\n");
+  text_file_put(&run->list_file, heading != nullptr ? heading : "");
+  text_file_put(&run->list_file, "\n");
 }
 
 // Each name as stored, up to its 8th byte or a NUL before it.
@@ -163,14 +163,14 @@ void write_names(NamelistRun* run) {
     size_t length = 0;
     while (length < kNameBytes && bytes[length] != '\0') ++length;
     text_file_write(&run->list_file, bytes, length);
-    text_file_puts(&run->list_file, "\n");
+    text_file_put(&run->list_file, "\n");
   }
 }
 
 void write_count(NamelistRun* run) {
   char text[16];
   std::snprintf(text, sizeof text, "%d", static_cast<int>(run->names.count));
-  text_file_puts(&run->count_file, text);
+  text_file_put(&run->count_file, text);
 }
 
 // 8.1-8.4 (and 9): the heading, the sorted distinct names and their count.
