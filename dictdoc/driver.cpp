@@ -57,8 +57,8 @@ void take_table_list(DictdocRun* run) {
   run->tables = static_cast<TableListEntry*>(Vqtablelist(run->db, nullptr));
   run->table_entries = 0;
   if (run->tables == nullptr) return;
-  while (run->table_entries < run->db->table_count && run->tables[run->table_entries].name[0] != '\0')
-    ++run->table_entries;
+  // The list holds one entry per table of the directory, a table with a blank name too.
+  run->table_entries = run->db->table_count > 0 ? run->db->table_count : 0;
   if (run->selector >= 0 && run->selector <= 2)
     std::stable_sort(run->tables, run->tables + run->table_entries,
                      [](const TableListEntry& a, const TableListEntry& b) {

@@ -127,6 +127,41 @@ end
   EXPECT_EQ(tables.find("[71]"), std::string::npos);
 }
 
+// A table whose name in the directory is blank (a damaged dictionary) is documented under the
+// empty name; the tables behind it, the rules table's row count and the rules are not lost.
+TEST_F(TablesReportTest, BlankTableNameHidesNothing) {
+  std::string db = build(R"(
+database T kind 1
+owner BOSS
+table AAA
+  column X integer
+end
+table BBB
+  column Y integer
+end
+rule 5 BBB "Y needed"
+  when Y GT 0
+end
+)");
+  std::vector<uint8_t> f1 = read_bytes(file("T", 1));
+  std::string bytes(f1.begin(), f1.end());
+  size_t at = bytes.find("AAA     ");
+  ASSERT_NE(at, std::string::npos);
+  std::fill(f1.begin() + static_cast<long>(at), f1.begin() + static_cast<long>(at) + 8, ' ');
+  write_bytes(file("T", 1), f1);
+  set_file_time(file("T", 1), 1994, 2, 7, 13, 5);
+
+  ASSERT_EQ(run(db, 1), kExitOk);
+  std::string tables = report();
+  EXPECT_NE(tables.find("\x11S1\x10[1]: [2]: NONE[3]: NONE\r\n"), std::string::npos);
+  EXPECT_NE(tables.find("\x11SW\x10  1  X         [9]\r\n"), std::string::npos);
+  EXPECT_NE(tables.find("\x11S1\x10[1]: BBB[2]: NONE[3]: NONE\r\n"), std::string::npos);
+  EXPECT_NE(tables.find("[17]: 0\r\n\r\n[71]5   : Y GT 0\r\n[72]Y needed"), std::string::npos);
+  std::remove((dir_ + "/REPORT.DOC").c_str());
+  ASSERT_EQ(run(db, 3), kExitOk);
+  EXPECT_NE(report().find("\x11SB\x10[71]5   : Y GT 0\r\n"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {
