@@ -38,7 +38,7 @@ std::string where_value(const DbHandle* db, const std::string& name) {
 }
 
 TablePasswords table_passwords(const DbHandle* db, const std::string& name) {
-  TablePasswords out;
+  TablePasswords out{std::string(kNameChars, ' '), std::string(kNameChars, ' ')};
   const std::string want = pad8(name);
   if (db == nullptr || db->tables == nullptr) return out;
   for (int i = 0; i < db->table_count; ++i) {
@@ -52,7 +52,8 @@ TablePasswords table_passwords(const DbHandle* db, const std::string& name) {
 }
 
 std::string shown_password(const std::string& password, bool show) {
-  if (show || password.empty() || password == "NONE") return password;
+  if (show || password.find_first_not_of(' ') == std::string::npos || password == "NONE")
+    return password;
   return "********";
 }
 

@@ -33,14 +33,14 @@ bool same8(const void* a, const void* b);
 std::string where_value(const DbHandle* db, const std::string& name);
 
 // The read and modify passwords of a table or view from the handle's table directory (exact,
-// blank-padded name comparison), trimmed; 8 blanks trimmed to "" when the name is not there.
+// blank-padded name comparison), trimmed; 8 blanks each when the name is not there.
 struct TablePasswords {
   std::string read;
   std::string modify;
 };
 TablePasswords table_passwords(const DbHandle* db, const std::string& name);
-// A password as a heading shows it: "" and "NONE" as they are, any other text as eight asterisks
-// unless show is set.
+// A password as a heading shows it: "", blanks and "NONE" as they are, any other text as eight
+// asterisks unless show is set.
 std::string shown_password(const std::string& password, bool show);
 
 // Opens the system table of exactly this name. Null when it cannot be opened, or when the

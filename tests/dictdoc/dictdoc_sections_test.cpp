@@ -100,6 +100,29 @@ TEST_F(SectionsTest, WholeReportOfAnEmptyDatabase) {
   expect_golden(report(), "empty_all.doc");
 }
 
+// VIEWS rows of a view that the table directory does not hold (a view dropped, its rows left):
+// each password shows as the 8 blanks nothing was found for, each line 16 blanks for the type.
+TEST_F(SectionsTest, ViewMissingFromTheDirectory) {
+  ASSERT_EQ(run(build(R"(
+database T kind 1
+owner BOSS
+table A
+  column X integer
+end
+table VIEWS
+  column VIEWNAME text 8
+  column VIEWCOL  text 8
+  column VIEWTAB  text 8
+  row GONE | X | A
+end
+)"), 2), kExitOk);
+  const std::string text = report();
+  const std::string blanks(8, ' ');
+  EXPECT_NE(text.find("\x11S1\x10[19]GONE[20]" + blanks + "[21]" + blanks + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\x11S2\x10[19]GONE[20]" + blanks + "[21]" + blanks + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\x11SW\x10  1  X" + std::string(27, ' ') + "A\r\n"), std::string::npos);
+}
+
 TEST_F(SectionsTest, SectionsWithoutEntries) {
   std::string db = build("database T kind 1\nowner BOSS\ntable A\n  column X integer\nend\n");
   for (int selector : {2, 3, 4, 5}) ASSERT_EQ(run(db, selector), kExitOk);
