@@ -33,10 +33,13 @@ int raw_peek(TextReader* reader) {
 
 bool reader_open(TextReader* reader, const std::string& dos_name) {
   reader_close(reader);
-  PlatFileStatus status;
-  if (plat_file_status(dos_name.c_str(), &status) && status.is_directory) return false;
   int handle = plat_open(dos_name.c_str(), kOpenReadDenyNone);
   if (handle < 0) return false;
+  PlatFileStatus status;
+  if (!plat_file_status(dos_name.c_str(), &status) || status.is_directory) {
+    plat_close(handle);
+    return false;
+  }
   reader->handle = handle;
   reader->buffer.assign(kReadBlock, 0);
   reader->pos = reader->len = 0;

@@ -38,6 +38,22 @@ for kind in forms reports; do
   tr -d '\r\032' <"$out/namelist/$kind/KY_FLBLD.LST" | sed 's/^/  /'
 done
 
+# appxref: the sample application samples/shop_app (its command files, its procedure file and its
+# TAVO.CFG) analysed from RUN SHOP.CMD in a copy under demo-out/shop_app, beside the program's
+# message file: call tree, cross-reference and error list in demo-out/shop_app/SHOPAPP.LST. The
+# sample has two deliberate faults (a missing command file, a missing procedure), so the exit code
+# is 2, the code of the last failed target.
+cp -r samples/shop_app "$out/shop_app"
+cp common/messages/ky_call.msg "$out/shop_app/"
+appxref_code=0
+(cd "$out/shop_app" && "$root/build/appxref/appxref" 80 1 1 SHOPAPP.LST "" SHOP.CMD) \
+  || appxref_code=$?
+echo
+echo "appxref: the sample application in demo-out/shop_app/SHOPAPP.LST (exit code $appxref_code);"\
+     "its call tree and error list, with the layout codes shown as {XX}:"
+tr '\021\020' '{}' <"$out/shop_app/SHOPAPP.LST" | tr -d '\r' |
+  sed -n '/^{EH}{TC}Call tree/,/^{SH}/p; /^{EH}{TC}Syntax/,$p' | sed '/^{SH}/d; s/^/  /'
+
 # srclist: a plain listing with its heading (destination a file, heading 1) of the sample
 # application's first command file, or of the sample's description while it has none.
 source_file=$(find samples -iname '*.cmd' -type f | LC_ALL=C sort | head -n 1)

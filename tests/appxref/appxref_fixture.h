@@ -91,8 +91,8 @@ class AppxrefDirTest : public ::testing::Test {
   }
 
   // The call tree's lines as written after its heading.
-  std::string tree_lines() const {
-    std::string out = read("OUT.LST");
+  std::string tree_lines(const std::string& output = "OUT.LST") const {
+    std::string out = read(output);
     size_t caption = out.find("\x11TC\x10");
     if (caption == std::string::npos) return "";
     size_t start = out.find("\r\n", caption) + 2;
