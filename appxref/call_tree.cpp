@@ -13,6 +13,19 @@ void init_call_tree(CallTree* tree) {
   tree->current = 0;
 }
 
+namespace {
+
+// Appends a node, links it from the current node (as its child or its next) and makes it current.
+void append_node(CallTree* tree, CallNode node, bool as_child) {
+  int32_t index = static_cast<int32_t>(tree->nodes.size());
+  tree->nodes.push_back(std::move(node));
+  if (as_child) tree->nodes[tree->current].child = index;
+  else tree->nodes[tree->current].next = index;
+  tree->current = index;
+}
+
+}  // namespace
+
 bool names_own_directory(const std::string& name) {
   return (!name.empty() && name[0] == '.') || name.find_first_of("\\/:") != std::string::npos;
 }
@@ -31,10 +44,7 @@ void add_call_child(AppxrefRun* run, const std::optional<std::string>& procedure
   node.file = names_own_directory(*file) ? *file : run->config.dir_prefix + *file;
   node.line = line;
   node.calling_file = calling_file;
-  int32_t index = static_cast<int32_t>(tree->nodes.size());
-  tree->nodes.push_back(std::move(node));
-  tree->nodes[tree->current].child = index;
-  tree->current = index;
+  append_node(tree, std::move(node), true);
 }
 
 void add_call_sibling(AppxrefRun* run, const std::optional<std::string>& procedure,
@@ -50,10 +60,7 @@ void add_call_sibling(AppxrefRun* run, const std::optional<std::string>& procedu
   node.kind = kind;
   node.line = line;
   node.calling_file = calling_file;
-  int32_t index = static_cast<int32_t>(tree->nodes.size());
-  tree->nodes.push_back(std::move(node));
-  tree->nodes[tree->current].next = index;
-  tree->current = index;
+  append_node(tree, std::move(node), false);
 }
 
 void close_call_level(CallTree* tree) {
@@ -62,10 +69,8 @@ void close_call_level(CallTree* tree) {
   CallNode node;
   node.parent = tree->nodes[anchor].parent;
   node.kind = kKindLevelEnd;
-  int32_t index = static_cast<int32_t>(tree->nodes.size());
-  tree->nodes.push_back(std::move(node));
-  tree->nodes[anchor].next = index;
-  tree->current = index;
+  tree->current = anchor;
+  append_node(tree, std::move(node), false);
 }
 
 std::vector<int32_t> walk_call_tree(const CallTree& tree) {

@@ -5,7 +5,8 @@
 // lists and sub-selects, COUNT and LIMIT (corrupt_where_fuzz), the same clauses behind a control
 // byte that picks the database, with and without small patches to File 2 and File 3
 // (deep_rows_fuzz), clauses over their tables (where_fuzz), texts of every type with and without
-// changed settings (text_to_value_fuzz) and small message files (messages_fuzz).
+// changed settings (text_to_value_fuzz), small message files (messages_fuzz) and small
+// applications of command files (appxref_fuzz).
 // Exit code 0, or 1 when a database cannot be built or a file cannot be written.
 #include <cstdint>
 #include <cstdio>
@@ -175,7 +176,7 @@ int main(int argc, char** argv) {
   const std::string root = argv[1];
   for (const char* target :
        {"open_db_fuzz", "corrupt_where_fuzz", "deep_rows_fuzz", "where_fuzz", "text_to_value_fuzz",
-        "messages_fuzz"})
+        "messages_fuzz", "appxref_fuzz"})
     std::filesystem::create_directories(root + "/" + target);
   bool ok = database_seeds(root);
   ok = deep_rows_seeds(root) && ok;
@@ -214,6 +215,31 @@ int main(int argc, char** argv) {
     std::vector<uint8_t> bytes{20};
     for (uint8_t c : bytes_of(file)) bytes.push_back(c);
     ok = ok && write_seed(root + "/messages_fuzz", n++, bytes);
+  }
+  // Small applications for appxref_fuzz: a control byte, then main.cmd, sub.cmd and procs.cmd
+  // separated by NUL bytes.
+  struct Application {
+    uint8_t mode;
+    const char* main;
+    const char* sub;
+    const char* procs;
+  };
+  const Application kApplications[] = {
+      {0x13, "RUN sub.cmd\nCHOOSE v FROM menu1 IN procs.cmd AT 2 3\nCOPY a.dat b.dat\nQUIT\n",
+       "DISPLAY x\nRUN gone.cmd USING a b\nLOAD t\n1 2\nEND\n", "$COMMAND\nmain\nQUIT\n"},
+      {0x1b, "RUN p IN procs.cmd;RUN sub.app\n", "DEFINE m\nRUN x +\n IN y\nEND\n",
+       "$COMMAND\nmain\nRUN q IN procs.cmd\nOUTPUT lpt1\n$COMMAND\nq\nRECORD OFF\n"},
+      {0x0b, "$COMMAND\nmain\nRUN sub.cmd", "*( comment (nested) ) x*(y) \"a b\" ;RUN",
+       "$COMMAND\nmain\nENTER f FROM d.dat\nRENAME a.cmd b.cmd\nPRINTER ON\nRUN\n"},
+  };
+  n = 0;
+  for (const Application& a : kApplications) {
+    std::vector<uint8_t> bytes{a.mode};
+    for (const char* part : {a.main, a.sub, a.procs}) {
+      if (part != a.main) bytes.push_back(0);
+      for (uint8_t c : bytes_of(part)) bytes.push_back(c);
+    }
+    ok = ok && write_seed(root + "/appxref_fuzz", n++, bytes);
   }
   return ok ? 0 : 1;
 }

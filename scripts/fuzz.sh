@@ -31,7 +31,7 @@ for t in "${targets[@]}"; do
   echo "== $t: $seconds s"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$build/fuzz/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 "${dict[@]}" \
-    -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 \
+    -artifact_prefix="$PWD/$build/artifacts/$t-" -print_final_stats=1 \
     "$build/corpus/$t" "$seeds/$t" "fuzz/corpus/$t" 2>&1 | tail -n 25
   [[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "== $t found a fault"; failed=1; }
 done

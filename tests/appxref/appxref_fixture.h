@@ -7,18 +7,14 @@
 #define VESPRA_TESTS_APPXREF_FIXTURE_H
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/time.h>
-#include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "appxref/driver.h"
 #include "appxref/run_state.h"
+#include "tests/support/temp_dir_test.h"
 
 // The labels of the test's message file, by slot.
 inline const std::vector<std::string>& test_messages() {
@@ -29,12 +25,10 @@ inline const std::vector<std::string>& test_messages() {
   return kMessages;
 }
 
-class AppxrefDirTest : public ::testing::Test {
+class AppxrefDirTest : public TempDirTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vespra_appxref_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    TempDirTest::SetUp();
     old_dir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
     std::string catalogue;
@@ -48,35 +42,17 @@ class AppxrefDirTest : public ::testing::Test {
     run_.options.now = PlatTime{1994, 2, 7, 9, 30, 0, 0, 1};
   }
   void TearDown() override {
+    reset_run(&run_);
     std::filesystem::current_path(old_dir_);
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    TempDirTest::TearDown();
   }
 
-  void write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::path p = std::filesystem::path(dir_) / name;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(std::filesystem::path(dir_) / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  bool exists(const std::string& name) const {
-    return std::filesystem::exists(std::filesystem::path(dir_) / name);
-  }
-  // Sets a file's time of last change to a local date and time.
+  void write(const std::string& name, const std::string& bytes) const { write_file(name, bytes); }
+  std::string read(const std::string& name) const { return read_file(path(name)); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
   void set_file_time(const std::string& name, int year, int month, int day, int hour,
                      int minute) const {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_isdst = -1;
-    struct timeval times[2] = {{std::mktime(&tm), 0}, {std::mktime(&tm), 0}};
-    ASSERT_EQ(utimes((dir_ + "/" + name).c_str(), times), 0);
+    set_time(path(name), year, month, day, hour, minute);
   }
 
   // Runs the analyser with the arguments after the program name.
@@ -116,7 +92,6 @@ class AppxrefDirTest : public ::testing::Test {
     return xref.substr(xref.find("\r\n", caption) + 2);
   }
 
-  std::string dir_;
   std::filesystem::path old_dir_;
   AppxrefRun run_;
 };
