@@ -1,6 +1,8 @@
 // dictdoc/computed_columns.cpp: finding and decoding a computed column's expression.
 #include "dictdoc/computed_columns.h"
 
+#include <algorithm>
+
 #include "dictdoc/names.h"
 
 namespace {
@@ -25,6 +27,7 @@ std::string operand_text(const RowView& row, long entry_offset) {
     }
   }
   std::string text(name, static_cast<size_t>(last + 1));
+  text.resize(std::min(text.size(), text.find('\0')));  // a NUL ends the name early
   if (row_word(row.bytes, static_cast<int>(entry_offset) + 8) > 0) return "'" + text + "'";
   return "." + text;
 }

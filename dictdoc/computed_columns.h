@@ -10,7 +10,7 @@
 // Guarantees:
 //   1. Decoding reads nothing outside the row; a piece that would leave the row ends the text.
 //   2. An operand's name keeps its first character even when it is a blank (an empty name is
-//      written as one blank).
+//      written as one blank); a NUL ends a name early, so the text never holds a NUL.
 #ifndef VESPRA_DICTDOC_COMPUTED_COLUMNS_H
 #define VESPRA_DICTDOC_COMPUTED_COLUMNS_H
 

@@ -91,8 +91,10 @@ FormRecord walk_form(const uint8_t* header, const std::function<const uint8_t*()
 }
 
 std::string form_line(const FormRecord& form) {
-  std::string line = form.name;
-  for (const std::string& t : form.tables) line += "  " + t;
+  // Every name ends at a NUL on its own, so a damaged name does not cut off the rest of the line.
+  auto text = [](const std::string& name) { return name.substr(0, name.find('\0')); };
+  std::string line = text(form.name);
+  for (const std::string& t : form.tables) line += "  " + text(t);
   return line;
 }
 

@@ -34,7 +34,7 @@ struct FormRecord {
 // bytes), or null at the end of the rows.
 FormRecord walk_form(const uint8_t* header, const std::function<const uint8_t*()>& fetch);
 
-// The form line of the report: the name, then two blanks and each table.
+// The form line of the report: the name, then two blanks and each table (each ending at a NUL).
 std::string form_line(const FormRecord& form);
 
 enum class ReadResult { kOk, kNoRow, kWhereFailed };

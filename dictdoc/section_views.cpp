@@ -84,7 +84,7 @@ int write_views_section(DictdocRun* run) {
     std::string where;
     int number = 0;
     for (const ViewLine& line : read_view_lines(run->db, stored)) {
-      report_printf(r, "%3d  %8s", ++number, line.column.c_str());
+      report_printf(r, "%3d  %8s", ++number, pad8(trim_name(line.column.c_str())).c_str());
       report_text(r, "  ");
       write_type(run, columns, line.column);
       report_printf(r, "  %s", line.tables[0].c_str());

@@ -102,6 +102,7 @@ TEST_F(SectionsTest, WholeReportOfAnEmptyDatabase) {
 
 // VIEWS rows of a view that the table directory does not hold (a view dropped, its rows left):
 // each password shows as the 8 blanks nothing was found for, each line 16 blanks for the type.
+// A view column padded with NULs is written like one padded with blanks.
 TEST_F(SectionsTest, ViewMissingFromTheDirectory) {
   ASSERT_EQ(run(build(R"(
 database T kind 1
@@ -114,13 +115,15 @@ table VIEWS
   column VIEWCOL  text 8
   column VIEWTAB  text 8
   row GONE | X | A
+  row GONE | hex:5900000000000000 | A
 end
 )"), 2), kExitOk);
   const std::string text = report();
   const std::string blanks(8, ' ');
   EXPECT_NE(text.find("\x11S1\x10[19]GONE[20]" + blanks + "[21]" + blanks + "\r\n"), std::string::npos);
   EXPECT_NE(text.find("\x11S2\x10[19]GONE[20]" + blanks + "[21]" + blanks + "\r\n"), std::string::npos);
-  EXPECT_NE(text.find("\x11SW\x10  1  X" + std::string(27, ' ') + "A\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\x11SW\x10  1  X" + std::string(27, ' ') + "A\r\n"
+                      "  2  Y" + std::string(27, ' ') + "A\r\n"), std::string::npos);
 }
 
 TEST_F(SectionsTest, SectionsWithoutEntries) {
@@ -208,6 +211,14 @@ TEST(FormWalk, CutOffFormStops) {
     EXPECT_FALSE(form.complete);
     EXPECT_EQ(form_line(form), keep == 1 ? "F       " : "F         TABLE1  ");
   }
+}
+
+// Names in FORMS rows end at a NUL, each on its own: the rest of the line stays.
+TEST(FormWalk, NamesEndAtANul) {
+  FormRecord form;
+  form.name = std::string("AB\0\0\0\0\0\0", 8);
+  form.tables = {std::string("T1\0\0\0\0\0\0", 8), "ORDERS  "};
+  EXPECT_EQ(form_line(form), "AB  T1  ORDERS  ");
 }
 
 }  // namespace

@@ -221,17 +221,20 @@ struct ExpressionRow {
 };
 
 TEST(DecodeComputedExpression, PiecesAndOperands) {
-  ExpressionRow row;
-  row.operand(1, "A       ", 1);
-  row.operand(2, "        ", 0);
-  row.operand(3, "QTY     ", 0);
-  // "x" (one character in one word), operand 0 (taken as entry 1), an empty piece, operand 2
-  // (a blank name: one blank after the dot), " + " (three characters in two words), operand 3.
-  row.expression({1, 'x', 0, 0, 2, 3, 0x2B20, 0x0020, 3});
-  EXPECT_EQ(decode_computed_expression(row.bytes.data(), 200), "x'A'.  + .QTY");
-  // The same row cut short: decoding stops where a piece would leave the row.
-  EXPECT_EQ(decode_computed_expression(row.bytes.data(), 108), "x'A'");
-  EXPECT_EQ(decode_computed_expression(row.bytes.data(), 20), "");
+  // Operand names padded with blanks, or with NULs, which end a name as its last non-blank does.
+  for (const char* pad : {"       ", "\0\0\0\0\0\0\0"}) {
+    ExpressionRow row;
+    row.operand(1, (std::string("A") + std::string(pad, 7)).c_str(), 1);
+    row.operand(2, "        ", 0);
+    row.operand(3, (std::string("QTY") + std::string(pad, 5)).c_str(), 0);
+    // "x" (one character in one word), operand 0 (taken as entry 1), an empty piece, operand 2
+    // (a blank name: one blank after the dot), " + " (three characters in two words), operand 3.
+    row.expression({1, 'x', 0, 0, 2, 3, 0x2B20, 0x0020, 3});
+    EXPECT_EQ(decode_computed_expression(row.bytes.data(), 200), "x'A'.  + .QTY");
+    // The same row cut short: decoding stops where a piece would leave the row.
+    EXPECT_EQ(decode_computed_expression(row.bytes.data(), 108), "x'A'");
+    EXPECT_EQ(decode_computed_expression(row.bytes.data(), 20), "");
+  }
 }
 
 TEST(DecodeComputedExpression, PositionsOutsideTheRowGiveNoText) {
