@@ -73,11 +73,13 @@ std::string decode_computed_expression(const uint8_t* bytes, int row_bytes) {
 }
 
 std::string computed_expression(DbHandle* db, const std::string& table, const std::string& column) {
+  std::string table_value, column_value;
+  if (!where_value(db, table, &table_value) || !where_value(db, column, &column_value))
+    return std::string();
   TableCursor* cursor = open_system_table(db, "COMPCOLS");
   if (cursor == nullptr) return std::string();
   std::string out;
-  std::string clause = "WHERE EXPREL EQ " + where_value(db, table) + " AND EXPATT EQ " +
-                       where_value(db, column);
+  std::string clause = "WHERE EXPREL EQ " + table_value + " AND EXPATT EQ " + column_value;
   int16_t code = 0;
   Vqwhere(cursor, clause.c_str());
   Vqstatus(&code);

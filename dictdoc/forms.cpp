@@ -100,11 +100,12 @@ std::string form_line(const FormRecord& form) {
 
 namespace {
 
-// FORMS or REPORTS opened anew with the selection of one name; null when either step fails.
-TableCursor* select_name(DbHandle* db, const char* table, const char* column, const std::string& name) {
+// FORMS or REPORTS opened anew with the selection of one value (where_value); null when either
+// step fails.
+TableCursor* select_name(DbHandle* db, const char* table, const char* column, const std::string& value) {
   TableCursor* cursor = open_system_table(db, table);
   if (cursor == nullptr) return nullptr;
-  std::string clause = std::string("WHERE ") + column + " EQ " + where_value(db, name);
+  std::string clause = std::string("WHERE ") + column + " EQ " + value;
   int16_t code = 0;
   Vqwhere(cursor, clause.c_str());
   Vqstatus(&code);
@@ -118,7 +119,9 @@ TableCursor* select_name(DbHandle* db, const char* table, const char* column, co
 }  // namespace
 
 ReadResult read_form(DbHandle* db, const std::string& name, FormRecord* form) {
-  TableCursor* cursor = select_name(db, "FORMS", "FNAME", name);
+  std::string value;
+  if (!where_value(db, name, &value)) return ReadResult::kNoRow;
+  TableCursor* cursor = select_name(db, "FORMS", "FNAME", value);
   if (cursor == nullptr) return ReadResult::kWhereFailed;
   std::vector<uint8_t> row = row_buffer_for(cursor);
   ReadResult result = ReadResult::kNoRow;
@@ -134,7 +137,9 @@ ReadResult read_form(DbHandle* db, const std::string& name, FormRecord* form) {
 }
 
 ReadResult read_report(DbHandle* db, const std::string& name, ReportRecord* report) {
-  TableCursor* cursor = select_name(db, "REPORTS", "RNAME", name);
+  std::string value;
+  if (!where_value(db, name, &value)) return ReadResult::kNoRow;
+  TableCursor* cursor = select_name(db, "REPORTS", "RNAME", value);
   if (cursor == nullptr) return ReadResult::kWhereFailed;
   std::vector<uint8_t> row = row_buffer_for(cursor);
   ReadResult result = ReadResult::kNoRow;

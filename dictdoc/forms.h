@@ -40,7 +40,8 @@ std::string form_line(const FormRecord& form);
 enum class ReadResult { kOk, kNoRow, kWhereFailed };
 
 // Selects the rows of form `name` (8 characters) in FORMS and walks the form from its first row.
-// kWhereFailed when FORMS cannot be opened again or the library rejects the selection.
+// kWhereFailed when FORMS cannot be opened again or the library rejects the selection; kNoRow
+// when no row is selected, also for a name that where_value() refuses.
 ReadResult read_form(DbHandle* db, const std::string& name, FormRecord* form);
 
 struct ReportRecord {

@@ -23,18 +23,24 @@ std::string pad8(const std::string& name) {
 
 bool same8(const void* a, const void* b) { return std::memcmp(a, b, kNameChars) == 0; }
 
-std::string where_value(const DbHandle* db, const std::string& name) {
-  char quote = '"';
-  if (db != nullptr && (db->settings.special_chars[4] & 0xFF) != 0)
-    quote = static_cast<char>(db->settings.special_chars[4]);
-  std::string text = trim_name(pad8(name).c_str());
+bool where_value(const DbHandle* db, const std::string& name, std::string* value) {
+  const std::string text = trim_name(pad8(name).c_str());
+  const char quote = db == nullptr ? '"' : static_cast<char>(db->settings.special_chars[4] & 0xFF);
+  if (quote == '\0') {  // nothing to quote with: the name must be one bare word as it stands
+    const std::string breaks{' ', static_cast<char>(db->settings.special_chars[0] & 0xFF),
+                             static_cast<char>(db->settings.special_chars[1] & 0xFF), '(', ')', '='};
+    if (text.find_first_of(breaks) != std::string::npos) return false;
+    *value = text;
+    return true;
+  }
   std::string out(1, quote);
   for (char c : text) {
     out += c;
     if (c == quote) out += quote;
   }
   out += quote;
-  return out;
+  *value = out;
+  return true;
 }
 
 TablePasswords table_passwords(const DbHandle* db, const std::string& name) {

@@ -3,9 +3,9 @@
 // matters) unless a routine says otherwise, and recognises a system table only under its exact
 // capital name.
 // Guarantees:
-//   1. where_value() quotes a name so that whatever it holds (blanks, delimiters, parentheses,
-//      quotes) stays one value of the clause; for an ordinary name the clause selects the same
-//      rows as the name written bare.
+//   1. where_value() makes a name one value of the clause whatever it holds (blanks, delimiters,
+//      parentheses, quotes), or refuses it; for an ordinary name the clause selects the same rows
+//      as the name written bare.
 //   2. open_system_table() hands out a cursor only on the table of exactly that name.
 //   3. Rows copied by copy_row() and fetch_row() are at least kMinRowBytes long, zero-filled
 //      behind the row, so fixed offsets can be read from any row without leaving the buffer.
@@ -28,9 +28,13 @@ std::string pad8(const std::string& name);
 // Exact comparison of two 8-byte fields.
 bool same8(const void* a, const void* b);
 
-// The name (at most 8 characters, trailing blanks dropped) as a quoted value of a WHERE clause,
-// in the database's quote character, with every quote inside doubled.
-std::string where_value(const DbHandle* db, const std::string& name);
+// The name (at most 8 characters, trailing blanks dropped) as one value of a WHERE clause, in
+// *value: quoted in the database's quote character with every quote inside doubled, or bare when
+// the database has no quote character (its fifth special character is NUL; a null db quotes with
+// '"'). False when it has none and the name holds a character that would end or split a bare
+// word (blank, the database's blank or delimiter character, "(", ")", "="): such a name cannot
+// be selected without changing the clause and counts as not found.
+bool where_value(const DbHandle* db, const std::string& name, std::string* value);
 
 // The read and modify passwords of a table or view from the handle's table directory (exact,
 // blank-padded name comparison), trimmed; 8 blanks each when the name is not there.

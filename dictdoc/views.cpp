@@ -15,10 +15,12 @@ std::string trimmed(const uint8_t* field) {
 
 std::vector<ViewLine> read_view_lines(DbHandle* db, const std::string& name) {
   std::vector<ViewLine> lines;
+  const std::string want = pad8(name);
+  std::string value;
+  if (!where_value(db, want, &value)) return lines;
   TableCursor* cursor = open_system_table(db, "VIEWS");
   if (cursor == nullptr) return lines;
-  const std::string want = pad8(name);
-  Vqwhere(cursor, ("WHERE VIEWNAME EQ " + where_value(db, want)).c_str());  // rows are checked below
+  Vqwhere(cursor, ("WHERE VIEWNAME EQ " + value).c_str());  // rows are checked below
   std::vector<uint8_t> row = row_buffer_for(cursor);
   while (fetch_row(cursor, &row)) {
     if (!same8(row.data(), want.data())) continue;
@@ -40,11 +42,13 @@ std::vector<ViewLine> read_view_lines(DbHandle* db, const std::string& name) {
 
 bool read_view_where(DbHandle* db, const std::string& name, std::vector<WhereToken>* tokens) {
   tokens->clear();
+  const std::string want = pad8(name);
+  std::string value;
+  if (!where_value(db, want, &value)) return false;
   TableCursor* cursor = open_system_table(db, "VIEWWHER");
   if (cursor == nullptr) return false;
-  const std::string want = pad8(name);
   int16_t code = 0;
-  Vqwhere(cursor, ("WHERE VIEWNAME = " + where_value(db, want)).c_str());
+  Vqwhere(cursor, ("WHERE VIEWNAME = " + value).c_str());
   Vqstatus(&code);
   const char* raw = code == 0 ? Vqnextrow(cursor) : nullptr;
   int length = 0;

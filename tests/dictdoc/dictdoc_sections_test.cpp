@@ -163,6 +163,43 @@ TEST_F(SectionsTest, UnreadableSettingsShowTheLastOptionOff) {
   EXPECT_NE(report().find("[69][66]\r\n[70][66]\r\n"), std::string::npos);
 }
 
+// A database without a quote character (its fifth special character NUL) cannot quote the names
+// spliced into its selections: they go in bare, so expressions, view lines, forms and reports are
+// still found.
+TEST_F(SectionsTest, DatabaseWithoutAQuoteCharacter) {
+  std::string db = build(R"(
+database T kind 1
+owner BOSS
+set special_chars " ,$;Q+"
+table ORDERS
+  column QTY   integer
+  column TOTAL dollar
+end
+view V
+  column TOTAL from ORDERS
+end
+computed ORDERS TOTAL = .QTY * 2
+form F1
+  table ORDERS fields 1
+end
+report R1 ORDERS
+)");
+  std::vector<uint8_t> f1 = read_bytes(file("T", 1));
+  const std::string words("\x20\0\x2c\0\x24\0\x3b\0Q\0\x2b\0", 12);  // one word a character
+  const size_t at = std::string(f1.begin(), f1.end()).find(words);
+  ASSERT_NE(at, std::string::npos);
+  f1[at + 8] = 0;
+  write_bytes(file("T", 1), f1);
+  set_file_time(file("T", 1), 1994, 2, 7, 13, 5);
+
+  ASSERT_EQ(run(db, 0), kExitOk);
+  const std::string text = report();
+  for (const char* line : {"  2  TOTAL     [14]\r\n             = .QTY * 2\r\n",
+                           "\x11SW\x10  1  TOTAL     [14]          ORDERS\r\n             = .QTY * 2\r\n",
+                           "\x11SB\x10" "F1        ORDERS  \r\n", "\x11SB\x10" "R1        ORDERS  \r\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+}
+
 // A FORMS or REPORTS table without its name column: the library rejects the selection.
 TEST_F(SectionsTest, RejectedSelectionsEndTheRun) {
   std::string db = build(R"(
