@@ -79,7 +79,8 @@ std::string computed_expression(DbHandle* db, const std::string& table, const st
   TableCursor* cursor = open_system_table(db, "COMPCOLS");
   if (cursor == nullptr) return std::string();
   std::string out;
-  std::string clause = "WHERE EXPREL EQ " + table_value + " AND EXPATT EQ " + column_value;
+  std::string clause =
+      where_clause(db, {"EXPREL", "EQ", table_value, "AND", "EXPATT", "EQ", column_value});
   int16_t code = 0;
   Vqwhere(cursor, clause.c_str());
   Vqstatus(&code);

@@ -105,7 +105,7 @@ namespace {
 TableCursor* select_name(DbHandle* db, const char* table, const char* column, const std::string& value) {
   TableCursor* cursor = open_system_table(db, table);
   if (cursor == nullptr) return nullptr;
-  std::string clause = std::string("WHERE ") + column + " EQ " + value;
+  std::string clause = where_clause(db, {column, "EQ", value});
   int16_t code = 0;
   Vqwhere(cursor, clause.c_str());
   Vqstatus(&code);

@@ -43,6 +43,26 @@ bool where_value(const DbHandle* db, const std::string& name, std::string* value
   return true;
 }
 
+std::string where_clause(const DbHandle* db, std::initializer_list<std::string> words) {
+  char separator = ' ';
+  if (db != nullptr) {
+    const char quote = static_cast<char>(db->settings.special_chars[4] & 0xFF);
+    auto usable = [quote](char c) {
+      return c != '\0' && c != quote && !std::isalnum(static_cast<unsigned char>(c)) && c != '(' &&
+             c != ')' && c != '=';
+    };
+    const char blank = static_cast<char>(db->settings.special_chars[0] & 0xFF);
+    const char delimiter = static_cast<char>(db->settings.special_chars[1] & 0xFF);
+    if (usable(blank))
+      separator = blank;
+    else if (usable(delimiter))
+      separator = delimiter;
+  }
+  std::string clause = "WHERE";
+  for (const std::string& w : words) clause += separator + w;
+  return clause;
+}
+
 TablePasswords table_passwords(const DbHandle* db, const std::string& name) {
   TablePasswords out{std::string(kNameChars, ' '), std::string(kNameChars, ' ')};
   const std::string want = pad8(name);

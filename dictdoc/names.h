@@ -13,6 +13,7 @@
 #define VESPRA_DICTDOC_NAMES_H
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ bool same8(const void* a, const void* b);
 // word (blank, the database's blank or delimiter character, "(", ")", "="): such a name cannot
 // be selected without changing the clause and counts as not found.
 bool where_value(const DbHandle* db, const std::string& name, std::string* value);
+
+// A WHERE clause: "WHERE" and each of words (names, keywords and where_value() values), every
+// one after a separator. The library separates words by the database's blank and delimiter
+// characters, so the separator is the first of these that cannot be taken for part of a word
+// (NUL, letters, digits, "(", ")", "=" and the quote character can); a blank when neither can
+// be used, or for a null db.
+std::string where_clause(const DbHandle* db, std::initializer_list<std::string> words);
 
 // The read and modify passwords of a table or view from the handle's table directory (exact,
 // blank-padded name comparison), trimmed; 8 blanks each when the name is not there.

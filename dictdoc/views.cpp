@@ -20,7 +20,7 @@ std::vector<ViewLine> read_view_lines(DbHandle* db, const std::string& name) {
   if (!where_value(db, want, &value)) return lines;
   TableCursor* cursor = open_system_table(db, "VIEWS");
   if (cursor == nullptr) return lines;
-  Vqwhere(cursor, ("WHERE VIEWNAME EQ " + value).c_str());  // rows are checked below
+  Vqwhere(cursor, where_clause(db, {"VIEWNAME", "EQ", value}).c_str());  // rows are checked below
   std::vector<uint8_t> row = row_buffer_for(cursor);
   while (fetch_row(cursor, &row)) {
     if (!same8(row.data(), want.data())) continue;
@@ -48,7 +48,7 @@ bool read_view_where(DbHandle* db, const std::string& name, std::vector<WhereTok
   TableCursor* cursor = open_system_table(db, "VIEWWHER");
   if (cursor == nullptr) return false;
   int16_t code = 0;
-  Vqwhere(cursor, ("WHERE VIEWNAME = " + value).c_str());
+  Vqwhere(cursor, where_clause(db, {"VIEWNAME", "=", value}).c_str());
   Vqstatus(&code);
   const char* raw = code == 0 ? Vqnextrow(cursor) : nullptr;
   int length = 0;

@@ -185,4 +185,16 @@ TEST(WhereValue, NamesBecomeOneValue) {
   }
 }
 
+// The words of a clause are separated by the database's blank character, or by its delimiter
+// when the blank character could be part of a word.
+TEST(WhereClause, WordsSeparatedByTheDatabasesOwnCharacter) {
+  EXPECT_EQ(where_clause(nullptr, {"FNAME", "EQ", "\"F\""}), "WHERE FNAME EQ \"F\"");
+  DbHandle db{};
+  const int16_t chars[6] = {'X', ';', '$', ';', '\'', '+'};
+  std::copy(chars, chars + 6, db.settings.special_chars);
+  EXPECT_EQ(where_clause(&db, {"FNAME", "EQ", "'F'"}), "WHERE;FNAME;EQ;'F'");
+  db.settings.special_chars[0] = '_';
+  EXPECT_EQ(where_clause(&db, {"FNAME", "EQ", "'F'"}), "WHERE_FNAME_EQ_'F'");
+}
+
 }  // namespace

@@ -163,20 +163,26 @@ TEST_F(SectionsTest, UnreadableSettingsShowTheLastOptionOff) {
   EXPECT_NE(report().find("[69][66]\r\n[70][66]\r\n"), std::string::npos);
 }
 
-// A database without a quote character (its fifth special character NUL) cannot quote the names
-// spliced into its selections: they go in bare, so expressions, view lines, forms and reports are
-// still found.
-TEST_F(SectionsTest, DatabaseWithoutAQuoteCharacter) {
-  std::string db = build(R"(
+// The selections of the documenter in databases with other special characters: one without a
+// quote character (its fifth special character NUL, so names go in bare), one whose blank and
+// delimiter characters, which separate the words of a clause, are "_" and ";". Expressions, view
+// lines and WHERE clauses, forms and reports are found in both.
+TEST_F(SectionsTest, DatabasesWithOtherSpecialCharacters) {
+  struct Case { const char* special_chars; bool no_quote; };
+  for (const Case& c : {Case{" ,$;Q+", true}, Case{"_;$;'+", false}}) {
+    SCOPED_TRACE(c.special_chars);
+    std::string db = build(std::string(R"(
 database T kind 1
 owner BOSS
-set special_chars " ,$;Q+"
+set special_chars ")") + c.special_chars + R"("
 table ORDERS
   column QTY   integer
   column TOTAL dollar
 end
 view V
+  column QTY   from ORDERS
   column TOTAL from ORDERS
+  where QTY GT 1
 end
 computed ORDERS TOTAL = .QTY * 2
 form F1
@@ -184,20 +190,26 @@ form F1
 end
 report R1 ORDERS
 )");
-  std::vector<uint8_t> f1 = read_bytes(file("T", 1));
-  const std::string words("\x20\0\x2c\0\x24\0\x3b\0Q\0\x2b\0", 12);  // one word a character
-  const size_t at = std::string(f1.begin(), f1.end()).find(words);
-  ASSERT_NE(at, std::string::npos);
-  f1[at + 8] = 0;
-  write_bytes(file("T", 1), f1);
-  set_file_time(file("T", 1), 1994, 2, 7, 13, 5);
-
-  ASSERT_EQ(run(db, 0), kExitOk);
-  const std::string text = report();
-  for (const char* line : {"  2  TOTAL     [14]\r\n             = .QTY * 2\r\n",
-                           "\x11SW\x10  1  TOTAL     [14]          ORDERS\r\n             = .QTY * 2\r\n",
-                           "\x11SB\x10" "F1        ORDERS  \r\n", "\x11SB\x10" "R1        ORDERS  \r\n"})
-    EXPECT_NE(text.find(line), std::string::npos) << line;
+    if (c.no_quote) {
+      std::vector<uint8_t> f1 = read_bytes(file("T", 1));
+      const std::string words("\x20\0\x2c\0\x24\0\x3b\0Q\0\x2b\0", 12);  // one word a character
+      const size_t at = std::string(f1.begin(), f1.end()).find(words);
+      ASSERT_NE(at, std::string::npos);
+      f1[at + 8] = 0;
+      write_bytes(file("T", 1), f1);
+      set_file_time(file("T", 1), 1994, 2, 7, 13, 5);
+    }
+    std::remove((dir_ + "/REPORT.DOC").c_str());
+    ASSERT_EQ(run(db, 0), kExitOk);
+    const std::string text = report();
+    const std::string gap(10, ' ');
+    for (const std::string& line :
+         {std::string("  2  TOTAL     [14]\r\n             = .QTY * 2\r\n"),
+          "\x11SW\x10  1  QTY       [9]" + gap + "ORDERS\r\n  2  TOTAL     [14]" + gap +
+              "ORDERS\r\n             = .QTY * 2\r\n\r\nWHERE: QTY GT 1 \r\n",
+          std::string("\x11SB\x10" "F1        ORDERS  \r\n"), std::string("\x11SB\x10" "R1        ORDERS  \r\n")})
+      EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
 }
 
 // A FORMS or REPORTS table without its name column: the library rejects the selection.
