@@ -53,6 +53,9 @@ int16_t open_command_file(AppxrefRun* run, const std::optional<std::string>& pro
   if (!config->call_tree_wanted && config->xref_level > 1 && files->parsing_started)
     return kOpenNotFollowed;
   if (files->depth >= kMaxDepth) return kOpenTooDeep;
+  // Past the read budget further targets are refused like too deep a nesting, so an application
+  // whose files run each other over and over still ends (and says where it stopped).
+  if (files->parsing_started && files->chars_read > run->options.read_budget) return kOpenTooDeep;
   map_extension(config, file_name);
   std::string path = names_own_directory(*file_name) ? *file_name : config->dir_prefix + *file_name;
   if (is_recursive(run, procedure, *file_name)) return kOpenRecursive;

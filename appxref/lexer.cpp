@@ -194,6 +194,7 @@ int read_char(AppxrefRun* run) {
     return kEndChar;
   }
   int c = reader_get(&frame->stream);
+  run->files.chars_read++;
   if (c < 0) {
     c = kEndChar;
   } else if (c == '\r') {

@@ -30,6 +30,7 @@ void reset_run(AppxrefRun* run) {
   run->lexer = LexerState{};
   for (FileFrame& frame : run->files.frames) frame = FileFrame{};
   run->files.depth = 0;
+  run->files.chars_read = 0;
   run->files.parsing_started = false;
   run->files.eof_pending = false;
   init_call_tree(&run->tree);

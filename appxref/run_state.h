@@ -138,6 +138,7 @@ struct FileFrame {
 struct FileStack {
   std::array<FileFrame, kMaxDepth> frames;
   int depth = 0;                  // frames in use; frames[depth - 1] is read
+  int64_t chars_read = 0;         // characters read from command files in this run
   bool parsing_started = false;
   bool eof_pending = false;       // the parser reduced the end-of-file mark of the top file
 };
@@ -202,9 +203,15 @@ struct ActionContext {
   int64_t tokens_read = 0;
 };
 
-// Test hooks; a real run leaves them empty.
+// Characters of command text an analysis may read before it stops following further targets.
+// Every call is followed, so files that run each other many times over nine levels would take
+// the number of calls to the ninth power; no real application comes near this.
+constexpr int64_t kDefaultReadBudget = int64_t{1} << 30;
+
+// Settings of a run that are not arguments; a real run keeps the defaults.
 struct AppxrefOptions {
-  std::optional<PlatTime> now;    // the run date
+  std::optional<PlatTime> now;    // the run date (tests); the clock when empty
+  int64_t read_budget = kDefaultReadBudget;
 };
 
 struct AppxrefRun {

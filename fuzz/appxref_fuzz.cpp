@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static AppxrefRun run;
   if (!ready) {
     set_up();
+    run.options.read_budget = 1 << 16;  // inputs that call themselves over and over stay quick
     ready = true;
   }
   if (size == 0) return 0;

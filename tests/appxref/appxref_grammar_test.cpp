@@ -184,6 +184,25 @@ TEST_F(AppxrefGrammarTest, RecursionIsRefusedButAnotherProcedureOfTheSameFileRun
   EXPECT_EQ(nodes()[2], "257 b procs.cmd procs.cmd 3");
 }
 
+// Every call is followed, so procedures that run each other ten times over eight levels would be
+// read 10^8 times; past the read budget further targets are refused as nested too deeply.
+TEST_F(AppxrefGrammarTest, ReadBudgetStopsRunawayExpansion) {
+  std::string procs;
+  for (int level = 1; level <= 8; ++level) {
+    procs += "$COMMAND\np" + std::to_string(level) + "\n";
+    for (int call = 0; call < 10; ++call)
+      procs += "RUN p" + std::to_string(level + 1) + " IN procs.cmd\n";
+  }
+  write("procs.cmd", procs + "$COMMAND\np9\nQUIT\n");
+  write("main.cmd", "RUN p1 IN procs.cmd\nDISPLAY after\n");
+  run_.options.read_budget = 20000;
+  EXPECT_EQ(run_plain("main.cmd"), 0);
+  ASSERT_FALSE(run_.errors.entries.empty());
+  EXPECT_EQ(run_.errors.entries[0].label, "too deep");
+  EXPECT_LT(run_.files.chars_read, 40000);
+  EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
+}
+
 // A failed procedure search closes the file and leaves the caller's next statement to be read as
 // if no search had happened.
 TEST_F(AppxrefGrammarTest, MissingProcedureLeavesTheCallerAsItWas) {
