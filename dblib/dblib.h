@@ -1,15 +1,34 @@
 /* dblib/dblib.h: the public interface of dblib, the read-only VESPRA database library.
  *
- * Usable from C and C++: plain structs, fixed-width integers, extern "C" entry points.
+ * Usable from C and C++: plain structs, fixed-width integers, extern "C" entry points. Link with
+ * the one library dblib (pkg-config dblib, or find_package(dblib) and dblib::dblib in CMake).
  * A program calls Vqstart() once, opens a database with Vqopendb(), lists its dictionary with
  * Vqtablelist() and Vqcolumnlist(), and reads rows through a TableCursor (Vqopentable(),
- * Vqwhere(), Vqnextrow(), Vqfetch(), Vqclosetable()). After every call that can fail it asks
- * Vqstatus() for the library's one status word.
+ * Vqwhere(), Vqnextrow(), Vqfetch(), Vqclosetable()); the value calls (Vqisnull() ... Vqtext())
+ * read the values of a row. After every call that can fail it asks Vqstatus() for the library's
+ * one status word.
  *
  * Ownership: arrays returned by Vqtablelist() and Vqcolumnlist() belong to the caller, who frees
  * them with Vqfree(); a row returned by Vqnextrow() lies in the cursor's buffer and is valid until
- * the next call on that cursor; a cursor lives until Vqclosetable(); a DbHandle lives until the
- * program ends (there is no close for a whole database).
+ * the next call on that cursor; a cursor lives until Vqclosetable(); a DbHandle lives until
+ * Vqclosedb() (which refuses while cursors on it are open). Every call that takes a cursor or a
+ * handle answers one that is closed, or that the library never handed out, with a status (12 or
+ * 3) and without touching it. Calls before Vqstart() set status 2 and do nothing; Vqversion(),
+ * Vqtypename() and Vqstatus() work at any time.
+ *
+ * Stored values, little-endian, at a column's offset in the row (ColumnListEntry.offset):
+ *   any type    null when its first four bytes are FF FF FF 7F
+ *   INTEGER     32-bit signed integer
+ *   REAL        32-bit IEEE real;  DOUBLE  64-bit IEEE real
+ *   TEXT        the declared number of characters (ColumnListEntry.length), blank-padded
+ *   DATE        kind 1: a day number, day 1 = 1 January -3999 (proleptic Gregorian, a year 0);
+ *               kind 2: the year less 1900 in 16 bits, then a month byte and a day byte
+ *   TIME        kind 1: seconds since midnight; kind 2: hours in 16 bits, minute and second bytes
+ *   DOLLAR      hundredths of the currency unit as four signed 16-bit groups of four decimal
+ *               digits, least significant first; a negative amount has every group negated
+ *   NOTE        two 16-bit words: the one-based word offset of the text within the row, and the
+ *               text's length in bytes (the text lies behind the fixed part of the row)
+ * The value calls read these forms and never read outside the row they are given.
  */
 #ifndef VESPRA_DBLIB_H
 #define VESPRA_DBLIB_H
@@ -19,6 +38,18 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The library's version: Vqversion() gives the version of the library linked, these macros the
+ * version of this header. */
+#define DBLIB_VERSION_MAJOR 1
+#define DBLIB_VERSION_MINOR 0
+#define DBLIB_VERSION_PATCH 0
+#define DBLIB_VERSION "1.0.0"
+
+/* The longest row a cursor hands out: Vqfetch() writes a whole row, so its destination needs
+ * this many bytes, or the row length that Vqtablelist() reports for a table without NOTE columns
+ * (the rows of a table with NOTE columns vary in length up to this bound). */
+#define DBLIB_MAX_ROW_BYTES 4096
 
 typedef int16_t StatusCode;
 
@@ -38,6 +69,7 @@ enum {
   kStatusInvalidColumn = 13,        /* "Invalid column pointer" */
   kStatusReadError = 14,            /* "Disk read error" */
   kStatusNoMemory = 20,             /* "Out of dynamic space" */
+  kStatusTablesOpen = 80,           /* "Table(s) not closed": a database with open cursors */
   kStatusWriteError = 90,           /* "Disk write error" */
   kStatusTableExists = 91,          /* "Table already exists" */
   kStatusTooManyTables = 92,        /* "Too many tables" */
@@ -46,7 +78,9 @@ enum {
   kStatusColumnExists = 95,         /* "Column already exists" */
   kStatusColumnTypeInvalid = 96,    /* "Column type invalid" */
   kStatusColumnNotInTable = 98,     /* "Column not in table" */
-  kStatusInvalidFormat = 100,       /* "Invalid format": a text that is no value of its type */
+  kStatusInvalidFormat = 100,       /* "Invalid format": a text (or a stored value) that is no
+                                       value of its type */
+  kStatusNullValue = 104,           /* "Operand equivalent to VESPRA null": the value is null */
   kStatusParameterRange = 200,      /* "Parameter out of range" */
   kStatusSortBeforeWhere = 300,     /* "SORT called before WHERE" */
   kStatusMissingKeyword = 301,      /* "Invalid or missing keyword in clause" */
@@ -288,25 +322,123 @@ typedef struct TableCursor {
   uint8_t *buffer;                /* the row buffer, inside this block */
 } TableCursor;
 
-/* Library frame. */
+/* ---- Library frame ------------------------------------------------------------------------ */
+
+/* Puts the library in its initial state: the default settings, the system variables, status 0.
+ * Returns 1. Call it once before anything else (again only to start afresh). */
 int16_t Vqstart(void);
+/* Stores the status word in *code (when code is not null) and returns its message: null for 0
+ * and for codes without one, "End of data" for -1, otherwise 50 blank-padded characters. Changes
+ * nothing. */
 const char *Vqstatus(int16_t *code);
+/* The version of the library linked, "1.0.0". */
+const char *Vqversion(void);
+/* The name of a type code: "INTEGER", "REAL", "TEXT", "DATE", "TIME", "DOLLAR", "DOUBLE",
+ * "NOTE" (a negative code names the same type), "????" for any other code. */
+const char *Vqtypename(int16_t type);
+/* Makes the first 8 characters of name (blank-padded) the current user, and the user of db when
+ * db is given (db must then be a valid handle), then loads the password table of every open
+ * database for that user. */
 void Vquser(DbHandle *db, const char *name);
+/* Frees a block the library handed out (a list). A null block stops the program. */
 void Vqfree(void *block);
+/* The library-wide settings, which the program may change. Null before Vqstart(). */
 LibSettings *Vqsettings(void);
 
-/* Opening a database and its dictionary. */
+/* ---- Databases and their dictionary --------------------------------------------------------- */
+
+/* Opens the database name (cut at its first blank; its files are name + "1", "2", "3" + ".vqf"
+ * for kind 1, ".vqs" for kind 2), shared when multi_user is set. Returns the handle, or null with
+ * status 1 (not found or not a database), 4 (kind), 501 (in use in a way that excludes this
+ * open), 504 (busy), 506 or 511; nothing is left allocated then. */
 DbHandle *Vqopendb(const char *name, int16_t kind);
+/* Closes the database's files and frees its handle, which is then no longer valid. Returns 1.
+ * Refused with status 80 while a cursor on the database is open (close those first; nothing is
+ * freed then), with 3 for a handle that is not open; 0 with status 90 when changed index pages
+ * could not be written (the handle is freed all the same). */
+int16_t Vqclosedb(DbHandle *db);
+/* An array of TableListEntry, one per table and view in directory order (or only the named one),
+ * ended by an entry whose first byte is 0; the caller frees it with Vqfree(). Null with status 3
+ * or 5. A view's entry carries its stored row count (negative); a cursor on a view hands out no
+ * rows. */
 void *Vqtablelist(DbHandle *db, const char *table);
+/* An array of ColumnListEntry: the columns of the named table (only the named column when both
+ * are given), every column of the database when table is null, ended by an entry whose first byte
+ * is 0; freed with Vqfree(). Null with status 3, 5 or 98. */
 void *Vqcolumnlist(DbHandle *db, const char *table, const char *column);
+/* The stored option word, read anew from File 1: 0 or 1, or -1 when the database has none (or the
+ * read fails, or db is not an open kind-1 database). */
 int16_t read_stored_option(DbHandle *db);
 
-/* Cursors. */
+/* ---- Cursors -------------------------------------------------------------------------------- */
+
+/* A cursor on the named table, before its first row. Null with status 3, 5 or 6 (no access under
+ * the owner and the table's passwords). Under a password table the cursor opens and access is
+ * refused at the first Vqnextrow() with status 6. */
 TableCursor *Vqopentable(DbHandle *db, const char *table);
-const char *Vqnextrow(TableCursor *cursor);
-int16_t Vqfetch(TableCursor *cursor, void *destination);
-int16_t Vqclosetable(TableCursor *cursor);
+/* Attaches a selection: "WHERE ..." (text before the keyword is ignored), replacing any earlier
+ * one. Returns 1, or 0 with the clause's status (300-337, 12 for a cursor that is not open); after
+ * a failure the cursor has no selection and hands out every row. */
 int16_t Vqwhere(TableCursor *cursor, const char *clause);
+/* The next selected row, in the cursor's buffer, valid until the next call on the cursor; its
+ * length is cursor->row_bytes. Null at the end (status -1, and again on every later call) or on a
+ * failure (status 6, 12, 14, ...). */
+const char *Vqnextrow(TableCursor *cursor);
+/* Vqnextrow() with the row copied to destination, which must hold the row: DBLIB_MAX_ROW_BYTES,
+ * or the table's fixed row length. Returns 1, or 0 (status -1 at the end, 200 for a null
+ * destination, or the status of the failure). Prefer Vqfetchn(). */
+int16_t Vqfetch(TableCursor *cursor, void *destination);
+/* Vqnextrow() with the row copied to destination, which holds size bytes; nothing is ever written
+ * past them. Returns the row's length, or -1: at the end (status -1), on a failure (its status),
+ * or with status 200 when the row is longer than size (nothing is written; the row counts as
+ * read). */
+int16_t Vqfetchn(TableCursor *cursor, void *destination, int32_t size);
+/* Closes the cursor and frees it (its selection included). Returns 1, or 0 with status 12 for a
+ * cursor that is not open, or with the status of a failed write-back (the cursor is closed all
+ * the same). */
+int16_t Vqclosetable(TableCursor *cursor);
+
+/* ---- Values of a row -------------------------------------------------------------------------
+ * Each call reads the value of column (an entry of Vqcolumnlist()) in row, a row of row_bytes
+ * bytes as Vqnextrow() hands it out (cursor->row_bytes), and reads nothing outside it. The typed
+ * reads return 1 with the value, or 0 with status 104 (the value is null), 327 (the column is not
+ * of a type the call reads), 13 (the value does not lie inside the row), 100 (a stored DATE or
+ * TIME that is no date or time) or 200 (a null argument). */
+
+/* 1 when the value is null, 0 when it is not, -1 with status 13 or 200 when there is no value. */
+int16_t Vqisnull(const void *row, int32_t row_bytes, const ColumnListEntry *column);
+/* INTEGER. */
+int16_t Vqinteger(const void *row, int32_t row_bytes, const ColumnListEntry *column,
+                  int32_t *value);
+/* REAL (widened) or DOUBLE. */
+int16_t Vqdouble(const void *row, int32_t row_bytes, const ColumnListEntry *column,
+                 double *value);
+/* DOLLAR as the exact number of hundredths it holds (-1234 is -12.34). */
+int16_t Vqdollar(const void *row, int32_t row_bytes, const ColumnListEntry *column,
+                 int64_t *hundredths);
+/* NOTE: *text points at the note's text inside the row (not NUL-terminated), *length its bytes. */
+int16_t Vqnote(const void *row, int32_t row_bytes, const ColumnListEntry *column,
+               const char **text, int32_t *length);
+/* DATE of database db: year (negative before year 1 of the common era; kind 2: 1900-2155),
+ * month 1-12, day 1-31. */
+int16_t Vqdate(DbHandle *db, const void *row, int32_t row_bytes, const ColumnListEntry *column,
+               int32_t *year, int32_t *month, int32_t *day);
+/* TIME of database db: hour 0-23, minute, second. */
+int16_t Vqtime(DbHandle *db, const void *row, int32_t row_bytes, const ColumnListEntry *column,
+               int32_t *hour, int32_t *minute, int32_t *second);
+/* The value as text in database db's own settings: INTEGER in decimal; REAL (7 significant
+ * digits) and DOUBLE (15) with the library's decimal character; TEXT without its trailing blanks;
+ * DATE in the date picture and TIME in the time picture (DD MM MMM MMM+ YY YYYY CC WWW WWW+; HH MM
+ * SS and AM or PM for a 12-hour clock; other characters as they stand; a negative year as its
+ * magnitude and a trailing "BC"); DOLLAR with the currency symbol and two decimals grouped as the
+ * first currency word says (1 "1.234,56", 2 "1,234.56", 3 "1 234.56", else "1234.56"); NOTE as
+ * its text; a null value as the null text. Writes at most size - 1 bytes and a NUL into text
+ * (like snprintf; nothing with size 0) and returns the length of the whole text, so a result of
+ * size or more means the text was cut; a TEXT or NOTE may hold a NUL, so count on the length.
+ * -1 with status 3, 13, 100 (a DATE or TIME that is none), 200 or 327 (no type) when there is
+ * no text. */
+int32_t Vqtext(DbHandle *db, const void *row, int32_t row_bytes, const ColumnListEntry *column,
+               char *text, int32_t size);
 
 #ifdef __cplusplus
 }

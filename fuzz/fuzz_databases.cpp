@@ -11,7 +11,6 @@
 #include <iterator>
 
 #include "dblib/base/frame.h"
-#include "dblib/storage/db_list.h"
 #include "dblib/storage/open_db.h"
 #include "platform/platform.h"
 #include "tools/vqbuild/vqbuild.h"
@@ -251,18 +250,11 @@ DbHandle* open_packed_database(const PackedFiles& files, const std::string& dir)
 }
 
 void discard_database(DbHandle* db) {
-  DbListNode** link = &db_list_first;
-  DbListNode* previous = nullptr;
-  while (*link != nullptr && (*link)->db != db) {
-    previous = *link;
-    link = &(*link)->next;
+  // The targets close their cursors first, so the library's own close frees everything.
+  if (Vqclosedb(db) == 0 && lib_status != kStatusWriteError) {
+    std::fprintf(stderr, "fuzz: Vqclosedb refused with status %d\n", lib_status);
+    std::abort();
   }
-  if (DbListNode* node = *link) {
-    *link = node->next;
-    if (db_list_last == node) db_list_last = previous;
-    Vqfree(node);
-  }
-  free_handle(db);
 }
 
 void read_selection(TableCursor* cursor, bool use_fetch, int stop_after) {

@@ -52,9 +52,8 @@ PackedFiles unpack_files(const uint8_t* data, size_t size);
 // written or when a refused open leaves status 0; otherwise returns the handle or null.
 DbHandle* open_packed_database(const PackedFiles& files, const std::string& dir);
 
-// Everything an open made: the three files, the node on the list of open databases and the
-// handle's blocks. There is no close for a whole database, so the targets call this after each
-// run to keep memory flat over millions of runs.
+// Closes a database with Vqclosedb() (the target has closed its cursors), so memory stays flat
+// over millions of runs; a refusal stops the run, since it means a cursor was left open.
 void discard_database(DbHandle* db);
 
 // Reads a cursor's selection to its end (or stop_after rows), touching every byte of each row;

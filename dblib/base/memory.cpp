@@ -43,11 +43,16 @@ void* lib_realloc(void* block, size_t size) {
   return moved;
 }
 
+void lib_free(void* block) {
+  if (block == nullptr) lib_fatal("tried to free null pointer");
+  std::free(block);
+}
+
 }  // namespace dblib
 
 using namespace dblib;
 
 void Vqfree(void* block) {
-  if (block == nullptr) lib_fatal("tried to free null pointer");
-  std::free(block);
+  if (refuse_before_start()) return;
+  lib_free(block);
 }

@@ -12,6 +12,8 @@ namespace dblib {
 
 void* lib_alloc(size_t size);
 void* lib_realloc(void* block, size_t size);
+// Frees a block of lib_alloc() or lib_realloc(); a null block stops the program.
+void lib_free(void* block);
 [[noreturn]] void lib_fatal(const char* message);
 
 }  // namespace dblib

@@ -67,10 +67,14 @@ void default_db_settings(DbSettings* out) { fill_shared_defaults(out); }
 using namespace dblib;
 
 int16_t Vqstart(void) {
+  lib_started = true;
   reset_sysvars();
   default_lib_settings(&lib_settings);
   set_status(kStatusOk);
   return 1;
 }
 
-LibSettings* Vqsettings(void) { return &lib_settings; }
+LibSettings* Vqsettings(void) {
+  if (refuse_before_start()) return nullptr;
+  return &lib_settings;
+}

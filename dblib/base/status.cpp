@@ -12,6 +12,7 @@
 namespace dblib {
 
 int16_t lib_status = 0;
+bool lib_started = false;
 
 namespace {
 

@@ -16,6 +16,15 @@ namespace dblib {
 extern int16_t lib_status;
 inline void set_status(int16_t code) { lib_status = code; }
 
+// Set by the first Vqstart(); the public calls refuse to work before it.
+extern bool lib_started;
+// True (with status 2) when Vqstart() has not been called: the public call then does nothing.
+inline bool refuse_before_start() {
+  if (lib_started) return false;
+  set_status(kStatusNotStarted);
+  return true;
+}
+
 // The message of a status code: null for 0 and for codes not in the table; "End of data"
 // (11 characters) for -1; otherwise the 50-character, blank-padded message.
 const char* status_message(int16_t code);

@@ -38,8 +38,8 @@ void reset_sysvars() {
     SysVar* next = sysvar_list->next;
     if ((sysvar_list->type == kTypeText || sysvar_list->type == kTypeNote) &&
         sysvar_list->value.text != nullptr)
-      Vqfree(sysvar_list->value.text);
-    Vqfree(sysvar_list);
+      lib_free(sysvar_list->value.text);
+    lib_free(sysvar_list);
     sysvar_list = next;
   }
   add_sysvar("#TIME", kTypeTime);

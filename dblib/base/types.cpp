@@ -50,3 +50,6 @@ int display_width(int type, int length) {
 }
 
 }  // namespace dblib
+
+// Reads nothing of the library's state, so it works before Vqstart() too.
+const char* Vqtypename(int16_t type) { return dblib::type_name(type); }

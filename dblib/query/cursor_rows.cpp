@@ -1,5 +1,5 @@
-// dblib/query/cursor_rows.cpp: the rows a cursor hands out: Vqnextrow(), Vqfetch(), and
-// Vqclosetable(), which frees the cursor's selection before the storage layer closes it.
+// dblib/query/cursor_rows.cpp: the rows a cursor hands out: Vqnextrow(), Vqfetch(), Vqfetchn(),
+// and Vqclosetable(), which frees the cursor's selection before the storage layer closes it.
 // Vqnextrow() takes the live rows of the cursor's walk (storage's next_live_row()) and puts every
 // row from the chain or an index to the cursor's selection; rows of an attached sorted order are
 // handed out as they come. A selection that can select nothing more (a LIMIT that has handed out
@@ -9,6 +9,7 @@
 //   2. Every live row from the chain or an index is put to the selection (none passes every row),
 //      so the matched-row count covers cursors without a WHERE clause too.
 //   3. After the end a cursor keeps answering null with status -1.
+//   4. Vqfetchn() never writes past the size it is given: a longer row is not copied at all.
 #include <cstring>
 
 #include "dblib/base/frame.h"
@@ -21,6 +22,7 @@
 using namespace dblib;
 
 const char* Vqnextrow(TableCursor* cursor) {
+  if (refuse_before_start()) return nullptr;
   set_status(kStatusOk);
   if (!cursor_is_open(cursor)) {
     set_status(kStatusInvalidTable);
@@ -46,6 +48,7 @@ const char* Vqnextrow(TableCursor* cursor) {
 }
 
 int16_t Vqfetch(TableCursor* cursor, void* destination) {
+  if (refuse_before_start()) return 0;
   set_status(kStatusOk);
   if (!cursor_is_open(cursor)) {
     set_status(kStatusInvalidTable);
@@ -64,7 +67,33 @@ int16_t Vqfetch(TableCursor* cursor, void* destination) {
   return 1;
 }
 
+int16_t Vqfetchn(TableCursor* cursor, void* destination, int32_t size) {
+  if (refuse_before_start()) return -1;
+  set_status(kStatusOk);
+  if (!cursor_is_open(cursor)) {
+    set_status(kStatusInvalidTable);
+    return -1;
+  }
+  if (destination == nullptr || size < 0) {
+    set_status(kStatusParameterRange);
+    return -1;
+  }
+  const char* row = Vqnextrow(cursor);
+  if (row == nullptr) {
+    if (lib_status == kStatusOk) set_status(kStatusEndOfData);
+    return -1;
+  }
+  int32_t length = cursor->row_bytes > 0 ? cursor->row_bytes : 0;
+  if (length > size) {
+    set_status(kStatusParameterRange);
+    return -1;
+  }
+  std::memcpy(destination, row, static_cast<size_t>(length));
+  return static_cast<int16_t>(length);
+}
+
 int16_t Vqclosetable(TableCursor* cursor) {
+  if (refuse_before_start()) return 0;
   if (!cursor_is_open(cursor)) {
     set_status(kStatusInvalidTable);
     return 0;

@@ -3,6 +3,8 @@
 // word WHERE (or any prefix of it, such as W) is ignored. A cursor keeps at most one selection:
 // a new clause replaces the old one, and after a failure the cursor has none and reads every
 // row, while lib_status tells the caller what went wrong.
+#include "dblib/query/vqwhere.h"
+
 #include <cstring>
 
 #include "dblib/base/status.h"
@@ -10,15 +12,12 @@
 #include "dblib/query/selection.h"
 #include "dblib/query/where_program.h"
 #include "dblib/query/where_tokens.h"
+#include "dblib/storage/cursors.h"
 
-using namespace dblib;
+namespace dblib {
 
-int16_t Vqwhere(TableCursor* cursor, const char* clause) {
+int16_t compile_where_clause(TableCursor* cursor, const char* clause) {
   set_status(kStatusOk);
-  if (cursor == nullptr) {
-    set_status(kStatusInvalidTable);
-    return 0;
-  }
   if (cursor->where != nullptr) {
     free_where(cursor->where);
     cursor->where = nullptr;
@@ -48,4 +47,17 @@ int16_t Vqwhere(TableCursor* cursor, const char* clause) {
   }
   set_status(kStatusOk);
   return 1;
+}
+
+}  // namespace dblib
+
+using namespace dblib;
+
+int16_t Vqwhere(TableCursor* cursor, const char* clause) {
+  if (refuse_before_start()) return 0;
+  if (!cursor_is_open(cursor)) {
+    set_status(kStatusInvalidTable);
+    return 0;
+  }
+  return compile_where_clause(cursor, clause);
 }

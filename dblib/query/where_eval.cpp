@@ -314,7 +314,7 @@ void link_plan(WhereProgram* p, int32_t i, int32_t on_true, int32_t on_false) {
 void make_plan(WhereProgram* p) {
   p->plan_state = -1;
   if (p->cell_count < 1) return;
-  if (p->plan_first_cell != nullptr) Vqfree(p->plan_first_cell);
+  if (p->plan_first_cell != nullptr) lib_free(p->plan_first_cell);
   p->plan_first_cell = static_cast<int32_t*>(
       lib_alloc(plan_steps_offset(p->cell_count) + sizeof(PlanStep) * p->cell_count));
   std::vector<int32_t> first;   // stack of first cells of pending sub-clauses

@@ -67,7 +67,7 @@ int grow_where(WhereProgram* p, WhereArray array, int count) {
     *n -= removed;
     if (array == kWhereOperands) {
       for (int32_t i = *n; i < *n + removed; ++i) {
-        if (p->operands[i].value != nullptr) Vqfree(p->operands[i].value);
+        if (p->operands[i].value != nullptr) lib_free(p->operands[i].value);
         std::memset(&p->operands[i], 0, sizeof(WhereOperand));
       }
     }
@@ -113,7 +113,7 @@ int32_t add_operand(WhereProgram* p) {
 }
 
 uint8_t* set_operand_block(WhereOperand* operand, int32_t bytes) {
-  if (operand->value != nullptr) Vqfree(operand->value);
+  if (operand->value != nullptr) lib_free(operand->value);
   int32_t size = std::max(bytes, int32_t{1});
   operand->value = static_cast<uint8_t*>(lib_alloc(static_cast<size_t>(size)));
   std::memset(operand->value, 0, static_cast<size_t>(size));
@@ -125,13 +125,13 @@ uint8_t* set_operand_block(WhereOperand* operand, int32_t bytes) {
 void free_where(WhereProgram* p) {
   if (p == nullptr) return;
   for (int32_t i = 0; i < p->operand_count; ++i) {
-    if (p->operands[i].value != nullptr) Vqfree(p->operands[i].value);
+    if (p->operands[i].value != nullptr) lib_free(p->operands[i].value);
   }
-  Vqfree(p->cells);
-  if (p->plan_first_cell != nullptr) Vqfree(p->plan_first_cell);
-  Vqfree(p->conditions);
-  Vqfree(p->operands);
-  Vqfree(p);
+  lib_free(p->cells);
+  if (p->plan_first_cell != nullptr) lib_free(p->plan_first_cell);
+  lib_free(p->conditions);
+  lib_free(p->operands);
+  lib_free(p);
 }
 
 }  // namespace dblib

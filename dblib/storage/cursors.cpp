@@ -18,6 +18,7 @@
 #include "dblib/dblib.h"
 #include "dblib/storage/access.h"
 #include "dblib/storage/db_files.h"
+#include "dblib/storage/db_list.h"
 #include "dblib/storage/dictionary.h"
 #include "dblib/storage/row_read.h"
 #include "dblib/storage/row_walk.h"
@@ -140,7 +141,7 @@ int16_t close_table_cursor(TableCursor* cursor) {
     }
   }
   unregister_cursor(cursor);
-  Vqfree(cursor);
+  lib_free(cursor);
   if (failure != kStatusOk) {
     set_status(failure);
     return 0;
@@ -154,7 +155,12 @@ int16_t close_table_cursor(TableCursor* cursor) {
 using namespace dblib;
 
 TableCursor* Vqopentable(DbHandle* db, const char* table) {
+  if (refuse_before_start()) return nullptr;
   set_status(kStatusOk);
+  if (!db_is_open(db)) {
+    set_status(kStatusInvalidDbPointer);
+    return nullptr;
+  }
   int16_t refusal = kStatusOk;
   TableCursor* cursor = open_user_cursor(db, table, &refusal);
   if (cursor == nullptr) {

@@ -1,5 +1,5 @@
 // dblib/storage/db_list.cpp: the library's list of open databases, appended in opening order.
-// A handle stays in the list until the program ends (there is no close for a whole database).
+// A handle stays in the list until Vqclosedb() takes it off.
 #include "dblib/storage/db_list.h"
 
 #include "dblib/base/frame.h"
@@ -18,6 +18,29 @@ void db_list_append(DbHandle* db) {
   else
     db_list_last->next = node;
   db_list_last = node;
+}
+
+bool db_list_remove(DbHandle* db) {
+  DbListNode* previous = nullptr;
+  for (DbListNode** link = &db_list_first; *link != nullptr; link = &(*link)->next) {
+    DbListNode* node = *link;
+    if (node->db != db) {
+      previous = node;
+      continue;
+    }
+    *link = node->next;
+    if (db_list_last == node) db_list_last = previous;
+    lib_free(node);
+    return true;
+  }
+  return false;
+}
+
+bool db_is_open(const DbHandle* db) {
+  if (db == nullptr) return false;
+  for (const DbListNode* node = db_list_first; node != nullptr; node = node->next)
+    if (node->db == db) return true;
+  return false;
 }
 
 }  // namespace dblib

@@ -2,7 +2,7 @@
 // entry points Vqtablelist() and Vqcolumnlist().
 // Names compare over 8 characters with compare_padded(): case-blind, trailing blanks and the NUL
 // not counting. The lists are arrays of 18-byte entries with room for one entry more than they
-// fill; the entry after the last starts with a zero byte. The caller frees them with Vqfree().
+// fill; the entry after the last starts with a zero byte. The caller frees them with lib_free().
 // Invariants:
 //   1. No look-up reads outside the directories: a table's column range is checked against the
 //      column count before it is searched.
@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "dblib/base/frame.h"
+#include "dblib/storage/db_list.h"
 
 namespace dblib {
 
@@ -115,7 +116,8 @@ ColumnDef* find_column(DbHandle* db, const char* column, const char* table) {
 using namespace dblib;
 
 void* Vqtablelist(DbHandle* db, const char* table) {
-  if (db == nullptr) {
+  if (refuse_before_start()) return nullptr;
+  if (!db_is_open(db)) {
     set_status(kStatusInvalidDbPointer);
     return nullptr;
   }
@@ -145,7 +147,8 @@ void* Vqtablelist(DbHandle* db, const char* table) {
 }
 
 void* Vqcolumnlist(DbHandle* db, const char* table, const char* column) {
-  if (db == nullptr) {
+  if (refuse_before_start()) return nullptr;
+  if (!db_is_open(db)) {
     set_status(kStatusInvalidDbPointer);
     return nullptr;
   }

@@ -230,7 +230,7 @@ int load_extension(DbHandle* db, int section, uint8_t** array, int16_t* element_
   int16_t length = db->section_length[section];
   bool usable = length >= 1 && count >= 1 && length % count == 0 && length / count >= 2;
   if (*array != nullptr) {
-    Vqfree(*array);
+    lib_free(*array);
     *array = nullptr;
   }
   *element_size = 0;
@@ -242,7 +242,7 @@ int load_extension(DbHandle* db, int section, uint8_t** array, int16_t* element_
   uint8_t* block = static_cast<uint8_t*>(lib_alloc(static_cast<size_t>(slots) * size));
   std::memset(block, 0, static_cast<size_t>(slots) * size);
   if (!read_at(db->file1, db->section_offset[section] - 1, block, length)) {
-    Vqfree(block);
+    lib_free(block);
     return kLoadReadFailed;
   }
   *array = block;

@@ -1,4 +1,4 @@
-// dblib/storage/open_db.cpp: Vqopendb() and the open operation underneath it.
+// dblib/storage/open_db.cpp: Vqopendb() and the open operation underneath it, and Vqclosedb().
 // Opening builds the handle and its three file names, chooses the open code from the mode and the
 // multi-user setting, clears stale locks when nobody else has the database open, reads the
 // dictionary (kind 1: header, settings, extension arrays, table and column directories; kind 2:
@@ -9,6 +9,8 @@
 //      status is set and null returned.
 //   2. The open lock is released at the end of the open whatever happened while it was held.
 //   3. File 3 may be missing only when no column has an index.
+//   4. Vqclosedb() frees a handle only when no cursor on it is open, so nothing a cursor points
+//      at is freed under it; the handle leaves the list of open databases before it is freed.
 #include "dblib/storage/open_db.h"
 
 #include <cctype>
@@ -20,6 +22,7 @@
 #include "dblib/storage/file1.h"
 #include "dblib/storage/file1_kind2.h"
 #include "dblib/storage/locks.h"
+#include "dblib/storage/page_cache.h"
 #include "dblib/storage/passwords.h"
 #include "dblib/storage/rules.h"
 #include "dblib/storage/rules_table.h"
@@ -33,7 +36,7 @@ constexpr int kWorkBytes = kFile1BlockBytes;
 constexpr int16_t kFormatNumber = 201;
 
 void free_block(void* block) {
-  if (block != nullptr) Vqfree(block);
+  if (block != nullptr) lib_free(block);
 }
 
 void close_file(int32_t* handle) {
@@ -55,7 +58,7 @@ void free_handle(DbHandle* db) {
   free_block(db->column_ext);
   free_block(db->cache);
   free_block(db->locks);
-  Vqfree(db);
+  lib_free(db);
 }
 
 namespace {
@@ -248,5 +251,24 @@ DbHandle* open_database(const char* name, int kind, int mode) {
 using namespace dblib;
 
 DbHandle* Vqopendb(const char* name, int16_t kind) {
+  if (refuse_before_start()) return nullptr;
   return open_database(name, kind, kOpenModeShared);
+}
+
+int16_t Vqclosedb(DbHandle* db) {
+  if (refuse_before_start()) return 0;
+  if (!db_is_open(db)) {
+    set_status(kStatusInvalidDbPointer);
+    return 0;
+  }
+  if (db->cursors != nullptr) {
+    set_status(kStatusTablesOpen);
+    return 0;
+  }
+  set_status(kStatusOk);
+  bool written = flush_pages(db) != 0;
+  db_list_remove(db);
+  free_handle(db);
+  set_status(written ? kStatusOk : kStatusWriteError);
+  return written ? 1 : 0;
 }

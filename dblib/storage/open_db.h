@@ -17,7 +17,7 @@ DbHandle* open_database(const char* name, int kind, int mode);
 
 // Closes a handle's files and frees the handle with its directories, pending columns, extension
 // arrays, page cache and lock block (what a failed open leaves behind; the handle must not be
-// on the list of open databases). Null is allowed.
+// on the list of open databases; Vqclosedb() takes it off first). Null is allowed.
 void free_handle(DbHandle* db);
 
 }  // namespace dblib

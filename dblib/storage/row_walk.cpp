@@ -20,7 +20,7 @@ void drop_sorted_file(TableCursor* cursor) {
   cursor->sorted = nullptr;
   plat_close(sorted->handle);
   plat_delete(sorted->name);
-  Vqfree(sorted);
+  lib_free(sorted);
 }
 
 const char* end_cursor_scan(TableCursor* cursor, int16_t code) {

@@ -62,10 +62,10 @@ void row_name(const uint8_t* row, int offset, char out[kNameBytes + 1]) {
 void free_conditions(RuleCond* cond) {
   while (cond != nullptr) {
     RuleCond* next = cond->next;
-    if (cond->value_kind == kRuleValueConstant && cond->value != nullptr) Vqfree(cond->value);
+    if (cond->value_kind == kRuleValueConstant && cond->value != nullptr) lib_free(cond->value);
     if (cond->value_kind == kRuleValueOther && cond->value2 != nullptr)
       close_table_cursor(static_cast<TableCursor*>(cond->value2));
-    Vqfree(cond);
+    lib_free(cond);
     cond = next;
   }
 }
@@ -82,8 +82,8 @@ struct Reading {
 
 void free_rule(RuleNode* rule) {
   free_conditions(rule->conditions);
-  if (rule->message != nullptr) Vqfree(rule->message);
-  Vqfree(rule);
+  if (rule->message != nullptr) lib_free(rule->message);
+  lib_free(rule);
 }
 
 // Puts the current rule at the head of the cursor's list when it belongs there.

@@ -4,13 +4,16 @@
 #include <cstdint>
 
 #include "dblib/base/byte_order.h"
+#include "dblib/base/status.h"
 #include "dblib/dblib.h"
 #include "dblib/storage/db_files.h"
+#include "dblib/storage/db_list.h"
 
 using namespace dblib;
 
 int16_t read_stored_option(DbHandle* db) {
-  if (db == nullptr || db->kind != kDbKindVqf || db->file1 < 0) return -1;
+  if (refuse_before_start()) return -1;
+  if (!db_is_open(db) || db->kind != kDbKindVqf || db->file1 < 0) return -1;
   int16_t offset = db->section_offset[2];
   int16_t length = db->section_length[2];
   // The word lies at bytes 102-103; a section that stops short of it holds no option.

@@ -11,6 +11,7 @@
 using namespace dblib;
 
 void Vquser(DbHandle* db, const char* name) {
+  if (refuse_before_start()) return;
   char user[8];
   int i = 0;
   if (name != nullptr)

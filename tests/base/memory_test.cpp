@@ -29,7 +29,7 @@ TEST(FatalStopsDeathTest, MessageThenSystemErrorLineThenExitCodeOne) {
       {[] { lib_fatal("lost drive"); }, "lost drive"},
       {[] { lib_alloc(0); }, "tried to allocate a block of size 0"},
       {[] { lib_realloc(lib_alloc(4), 0); }, "tried to allocate a block of size 0"},
-      {[] { Vqfree(nullptr); }, "tried to free null pointer"},
+      {[] { Vqstart(); Vqfree(nullptr); }, "tried to free null pointer"},
       {[] { lib_alloc(kHugeSize); }, "out of memory"},
       {[] { lib_realloc(lib_alloc(4), kHugeSize); }, "out of memory"},
   };
@@ -49,6 +49,7 @@ TEST(FatalStopsDeathTest, MessageThenSystemErrorLineThenExitCodeOne) {
 }
 
 TEST(Allocation, BlocksAreUsableAndKeepTheirContentsWhenResized) {
+  Vqstart();
   char* block = static_cast<char*>(lib_alloc(4));
   std::memcpy(block, "abc", 4);
   block = static_cast<char*>(lib_realloc(block, 4096));

@@ -14,6 +14,7 @@
 #include "dblib/dblib.h"
 #include "dblib/base/frame.h"
 #include "dblib/query/selection.h"
+#include "dblib/query/vqwhere.h"
 #include "dblib/base/values.h"
 #include "dblib/query/where_eval.h"
 #include "dblib/query/where_program.h"
@@ -93,7 +94,7 @@ class WhereTable {
 
   // Compiles a clause through Vqwhere; returns the status it leaves.
   int16_t where(const std::string& clause) {
-    Vqwhere(&cursor_, clause.c_str());
+    compile_where_clause(&cursor_, clause.c_str());
     return lib_status;
   }
   // Evaluates the compiled clause for the current row.

@@ -15,18 +15,13 @@
 #include <string>
 
 #include "dblib/dblib.h"
-#include "dblib/base/values.h"
 #include "tools/vqdump/value_text.h"
-
-using namespace dblib;
 
 namespace {
 
 constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
 constexpr long kDefaultRows = 20;
 constexpr int kListEntryBytes = 18;
-constexpr int16_t kEndOfData = -1;  // the status after the last row
-constexpr int16_t kNoAccess = 6;    // the user may not read the table
 
 struct Options {
   const char* base = nullptr;
@@ -147,7 +142,7 @@ void print_columns(const std::string& table, const void* list, int count) {
   for (int i = 0; i < count; ++i) {
     const ColumnListEntry* c = column_entry(list, i);
     std::printf("  %-8s %-8s %6d %6d  %s\n",
-                field_text(c->name, sizeof c->name).c_str(), type_name(c->type), c->length,
+                field_text(c->name, sizeof c->name).c_str(), Vqtypename(c->type), c->length,
                 c->offset, c->index_flag != 0 ? "indexed" : "-");
   }
 }
@@ -166,7 +161,7 @@ bool print_rows(DbHandle* db, const std::string& table, const char* name, const 
   std::printf("\nRows of %s%s%s:\n", table.c_str(), opt.where != nullptr ? " " : "",
               opt.where != nullptr ? opt.where : "");
   auto refused = [&]() {
-    if (opt.table == nullptr && status_code() == kNoAccess) {
+    if (opt.table == nullptr && status_code() == kStatusNoAccess) {
       std::printf("  (%s)\n", status_text().c_str());
       return true;
     }
@@ -190,14 +185,14 @@ bool print_rows(DbHandle* db, const std::string& table, const char* name, const 
     std::string line = "  ";
     for (int i = 0; i < count; ++i) {
       if (i > 0) line += " | ";
-      line += value_text(db->kind, reinterpret_cast<const uint8_t*>(row), cursor->row_bytes,
+      line += value_text(db, reinterpret_cast<const uint8_t*>(row), cursor->row_bytes,
                          *column_entry(columns, i));
     }
     std::puts(line.c_str());
     ++shown;
   }
   bool ok = true;
-  if (row == nullptr && status_code() != kEndOfData) ok = refused();
+  if (row == nullptr && status_code() != kStatusEndOfData) ok = refused();
   else if (shown == 0) std::printf("  (no rows)\n");
   Vqclosetable(cursor);
   return ok;

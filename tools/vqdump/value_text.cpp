@@ -1,26 +1,16 @@
-// tools/vqdump/value_text.cpp: the text of one stored value (see value_text.h).
-// Stored forms, all little-endian: INTEGER int32; REAL a 4-byte float; DOUBLE an 8-byte double;
-// TEXT the declared number of characters, blank-padded; DATE a day number (kind 1) or the year
-// less 1900 in a word, then month and day bytes (kind 2); TIME seconds since midnight (kind 1)
-// or hours in a word, then minute and second bytes (kind 2); DOLLAR four signed base-10000 groups
-// of cents, least significant first; NOTE a one-based word offset and a byte length of its text
-// inside the row. Every value starting with FF FF FF 7F is null.
+// tools/vqdump/value_text.cpp: the text of one stored value (see value_text.h), read through the
+// library's public value calls (Vqisnull, Vqinteger, Vqdouble, Vqtext, Vqdate, Vqtime, Vqdollar,
+// Vqnote); the formats here are vqdump's own, the same for every database.
 #include "tools/vqdump/value_text.h"
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
-
-#include "dblib/base/byte_order.h"
-#include "dblib/base/row_values.h"
-#include "dblib/base/values.h"
-
-using namespace dblib;
+#include <vector>
 
 namespace {
 
 constexpr const char* kNullShown = "-0-";
-constexpr const char* kOutsideRow = "?";
+constexpr const char* kNoValue = "?";
 
 std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string formatted(const char* format, ...) {
@@ -38,20 +28,11 @@ std::string date_text(int year, int month, int day) {
   return formatted("%04d-%02d-%02d", year, month, day);
 }
 
-std::string dollar_text(const uint8_t* p) {
-  int64_t cents = 0, scale = 1;
-  for (int g = 0; g < 4; ++g, scale *= 10000) cents += get_le16(p + 2 * g) * scale;
-  const char* sign = cents < 0 ? "-" : "";
-  if (cents < 0) cents = -cents;  // at most 4 * 32768 * 10^12: far from the int64 limit
-  return formatted("%s%lld.%02lld", sign, static_cast<long long>(cents / 100),
-                   static_cast<long long>(cents % 100));
-}
-
-std::string note_text(const uint8_t* row, int row_bytes, int64_t offset) {
-  int length = 0;
-  const uint8_t* text = locate_value(row, row_bytes, offset, kTypeNote, 0, &length);
-  if (text == nullptr) return kOutsideRow;
-  return "\"" + escaped(reinterpret_cast<const char*>(text), length, true) + "\"";
+std::string dollar_text(int64_t hundredths) {
+  const char* sign = hundredths < 0 ? "-" : "";
+  if (hundredths < 0) hundredths = -hundredths;  // far from the int64 limit
+  return formatted("%s%lld.%02lld", sign, static_cast<long long>(hundredths / 100),
+                   static_cast<long long>(hundredths % 100));
 }
 
 }  // namespace
@@ -76,48 +57,50 @@ std::string escaped(const char* bytes, int len, bool quote) {
   return out;
 }
 
-std::string value_text(int kind, const uint8_t* row, int row_bytes,
+std::string value_text(DbHandle* db, const uint8_t* row, int row_bytes,
                        const ColumnListEntry& column) {
+  const int16_t null = Vqisnull(row, row_bytes, &column);
+  if (null < 0) return kNoValue;
+  if (null == 1) return kNullShown;
   const int type = column.type < 0 ? -column.type : column.type;  // -3 is TEXT too
-  const int64_t offset = column.offset;
-  int64_t width = type == kTypeText ? column.length : stored_width(type, 0);
-  if (row == nullptr || offset < 0 || width < 0 || offset + (width < 4 ? 4 : width) > row_bytes)
-    return kOutsideRow;
-  const uint8_t* p = row + offset;
-  if (is_null_value(p)) return kNullShown;
   switch (type) {
-    case kTypeInteger:
-      return formatted("%d", static_cast<int>(get_le32(p)));
+    case kTypeInteger: {
+      int32_t v = 0;
+      return Vqinteger(row, row_bytes, &column, &v) ? formatted("%d", static_cast<int>(v)) : kNoValue;
+    }
     case kTypeReal:
-      return formatted("%g", static_cast<double>(get_le_float(p)));
-    case kTypeDouble:
-      return formatted("%g", get_le_double(p));
+    case kTypeDouble: {
+      double v = 0;
+      return Vqdouble(row, row_bytes, &column, &v) ? formatted("%g", v) : kNoValue;
+    }
     case kTypeText: {
-      int n = static_cast<int>(width);
-      while (n > 0 && p[n - 1] == ' ') --n;
-      return escaped(reinterpret_cast<const char*>(p), n, false);
+      std::vector<char> text(static_cast<size_t>(column.length > 0 ? column.length : 0) + 1);
+      int32_t n = Vqtext(db, row, row_bytes, &column, text.data(), static_cast<int32_t>(text.size()));
+      if (n < 0 || n >= static_cast<int32_t>(text.size())) return kNoValue;
+      return escaped(text.data(), n, false);
     }
     case kTypeDate: {
-      if (kind == kDbKindVqs)
-        return date_text(static_cast<uint16_t>(get_le16(p)) + 1900, p[2], p[3]);
-      int year = 0, month = 0, day = 0;
-      day_to_date(get_le32(p), &year, &month, &day);
-      return date_text(year, month, day);
+      int32_t y = 0, m = 0, d = 0;
+      return Vqdate(db, row, row_bytes, &column, &y, &m, &d) ? date_text(y, m, d) : kNoValue;
     }
     case kTypeTime: {
-      if (kind == kDbKindVqs)
-        return formatted("%02d:%02d:%02d", static_cast<uint16_t>(get_le16(p)), p[2], p[3]);
-      int32_t seconds = get_le32(p);
-      if (seconds < 0 || seconds >= 86400) return formatted("(%d seconds)", seconds);
-      int hours = 0, minutes = 0, secs = 0;
-      seconds_to_time(seconds, &hours, &minutes, &secs);
-      return formatted("%02d:%02d:%02d", hours, minutes, secs);
+      int32_t h = 0, m = 0, s = 0;
+      return Vqtime(db, row, row_bytes, &column, &h, &m, &s)
+                 ? formatted("%02d:%02d:%02d", static_cast<int>(h), static_cast<int>(m),
+                             static_cast<int>(s))
+                 : kNoValue;
     }
-    case kTypeDollar:
-      return dollar_text(p);
-    case kTypeNote:
-      return note_text(row, row_bytes, offset);
+    case kTypeDollar: {
+      int64_t hundredths = 0;
+      return Vqdollar(row, row_bytes, &column, &hundredths) ? dollar_text(hundredths) : kNoValue;
+    }
+    case kTypeNote: {
+      const char* text = nullptr;
+      int32_t length = 0;
+      if (!Vqnote(row, row_bytes, &column, &text, &length)) return kNoValue;
+      return "\"" + escaped(text, length, true) + "\"";
+    }
     default:
-      return kOutsideRow;
+      return kNoValue;
   }
 }

@@ -1,0 +1,146 @@
+// tests/public/safe_calls_test.cpp: the public calls answer what they cannot work on with a status
+// instead of touching it: closed and foreign cursors, a destination too small for a row, a
+// database closed or still in use, and the version the library reports.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dblib/dblib.h"
+#include "tests/support/db_dir_test.h"
+#include "tools/vqbuild/vqbuild.h"
+
+namespace {
+
+class SafeCallsTest : public DbDirTest {
+ protected:
+  // Two tables: T with fixed rows of 12 bytes, N whose rows carry a NOTE behind 8 fixed bytes.
+  DbHandle* open_sample() {
+    std::string error;
+    EXPECT_TRUE(vqbuild_from_text(R"(
+table T
+  column A integer
+  column B text 8
+  row 1 | one
+  row 2 | two
+end
+table N
+  column A integer
+  column R note
+  row 1 | "a note of some forty characters, or so.."
+end
+view V
+  column A from T
+  where WHERE A GT 1
+end
+)", base("S"), &error)) << error;
+    return Vqopendb(base("S").c_str(), kDbKindVqf);
+  }
+};
+
+// Every cursor call answers a closed cursor, and a pointer that was never a cursor, with 12; a
+// closed cursor is never read (AddressSanitizer would see it).
+TEST_F(SafeCallsTest, ClosedAndForeignCursorsGetStatus12) {
+  DbHandle* db = open_sample();
+  ASSERT_NE(db, nullptr);
+  TableCursor* closed = Vqopentable(db, "T");
+  ASSERT_NE(closed, nullptr);
+  ASSERT_EQ(Vqclosetable(closed), 1);
+  TableCursor foreign;
+  std::memset(&foreign, 0, sizeof foreign);
+  char row[DBLIB_MAX_ROW_BYTES];
+  for (TableCursor* cursor : {closed, &foreign, static_cast<TableCursor*>(nullptr)}) {
+    SCOPED_TRACE(cursor == closed ? "closed" : cursor == nullptr ? "null" : "foreign");
+    EXPECT_EQ(Vqwhere(cursor, "WHERE A EQ 1"), 0);
+    EXPECT_EQ(status(), kStatusInvalidTable);
+    EXPECT_EQ(Vqnextrow(cursor), nullptr);
+    EXPECT_EQ(status(), kStatusInvalidTable);
+    EXPECT_EQ(Vqfetch(cursor, row), 0);
+    EXPECT_EQ(status(), kStatusInvalidTable);
+    EXPECT_EQ(Vqfetchn(cursor, row, sizeof row), -1);
+    EXPECT_EQ(status(), kStatusInvalidTable);
+    EXPECT_EQ(Vqclosetable(cursor), 0);
+    EXPECT_EQ(status(), kStatusInvalidTable);
+  }
+  EXPECT_EQ(Vqclosedb(db), 1);
+}
+
+// Vqfetchn() never writes past the size given: a row longer than it is not copied at all; a
+// destination of the row's length, or of DBLIB_MAX_ROW_BYTES, takes the row.
+TEST_F(SafeCallsTest, FetchWithASizeNeverWritesPastIt) {
+  DbHandle* db = open_sample();
+  ASSERT_NE(db, nullptr);
+  TableCursor* cursor = Vqopentable(db, "N");
+  ASSERT_NE(cursor, nullptr);
+  // Sized from the column layout (8 bytes of fixed values), with guard bytes behind.
+  std::vector<uint8_t> destination(8 + 16, 0xA5);
+  EXPECT_EQ(Vqfetchn(cursor, destination.data(), 8), -1);
+  EXPECT_EQ(status(), kStatusParameterRange);
+  for (uint8_t b : destination) ASSERT_EQ(b, 0xA5);
+  ASSERT_EQ(Vqclosetable(cursor), 1);
+
+  cursor = Vqopentable(db, "N");
+  std::vector<uint8_t> whole(DBLIB_MAX_ROW_BYTES, 0);
+  const int16_t length = Vqfetchn(cursor, whole.data(), static_cast<int32_t>(whole.size()));
+  EXPECT_EQ(length, 8 + 40);
+  EXPECT_EQ(status(), kStatusOk);
+  EXPECT_EQ(Vqfetchn(cursor, whole.data(), static_cast<int32_t>(whole.size())), -1);
+  EXPECT_EQ(status(), kStatusEndOfData);
+  EXPECT_EQ(Vqfetchn(cursor, nullptr, 10), -1);
+  EXPECT_EQ(status(), kStatusParameterRange);
+  ASSERT_EQ(Vqclosetable(cursor), 1);
+
+  cursor = Vqopentable(db, "T");
+  std::vector<uint8_t> exact(12);
+  EXPECT_EQ(Vqfetchn(cursor, exact.data(), 12), 12);
+  EXPECT_EQ(std::memcmp(exact.data() + 4, "one     ", 8), 0);
+  ASSERT_EQ(Vqclosetable(cursor), 1);
+  EXPECT_EQ(Vqclosedb(db), 1);
+}
+
+// Vqclosedb() refuses while a cursor is open (and frees nothing), closes the files otherwise, so
+// the same database opens again in the same process; a closed handle is no longer answered.
+TEST_F(SafeCallsTest, CloseDatabaseOnlyWithoutOpenCursors) {
+  DbHandle* db = open_sample();
+  ASSERT_NE(db, nullptr);
+  EXPECT_EQ(Vqopendb(base("S").c_str(), kDbKindVqf), nullptr);  // its files are held
+  EXPECT_EQ(status(), kStatusModeConflict);
+
+  TableCursor* cursor = Vqopentable(db, "T");
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_EQ(Vqclosedb(db), 0);
+  EXPECT_EQ(status(), kStatusTablesOpen);
+  EXPECT_NE(Vqnextrow(cursor), nullptr);  // the cursor and its database are still there
+  ASSERT_EQ(Vqclosetable(cursor), 1);
+  EXPECT_EQ(Vqclosedb(db), 1);
+  EXPECT_EQ(status(), kStatusOk);
+
+  // A closed (or never opened) handle: status 3, nothing read.
+  EXPECT_EQ(Vqclosedb(db), 0);
+  EXPECT_EQ(status(), kStatusInvalidDbPointer);
+  EXPECT_EQ(Vqtablelist(db, nullptr), nullptr);
+  EXPECT_EQ(status(), kStatusInvalidDbPointer);
+  EXPECT_EQ(Vqcolumnlist(db, "T", nullptr), nullptr);
+  EXPECT_EQ(status(), kStatusInvalidDbPointer);
+  EXPECT_EQ(Vqopentable(db, "T"), nullptr);
+  EXPECT_EQ(status(), kStatusInvalidDbPointer);
+  EXPECT_EQ(read_stored_option(db), -1);
+
+  DbHandle* again = Vqopendb(base("S").c_str(), kDbKindVqf);
+  ASSERT_NE(again, nullptr);
+  TableCursor* view = Vqopentable(again, "V");  // a view's entry holds no rows
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Vqnextrow(view), nullptr);
+  EXPECT_EQ(status(), kStatusEndOfData);
+  ASSERT_EQ(Vqclosetable(view), 1);
+  EXPECT_EQ(Vqclosedb(again), 1);
+}
+
+TEST(Version, CallAndMacrosAgree) {
+  const std::string numbers = std::to_string(DBLIB_VERSION_MAJOR) + "." +
+                              std::to_string(DBLIB_VERSION_MINOR) + "." +
+                              std::to_string(DBLIB_VERSION_PATCH);
+  EXPECT_EQ(numbers, DBLIB_VERSION);
+  EXPECT_STREQ(Vqversion(), DBLIB_VERSION);
+}
+
+}  // namespace
