@@ -7,6 +7,7 @@ command -v g++ >/dev/null || need+=(g++)
 [[ -e /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
 [[ -e /usr/include/sqlite3.h ]] || need+=(libsqlite3-dev)
 [[ -e /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
+command -v pkg-config >/dev/null || need+=(pkg-config)   # the dblib install test
 # The browser check of lstview's HTML pages drives headless Chromium over its DevTools pipe.
 command -v chromium >/dev/null || need+=(chromium)
 # appxref's parser is made by Bison from its grammar.
