@@ -176,10 +176,11 @@ void note_command_word(AppxrefRun* run, const std::string& word) {
   if (command == 0) return;
   lx.keyword_state = command;
   lx.command_token = command;
-  if (command == kTokDefine) {
-    FileFrame* frame = top_frame(run);
-    lx.define_line = (frame != nullptr ? frame->line_counter : 0) + 1;
-  }
+  FileFrame* frame = top_frame(run);
+  // Each LOAD and DEFINE may have its END implied once by the end of its file.
+  if ((command == kTokLoad || command == kTokDefine) && frame != nullptr)
+    frame->implied_end_given = false;
+  if (command == kTokDefine) lx.define_line = (frame != nullptr ? frame->line_counter : 0) + 1;
 }
 
 }  // namespace

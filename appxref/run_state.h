@@ -129,7 +129,7 @@ struct FileFrame {
   TextReader stream;
   int32_t line_counter = 0;       // physical lines read
   bool line_counted = false;      // this line was already counted at a ";"
-  bool implied_end_given = false; // the END implied at the end of a LOAD or DEFINE was handed out
+  bool implied_end_given = false; // the current LOAD or DEFINE had its END implied already
   std::string display_name;       // the name as written in the command
   std::optional<std::string> procedure;
   std::string file_name;          // the name as opened, after map_extension

@@ -145,6 +145,15 @@ TEST_F(AppxrefGrammarTest, BrokenLoadAtTheEndOfAFileDoesNotHang) {
   EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
 }
 
+// A character 4 inside a LOAD body ends it like the end of the file would; a LOAD after it still
+// has its END implied at the real end of the file.
+TEST_F(AppxrefGrammarTest, EachLoadHasItsOwnImpliedEnd) {
+  write("main.cmd", "RUN sub.cmd\nDISPLAY after\n");
+  write("sub.cmd", "LOAD a\n1\x04\nLOAD b\n2\n");
+  EXPECT_EQ(run_plain("main.cmd"), 0);
+  EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
+}
+
 // $SCREEN (SCREEN, CON) with nothing after it is a section header, which ends the file.
 TEST_F(AppxrefGrammarTest, ScreenAloneIsASectionHeader) {
   write("main.cmd", "RUN sub.cmd\nDISPLAY after\n");

@@ -119,7 +119,7 @@ TEST_F(AppxrefRunTest, ExitCodesOfTheFrame) {
     int code;
   };
   write("main.cmd", "QUIT\n");
-  write("procs.cmd", "$COMMAND\nother\nQUIT\n");
+  write("procs.cmd", "$COMMAND p\nQUIT\n");  // a name on the header's own line is not found
   const Case cases[] = {
       {"two arguments", {"80", "1"}, 999},
       {"five arguments", {"80", "1", "1", "OUT.LST", ""}, 999},
