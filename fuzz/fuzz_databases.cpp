@@ -215,11 +215,51 @@ bool write_host_file(const std::string& path, const uint8_t* data, size_t size) 
 }
 
 std::string make_temp_dir(const char* prefix) {
-  std::string pattern = std::string("/tmp/") + prefix + "-XXXXXX";
+  std::error_code ignored;
+  const char* root = std::filesystem::is_directory("/dev/shm", ignored) ? "/dev/shm/" : "/tmp/";
+  std::string pattern = std::string(root) + prefix + "-XXXXXX";
   std::vector<char> buf(pattern.begin(), pattern.end());
   buf.push_back('\0');
   if (mkdtemp(buf.data()) == nullptr) return {};
   return buf.data();
+}
+
+namespace {
+
+std::string packed_file_name(const PackedFiles& files, const std::string& base_path, int digit) {
+  return base_path + std::to_string(digit) + ((files.control & kPackKind2) ? ".vqs" : ".vqf");
+}
+
+}  // namespace
+
+bool write_packed_files(const PackedFiles& files, const std::string& base_path) {
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = packed_file_name(files, base_path, i + 1);
+    if (i == 2 && (files.control & kPackNoFile3)) {
+      std::error_code ignored;
+      std::filesystem::remove(name, ignored);
+      break;
+    }
+    const std::vector<uint8_t>& f = files.file[i];
+    if (!write_host_file(name, f.data(), f.size())) return false;
+  }
+  return true;
+}
+
+void abort_if_files_changed(const PackedFiles& files, const std::string& base_path) {
+  for (int i = 0; i < 3; ++i) {
+    const std::string name = packed_file_name(files, base_path, i + 1);
+    std::error_code ignored;
+    if (i == 2 && (files.control & kPackNoFile3)) {
+      if (!std::filesystem::exists(name, ignored)) break;
+      std::fprintf(stderr, "fuzz: reading the database created %s\n", name.c_str());
+      std::abort();
+    }
+    if (!std::filesystem::exists(name, ignored) || read_host_file(name) != files.file[i]) {
+      std::fprintf(stderr, "fuzz: reading the database changed %s\n", name.c_str());
+      std::abort();
+    }
+  }
 }
 
 DbHandle* open_packed_database(const PackedFiles& files, const std::string& dir) {
@@ -229,12 +269,7 @@ DbHandle* open_packed_database(const PackedFiles& files, const std::string& dir)
   for (const auto& entry : std::filesystem::directory_iterator(dir, ignored))
     std::filesystem::remove_all(entry.path(), ignored);
   const std::string base = dir + "/DB";
-  const char* extension = kind == kDbKindVqs ? ".vqs" : ".vqf";
-  for (int i = 0; i < 3; ++i) {
-    if (i == 2 && (files.control & kPackNoFile3)) break;
-    const std::vector<uint8_t>& f = files.file[i];
-    if (!write_host_file(base + std::to_string(i + 1) + extension, f.data(), f.size())) std::abort();
-  }
+  if (!write_packed_files(files, base)) std::abort();
 
   Vqstart();
   lib_settings.multi_user = (files.control & kPackMultiUser) ? 1 : 0;

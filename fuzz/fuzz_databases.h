@@ -46,8 +46,15 @@ struct PackedFiles {
 std::vector<uint8_t> pack_files(const PackedFiles& files);
 PackedFiles unpack_files(const uint8_t* data, size_t size);
 
-// Writes the files to dir/DB1 .. DB3 (extension by kind; File 3 left out when the control byte says
-// so), after emptying dir, and opens them with fresh library settings in the mode and with the
+// Writes the files to base_path + "1" .. "3" + the kind's extension (File 3 left out when the
+// control byte says so). False when a file cannot be written.
+bool write_packed_files(const PackedFiles& files, const std::string& base_path);
+
+// Aborts (a finding) unless the files under base_path are byte for byte those written by
+// write_packed_files(files, base_path), and File 3 is still missing when it was left out.
+void abort_if_files_changed(const PackedFiles& files, const std::string& base_path);
+
+// Writes the files to dir/DB1 .. DB3 (write_packed_files), after emptying dir, and opens them with fresh library settings in the mode and with the
 // multi-user and rule-checking settings the control byte asks for. Aborts when a file cannot be
 // written or when a refused open leaves status 0; otherwise returns the handle or null.
 DbHandle* open_packed_database(const PackedFiles& files, const std::string& dir);
@@ -64,7 +71,8 @@ void read_selection(TableCursor* cursor, bool use_fetch = true, int stop_after =
 std::vector<uint8_t> read_host_file(const std::string& path);
 // Writes bytes to a host file, replacing it. False on failure.
 bool write_host_file(const std::string& path, const uint8_t* data, size_t size);
-// A fresh directory under /tmp (the prefix names it); empty on failure.
+// A fresh directory (the prefix names it) in memory under /dev/shm when there is one, else under
+// /tmp; empty on failure.
 std::string make_temp_dir(const char* prefix);
 
 #endif  // VESPRA_FUZZ_FUZZ_DATABASES_H

@@ -6,7 +6,8 @@
 // byte that picks the database, with and without small patches to File 2 and File 3
 // (deep_rows_fuzz), clauses over their tables (where_fuzz), texts of every type with and without
 // changed settings (text_to_value_fuzz), small message files (messages_fuzz) and small
-// applications of command files (appxref_fuzz).
+// applications of command files (appxref_fuzz); the open_db seeds serve caller_columns_fuzz too,
+// and program_seeds() writes those of the other programs' targets.
 // Exit code 0, or 1 when a database cannot be built or a file cannot be written.
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_databases.h"
+#include "fuzz/program_seeds.h"
 
 namespace {
 
@@ -91,10 +93,12 @@ bool write_seed(const std::string& dir, int n, const std::vector<uint8_t>& bytes
 
 std::vector<uint8_t> bytes_of(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
 
-// Writes the seeds of open_db_fuzz and corrupt_where_fuzz under root.
+// Writes the seeds of open_db_fuzz (also those of caller_columns_fuzz) and corrupt_where_fuzz
+// under root.
 bool database_seeds(const std::string& root) {
   const std::string out = root + "/open_db_fuzz";
   const std::string where_out = root + "/corrupt_where_fuzz";
+  const std::string columns_out = root + "/caller_columns_fuzz";
   std::string tmp = make_temp_dir("fuzz-seeds");
   if (tmp.empty()) return false;
   int n = 0;
@@ -114,6 +118,7 @@ bool database_seeds(const std::string& root) {
     for (uint8_t c : controls) {
       if (d.kind == 2 && (c & kPackMultiUser)) continue;  // refused for kind 2 anyway
       files.control = static_cast<uint8_t>(c | kind_bit);
+      ok = ok && write_seed(columns_out, n, pack_files(files));
       ok = ok && write_seed(out, n++, pack_files(files));
     }
     // Each clause behind the database in two of the open modes, in turn over all of them.
@@ -176,10 +181,11 @@ int main(int argc, char** argv) {
   const std::string root = argv[1];
   for (const char* target :
        {"open_db_fuzz", "corrupt_where_fuzz", "deep_rows_fuzz", "where_fuzz", "text_to_value_fuzz",
-        "messages_fuzz", "appxref_fuzz"})
+        "messages_fuzz", "appxref_fuzz", "caller_columns_fuzz"})
     std::filesystem::create_directories(root + "/" + target);
   bool ok = database_seeds(root);
   ok = deep_rows_seeds(root) && ok;
+  ok = program_seeds(root) && ok;
 
   int n = 0;
   for (const char* clause : kClauses) {

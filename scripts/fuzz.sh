@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs each of them in turn.
+# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs each of them.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
-#   SECONDS  time per target (default 60); TARGETs default to all of fuzz/*_fuzz.cpp.
+#   SECONDS  time per target (default 60; 0: no time limit, for a run bounded by FUZZ_RUNS);
+#   TARGETs default to all of fuzz/*_fuzz.cpp.
+# Environment:
+#   FUZZ_RUNS=N      stop each target after N executions as well (long runs: FUZZ_RUNS=10000000)
+#   FUZZ_PARALLEL=N  run up to N targets at a time, one process each (default 1)
+#   FUZZ_BUILD=DIR   the build directory (default build-fuzz; a long run may want its own, so that
+#                    a rebuild meanwhile leaves its executables alone)
 # Each target starts from the seeds fuzz_seeds writes and from fuzz/corpus/<target>/ (inputs of
-# faults found before); what it learns goes to build-fuzz/corpus/<target>/, crashes and hangs to
-# build-fuzz/artifacts/. The targets that take WHERE clauses get the clause words from
-# fuzz/where.dict. A hang counts after 5 seconds on one input. The exit code is 1 when any
-# target found a fault.
+# faults found before); what it learns goes to BUILD/corpus/<target>/, crashes and hangs to
+# BUILD/artifacts/, its whole output to BUILD/logs/<target>.log (the last lines and the totals are
+# shown). To run one input again, give the target its absolute path (the programs' targets work
+# in a directory of their own): build-fuzz/fuzz/dictdoc_fuzz "$PWD/build-fuzz/artifacts/...". The targets that take WHERE clauses get the clause words from
+# fuzz/where.dict. A hang counts after 5 seconds on one input, a leak or an out-of-bounds access
+# at once. The exit code is 1 when any target found a fault.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 seconds=${1:-60}
 shift || true
-build=build-fuzz
+runs=${FUZZ_RUNS:--1}
+parallel=${FUZZ_PARALLEL:-1}
+build=$root/${FUZZ_BUILD:-build-fuzz}
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVESPRA_FUZZ=ON -DVESPRA_SANITIZE=ON >/dev/null || exit 1
 targets=("$@")
@@ -22,17 +33,47 @@ cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target fuzz_seeds "
 seeds="$build/seeds"
 rm -rf "$seeds"
 "$build/fuzz/fuzz_seeds" "$seeds" || exit 1
-mkdir -p "$build/artifacts"
-failed=0
-for t in "${targets[@]}"; do
-  mkdir -p "$build/corpus/$t" "fuzz/corpus/$t"
-  dict=()
-  [[ $t == where_fuzz || $t == corrupt_where_fuzz || $t == deep_rows_fuzz ]] && dict=(-dict=fuzz/where.dict)
-  echo "== $t: $seconds s"
+mkdir -p "$build/artifacts" "$build/logs"
+
+# Runs one target (paths are absolute: the programs' targets work in a directory of their own).
+run_target() {
+  local t=$1 dict=()
+  mkdir -p "$build/corpus/$t" "$root/fuzz/corpus/$t"
+  [[ $t == where_fuzz || $t == corrupt_where_fuzz || $t == deep_rows_fuzz ]] && dict=(-dict="$root/fuzz/where.dict")
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$build/fuzz/$t" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 "${dict[@]}" \
-    -artifact_prefix="$PWD/$build/artifacts/$t-" -print_final_stats=1 \
-    "$build/corpus/$t" "$seeds/$t" "fuzz/corpus/$t" 2>&1 | tail -n 25
-  [[ ${PIPESTATUS[0]} -eq 0 ]] || { echo "== $t found a fault"; failed=1; }
+    "$build/fuzz/$t" -max_total_time="$seconds" -runs="$runs" -timeout=5 -rss_limit_mb=2048 \
+    "${dict[@]}" -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 \
+    "$build/corpus/$t" "$seeds/$t" "$root/fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1
+}
+
+report() {
+  local t=$1 code=$2
+  local log="$build/logs/$t.log"
+  echo "== $t"
+  grep -v -e '^"' -e '^###' -e '^stat::' "$log" | tail -n 25
+  echo "   executions: $(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}')," \
+       "seconds: $(grep -m1 '^Done ' "$log" | awk '{print $5}')"
+  [[ $code -eq 0 ]] || echo "== $t found a fault (log: $log)"
+}
+
+failed=0
+declare -A pids=()
+for t in "${targets[@]}"; do
+  while (( ${#pids[@]} >= parallel )); do
+    wait -n -p done_pid
+    code=$?
+    for k in "${!pids[@]}"; do
+      if [[ ${pids[$k]} == "$done_pid" ]]; then report "$k" "$code"; unset "pids[$k]"; fi
+    done
+    (( code == 0 )) || failed=1
+  done
+  run_target "$t" &
+  pids[$t]=$!
+done
+for k in "${!pids[@]}"; do
+  wait "${pids[$k]}"
+  code=$?
+  report "$k" "$code"
+  (( code == 0 )) || failed=1
 done
 exit $failed
