@@ -23,6 +23,7 @@ shift || true
 runs=${FUZZ_RUNS:--1}
 parallel=${FUZZ_PARALLEL:-1}
 build=$root/${FUZZ_BUILD:-build-fuzz}
+bash scripts/install-deps.sh && bash scripts/install-deps.sh fuzz || exit 1
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVESPRA_FUZZ=ON -DVESPRA_SANITIZE=ON >/dev/null || exit 1
 targets=("$@")

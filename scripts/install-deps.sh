@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
+# With the argument fuzz: also clang with libFuzzer and the sanitizer runtimes (scripts/fuzz.sh);
+# with memcheck: valgrind (scripts/memcheck.sh).
 set -euo pipefail
 need=()
+if [[ ${1:-} == fuzz ]]; then
+  command -v clang++ >/dev/null || need+=(clang)
+  compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a' >/dev/null || need+=(libclang-rt-dev)
+fi
+[[ ${1:-} == memcheck ]] && { command -v valgrind >/dev/null || need+=(valgrind); }
 command -v cmake >/dev/null || need+=(cmake)
 command -v g++ >/dev/null || need+=(g++)
 [[ -e /usr/include/gtest/gtest.h ]] || need+=(libgtest-dev)
