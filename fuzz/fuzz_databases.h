@@ -54,8 +54,9 @@ bool write_packed_files(const PackedFiles& files, const std::string& base_path);
 // write_packed_files(files, base_path), and File 3 is still missing when it was left out.
 void abort_if_files_changed(const PackedFiles& files, const std::string& base_path);
 
-// Writes the files to dir/DB1 .. DB3 (write_packed_files), after emptying dir, and opens them with fresh library settings in the mode and with the
-// multi-user and rule-checking settings the control byte asks for. Aborts when a file cannot be
+// Writes the files to dir/DB1 .. DB3 (write_packed_files), after emptying dir, and opens them
+// with fresh library settings in the mode and with the multi-user and rule-checking settings the
+// control byte asks for. Aborts when a file cannot be
 // written or when a refused open leaves status 0; otherwise returns the handle or null.
 DbHandle* open_packed_database(const PackedFiles& files, const std::string& dir);
 

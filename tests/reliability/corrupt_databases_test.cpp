@@ -208,7 +208,7 @@ class CorruptDatabases : public ReliabilityTest {
       Vqclosetable(cursor);
     }
     if (out.scan_status == 0) out.scan_status = -1;
-    close_files(db);
+    EXPECT_EQ(Vqclosedb(db), 1);
     return out;
   }
 

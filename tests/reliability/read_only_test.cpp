@@ -99,7 +99,9 @@ TEST_F(ReadOnly, NameListRunsOfEveryOutcome) {
     run.grow = failing_grow;
     EXPECT_EQ(::run_namelist(4, argv, &run), kNamelistNoMemory);
     std::filesystem::current_path(was);
-    if (run.db != nullptr) close_files(run.db);
+    if (run.db != nullptr) {
+      EXPECT_EQ(Vqclosedb(run.db), 1) << "a cursor left open";
+    }
     expect_unchanged("namelist out of memory");
   }
   // The list file cannot be created: it is a directory.

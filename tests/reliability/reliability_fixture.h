@@ -74,7 +74,8 @@ class ReliabilityTest : public DbDirTest {
   }
 
   // The documenter in this process: dictdoc DB REPORT SELECTOR PASSWORD, with the shipped
-  // dict.msg and a fixed run date. The database's files are closed afterwards.
+  // dict.msg and a fixed run date. The database is closed afterwards, which the library refuses
+  // while a cursor of the run is still open.
   int run_dictdoc(const std::string& db, const std::string& selector, const std::string& password,
                   const std::string& report = "REPORT.DOC") {
     const std::string report_path = dir_ + "/" + report;
@@ -90,12 +91,15 @@ class ReliabilityTest : public DbDirTest {
     run.fixed_now = &now;
     run.message_file = dir_ + "/dict.msg";
     code = ::run_dictdoc(args, &run);
-    if (run.db != nullptr) close_files(run.db);
+    if (run.db != nullptr) {
+      EXPECT_EQ(Vqclosedb(run.db), 1) << "a cursor left open";
+    }
     free_dictdoc_run(&run);
     return code;
   }
 
-  // The name-list builder in this process, in the test directory: namelist DB KIND PASSWORD.
+  // The name-list builder in this process, in the test directory: namelist DB KIND PASSWORD; the
+  // database is closed afterwards as by run_dictdoc().
   int run_namelist(const std::string& db, const std::string& kind, const std::string& password) {
     std::string words[] = {"namelist", db, kind, password};
     char* argv[] = {words[0].data(), words[1].data(), words[2].data(), words[3].data(), nullptr};
@@ -104,7 +108,9 @@ class ReliabilityTest : public DbDirTest {
     NamelistRun run;
     const int code = ::run_namelist(4, argv, &run);
     std::filesystem::current_path(was);
-    if (run.db != nullptr) close_files(run.db);
+    if (run.db != nullptr) {
+      EXPECT_EQ(Vqclosedb(run.db), 1) << "a cursor left open";
+    }
     return code;
   }
 
