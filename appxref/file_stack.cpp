@@ -66,6 +66,7 @@ int16_t open_command_file(AppxrefRun* run, const std::optional<std::string>& pro
   frame->line_counter = 0;
   frame->line_counted = false;
   frame->implied_end_given = false;
+  frame->eof_end_given = false;
   std::optional<LexerState> before_search;
   if (procedure.has_value()) before_search = run->lexer;
   run->lexer.section_mode = procedure.has_value() ? kSectionCommand : 0;

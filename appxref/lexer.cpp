@@ -223,9 +223,12 @@ int scan_word(AppxrefRun* run, std::string* word) {
   word->clear();
   FileFrame* frame = top_frame(run);
   if (frame == nullptr) return kScanEndOfInput;
+  lx.implied_end = false;
   if (!lx.pending_word.empty()) {
     word->swap(lx.pending_word);
     lx.pending_word.clear();
+    lx.implied_end = lx.pending_implied_end;
+    lx.pending_implied_end = false;
     return static_cast<int>(word->size());
   }
   size_t seen = 0;  // characters of the word, kept or dropped beyond the bound
@@ -237,10 +240,16 @@ int scan_word(AppxrefRun* run, std::string* word) {
     } else {
       if (seen == 0 && frame->stream.at_end && run->files.depth == 1 && !run->files.eof_pending)
         return kScanEndOfInput;
+      // The parser took this file's end-of-file mark without leaving the file: it is inside a
+      // LOAD or DEFINE body (or recovering from an error), which an END closes.
+      bool end_taken = frame->stream.at_end && run->files.eof_pending;
       c = read_char(run);
-      if (c == kEndChar && (lx.keyword_state == kTokLoad || lx.keyword_state == kTokDefine) &&
-          !frame->implied_end_given) {
-        frame->implied_end_given = true;
+      bool in_body = lx.keyword_state == kTokLoad || lx.keyword_state == kTokDefine;
+      if (c == kEndChar && ((in_body && !frame->implied_end_given) ||
+                            (end_taken && !frame->eof_end_given))) {
+        if (in_body && !frame->implied_end_given) frame->implied_end_given = true;
+        else frame->eof_end_given = true;
+        lx.implied_end = true;
         *word = "END";
         return kScanLineEnd;
       }
@@ -321,6 +330,7 @@ int next_token(AppxrefRun* run) {
   lx.previous_token = lx.token_text;
   std::string word;
   int result = scan_word(run, &word);
+  bool implied_end = lx.implied_end;
   if (lx.first_token_rule != FirstTokenRule::kNone) check_first_token(run, word);
   note_section_header(&lx, word);
   note_command_word(run, word);
@@ -329,10 +339,20 @@ int next_token(AppxrefRun* run) {
     // A "+" at the end of a line continues the statement on the next line.
     std::string next;
     scan_word(run, &next);
-    if (next == "_CR") result = scan_word(run, &word);
-    else lx.pending_word = next;
+    if (next == "_CR") {
+      result = scan_word(run, &word);
+      implied_end = lx.implied_end;
+    } else {
+      lx.pending_word = next;
+      lx.pending_implied_end = lx.implied_end;
+    }
   }
   if (result == kScanEndOfInput) return kTokEndOfInput;
+  if (implied_end) {
+    // The END that the end of a file implies closes the body whatever table is in use.
+    lx.token_text = word;
+    return kTokEnd;
+  }
   if (word.size() == 1 && is_single_char_token(static_cast<unsigned char>(word[0])))
     return static_cast<unsigned char>(word[0]);
   int token = lookup_keyword(run, word);

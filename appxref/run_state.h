@@ -110,6 +110,8 @@ struct LexerState {
   int16_t command_token = 0;      // the command recognised from its first three letters
   int32_t define_line = 0;        // the line on which the last DEFINE began
   std::string pending_word;
+  bool pending_implied_end = false;  // pending_word is an END implied by the end of a file
+  bool implied_end = false;       // the word scan_word gave last is such an END
   int pushback_char = 0;          // 0: none
   int32_t paren_depth = 0;
   bool in_string = false;
@@ -130,6 +132,7 @@ struct FileFrame {
   int32_t line_counter = 0;       // physical lines read
   bool line_counted = false;      // this line was already counted at a ";"
   bool implied_end_given = false; // the current LOAD or DEFINE had its END implied already
+  bool eof_end_given = false;     // the END closing whatever took the end-of-file mark was given
   std::string display_name;       // the name as written in the command
   std::optional<std::string> procedure;
   std::string file_name;          // the name as opened, after map_extension

@@ -152,6 +152,15 @@ TEST_F(AppxrefGrammarTest, EachLoadHasItsOwnImpliedEnd) {
   write("sub.cmd", "LOAD a\n1\x04\nLOAD b\n2\n");
   EXPECT_EQ(run_plain("main.cmd"), 0);
   EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
+  // A LOAD whose word came after a continued "+" is not known by its first three letters: the
+  // end of the file still closes its body.
+  write("sub.cmd", "+\nLOAD t\n1 2\n");
+  EXPECT_EQ(run_plain("main.cmd"), 0);
+  EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
+  // ... also when an earlier LOAD's END was already implied by a character 4.
+  write("sub.cmd", "LOAD a\nFROM\x04\n+\nLOAD t\n1\n");
+  EXPECT_EQ(run_plain("main.cmd"), 0);
+  EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
 }
 
 // $SCREEN (SCREEN, CON) with nothing after it is a section header, which ends the file.
