@@ -64,6 +64,7 @@ int16_t open_command_file(AppxrefRun* run, const std::optional<std::string>& pro
   if (!reader_open(&frame->stream, path)) return kOpenMissing;
   files->depth++;
   frame->line_counter = 0;
+  frame->chars_read = 0;
   frame->line_counted = false;
   frame->implied_end_given = false;
   frame->eof_end_given = false;

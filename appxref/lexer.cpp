@@ -194,8 +194,17 @@ int read_char(AppxrefRun* run) {
     lx.last_char = kEndChar;
     return kEndChar;
   }
-  int c = reader_get(&frame->stream);
-  run->files.chars_read++;
+  int c;
+  if (frame->chars_read > run->options.read_budget) {
+    // A file longer than the whole read budget ends there (a device named as a command file
+    // would otherwise be read for ever).
+    frame->stream.at_end = true;
+    c = -1;
+  } else {
+    c = reader_get(&frame->stream);
+    frame->chars_read++;
+    run->files.chars_read++;
+  }
   if (c < 0) {
     c = kEndChar;
   } else if (c == '\r') {

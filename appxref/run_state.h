@@ -130,6 +130,7 @@ struct LexerState {
 struct FileFrame {
   TextReader stream;
   int32_t line_counter = 0;       // physical lines read
+  int64_t chars_read = 0;         // characters read from this file
   bool line_counted = false;      // this line was already counted at a ";"
   bool implied_end_given = false; // the current LOAD or DEFINE had its END implied already
   bool eof_end_given = false;     // the END closing whatever took the end-of-file mark was given
@@ -206,9 +207,10 @@ struct ActionContext {
   int64_t tokens_read = 0;
 };
 
-// Characters of command text an analysis may read before it stops following further targets.
-// Every call is followed, so files that run each other many times over nine levels would take
-// the number of calls to the ninth power; no real application comes near this.
+// Characters of command text an analysis may read; past them further targets are refused, and
+// a single file longer than that ends there. Every call is followed, so files that run each other many times over
+// nine levels would take the number of calls to the ninth power, and a device named as a command
+// file would never end; no real application comes near this.
 constexpr int64_t kDefaultReadBudget = int64_t{1} << 30;
 
 // Settings of a run that are not arguments; a real run keeps the defaults.

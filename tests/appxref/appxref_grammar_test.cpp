@@ -221,6 +221,13 @@ TEST_F(AppxrefGrammarTest, ReadBudgetStopsRunawayExpansion) {
   EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
 }
 
+TEST_F(AppxrefGrammarTest, ReadBudgetEndsAFileThatNeverEnds) {
+  write("main.cmd", "RUN \\dev\\zero\nDISPLAY after\n");
+  run_.options.read_budget = 100000;
+  EXPECT_EQ(run_plain("main.cmd"), 0);
+  EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
+}
+
 // A failed procedure search closes the file and leaves the caller's next statement to be read as
 // if no search had happened.
 TEST_F(AppxrefGrammarTest, MissingProcedureLeavesTheCallerAsItWas) {
