@@ -17,7 +17,7 @@ struct RowView {
   }
 };
 
-std::string operand_text(const RowView& row, long entry_offset) {
+ComputedOperand operand_at(const RowView& row, long entry_offset) {
   const char* name = reinterpret_cast<const char*>(row.bytes + entry_offset);
   int last = 0;  // the first character is kept whatever it is
   for (int i = kNameChars - 1; i >= 1; --i) {
@@ -26,21 +26,31 @@ std::string operand_text(const RowView& row, long entry_offset) {
       break;
     }
   }
-  std::string text(name, static_cast<size_t>(last + 1));
-  text.resize(std::min(text.size(), text.find('\0')));  // a NUL ends the name early
-  if (row_word(row.bytes, static_cast<int>(entry_offset) + 8) > 0) return "'" + text + "'";
-  return "." + text;
+  ComputedOperand operand;
+  operand.name.assign(name, static_cast<size_t>(last + 1));
+  operand.name.resize(std::min(operand.name.size(), operand.name.find('\0')));  // a NUL ends the name early
+  operand.quoted = row_word(row.bytes, static_cast<int>(entry_offset) + 8) > 0;
+  return operand;
+}
+
+std::string operand_text(const ComputedOperand& operand) {
+  return operand.quoted ? "'" + operand.name + "'" : "." + operand.name;
 }
 
 }  // namespace
 
 std::string decode_computed_expression(const uint8_t* bytes, int row_bytes) {
+  return decode_computed(bytes, row_bytes).text;
+}
+
+ComputedExpression decode_computed(const uint8_t* bytes, int row_bytes) {
   RowView row{bytes, row_bytes};
-  std::string out;
-  if (!row.has(24, 2) || !row.has(28, 2)) return out;
+  ComputedExpression result;
+  std::string& out = result.text;
+  if (!row.has(24, 2) || !row.has(28, 2)) return result;
   const long e = row_word(bytes, 24);
   const long p = row_word(bytes, 28);
-  if (!row.has(2 * p - 2, 2)) return out;
+  if (!row.has(2 * p - 2, 2)) return result;
   const long n = row_word(bytes, static_cast<int>(2 * p - 2));
   auto word_at = [&](long i, int16_t* w) {
     long offset = 2 * p + 2 * i;
@@ -66,10 +76,11 @@ std::string decode_computed_expression(const uint8_t* bytes, int row_bytes) {
     long entry = k <= 1 ? 1 : k;
     long entry_offset = 2 * e + kOperandEntryBytes * (entry - 1);
     if (!row.has(entry_offset, 10)) break;
-    out += operand_text(row, entry_offset);
+    result.operands.push_back(operand_at(row, entry_offset));
+    out += operand_text(result.operands.back());
     ++i;
   }
-  return out;
+  return result;
 }
 
 std::string computed_expression(DbHandle* db, const std::string& table, const std::string& column) {

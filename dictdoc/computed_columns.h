@@ -16,10 +16,24 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dblib/dblib.h"
 
-// The expression text of the encoded expression in a COMPCOLS row of row_bytes bytes.
+// An operand of an expression: its name as written (the first character always kept) and how.
+struct ComputedOperand {
+  std::string name;
+  bool quoted = false;  // written 'NAME'; otherwise .NAME
+};
+
+struct ComputedExpression {
+  std::string text;                      // the whole expression as written
+  std::vector<ComputedOperand> operands; // in the order they appear in text
+};
+
+// The encoded expression in a COMPCOLS row of row_bytes bytes, as text and operands.
+ComputedExpression decode_computed(const uint8_t* row, int row_bytes);
+// Its text alone.
 std::string decode_computed_expression(const uint8_t* row, int row_bytes);
 
 // The expression of column `column` of table `table` (names of at most 8 characters), or ""

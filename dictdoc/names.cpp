@@ -23,6 +23,14 @@ std::string pad8(const std::string& name) {
 
 bool same8(const void* a, const void* b) { return std::memcmp(a, b, kNameChars) == 0; }
 
+bool is_system_table(const char* name) {
+  static const char* const kSystemTables[] = {"RULES",    "PASSTAB",  "REPORTS", "VIEWWHER",
+                                              "VIEWCOND", "COMPCOLS", "FORMS",   "VIEWS"};
+  for (const char* s : kSystemTables)
+    if (std::strcmp(name, s) == 0) return true;
+  return false;
+}
+
 bool where_value(const DbHandle* db, const std::string& name, std::string* value) {
   const std::string text = trim_name(pad8(name).c_str());
   const char quote = db == nullptr ? '"' : static_cast<char>(db->settings.special_chars[4] & 0xFF);

@@ -29,6 +29,10 @@ std::string pad8(const std::string& name);
 // Exact comparison of two 8-byte fields.
 bool same8(const void* a, const void* b);
 
+// True for the system tables that are never documented as tables: RULES, PASSTAB, REPORTS,
+// VIEWWHER, VIEWCOND, COMPCOLS, FORMS and VIEWS, under exactly these capital names.
+bool is_system_table(const char* name);
+
 // The name (at most 8 characters, trailing blanks dropped) as one value of a WHERE clause, in
 // *value: quoted in the database's quote character with every quote inside doubled, or bare when
 // the database has no quote character (its fifth special character is NUL; a null db quotes with

@@ -19,12 +19,15 @@ std::string field(const uint8_t* row, int offset, int length) {
 
 bool is_closing(const uint8_t* row) { return row_word(row, 4) == kClosingConnector; }
 
-RuleEntry closing_entry(const uint8_t* row, int16_t number, const std::string& condition) {
+RuleEntry closing_entry(const uint8_t* row, int16_t number, const std::string& condition,
+                        const std::vector<RuleCondition>& conditions, int group) {
   RuleEntry e;
   e.table.assign(reinterpret_cast<const char*>(row + 16), kNameChars);
   e.number = number;
   e.message.assign(reinterpret_cast<const char*>(row + 44), 40);
   e.condition = condition;
+  e.conditions = conditions;
+  e.group = group;
   return e;
 }
 
@@ -61,17 +64,31 @@ const char* rule_operator_text(int code) {
   }
 }
 
-std::string render_rule_condition(const uint8_t* row) {
-  std::string out = field(row, 8, 8);
-  std::string table = field(row, 16, 8);
-  if (!table.empty()) out += " IN " + table;
-  out += rule_operator_text(row_word(row, 24));
-  std::string second = field(row, 28, 8);
-  if (!second.empty())
-    out += second + " IN " + field(row, 36, 8);
+RuleCondition decode_rule_condition(const uint8_t* row) {
+  RuleCondition c;
+  c.connector = row_word(row, 4);
+  c.column = field(row, 8, 8);
+  c.table = field(row, 16, 8);
+  c.op = row_word(row, 24);
+  c.column2 = field(row, 28, 8);
+  c.table2 = field(row, 36, 8);
+  c.value = field(row, 44, 40);
+  return c;
+}
+
+std::string render_rule_condition(const RuleCondition& c) {
+  std::string out = c.column;
+  if (!c.table.empty()) out += " IN " + c.table;
+  out += rule_operator_text(c.op);
+  if (!c.column2.empty())
+    out += c.column2 + " IN " + c.table2;
   else
-    out += field(row, 44, 40);
+    out += c.value;
   return out;
+}
+
+std::string render_rule_condition(const uint8_t* row) {
+  return render_rule_condition(decode_rule_condition(row));
 }
 
 void build_rules_list(DbHandle* db, RulesList* list) {
@@ -81,12 +98,16 @@ void build_rules_list(DbHandle* db, RulesList* list) {
   if (cursor == nullptr) return;
   list->present = true;
   const char* raw = Vqnextrow(cursor);
+  int group = 0;
   while (raw != nullptr) {
     std::vector<uint8_t> row = copy_row(cursor, raw, nullptr);
     const int16_t number = row_word(row.data(), 0);
     std::string condition;
+    std::vector<RuleCondition> conditions;
+    ++group;
     for (;;) {
-      condition += render_rule_condition(row.data());
+      conditions.push_back(decode_rule_condition(row.data()));
+      condition += render_rule_condition(conditions.back());
       raw = Vqnextrow(cursor);
       if (raw == nullptr) break;  // conditions without a closing row are dropped
       row = copy_row(cursor, raw, nullptr);
@@ -94,11 +115,11 @@ void build_rules_list(DbHandle* db, RulesList* list) {
         condition += rule_connector_text(row_word(row.data(), 4));
         continue;
       }
-      list->entries.push_back(closing_entry(row.data(), number, condition));
+      list->entries.push_back(closing_entry(row.data(), number, condition, conditions, group));
       while ((raw = Vqnextrow(cursor)) != nullptr) {
         row = copy_row(cursor, raw, nullptr);
         if (!is_closing(row.data())) break;
-        list->entries.push_back(closing_entry(row.data(), number, condition));
+        list->entries.push_back(closing_entry(row.data(), number, condition, conditions, group));
       }
       break;
     }

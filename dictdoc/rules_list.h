@@ -25,11 +25,24 @@
 constexpr int kFirstRuleNumber = 0;
 constexpr int kLastRuleNumber = 9999;
 
+// One condition row, its fields with trailing blanks removed.
+struct RuleCondition {
+  int connector = 0;       // joins it to the previous condition; not read on a rule's first row
+  std::string column;
+  std::string table;       // the column's table, "" when none
+  int op = 0;              // operator code
+  std::string column2;     // the second column, "" for a comparison with a value
+  std::string table2;
+  std::string value;       // the comparison value (40 characters as stored, trimmed)
+};
+
 struct RuleEntry {
   std::string table;       // 8 characters, blank-padded: the table the rule checks
   int16_t number = 0;
   std::string message;     // 40 characters as stored
   std::string condition;   // the conditions rendered as one line of text
+  std::vector<RuleCondition> conditions;  // the same conditions, field by field
+  int group = 0;           // entries closing the same run of conditions share this ordinal
 };
 
 struct RulesList {
@@ -37,7 +50,10 @@ struct RulesList {
   std::vector<RuleEntry> entries;
 };
 
-// The text of one condition row: column [IN table] operator (second column IN table | value).
+// The fields of one condition row.
+RuleCondition decode_rule_condition(const uint8_t* row);
+// The text of one condition: column [IN table] operator (second column IN table | value).
+std::string render_rule_condition(const RuleCondition& condition);
 std::string render_rule_condition(const uint8_t* row);
 // The connector text of a condition row's connector code (" AND ", ...), "" for other codes.
 const char* rule_connector_text(int code);

@@ -14,15 +14,6 @@
 
 namespace {
 
-const char* const kSystemTables[] = {"RULES",    "PASSTAB",  "REPORTS", "VIEWWHER",
-                                     "VIEWCOND", "COMPCOLS", "FORMS",   "VIEWS"};
-
-bool is_system_table(const char* name) {
-  for (const char* s : kSystemTables)
-    if (std::strcmp(name, s) == 0) return true;
-  return false;
-}
-
 std::string upper8(const std::string& name) {
   std::string s = pad8(name);
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -86,6 +86,10 @@ std::string view_where_text(DbHandle* db, const std::string& name, const std::st
   if (!read_view_where(db, name, &tokens) || tokens.empty()) return std::string();
   // The first token is compared as an 8-character field of at most its stored characters.
   if (pad8(tokens[0].text) != pad8(column)) return std::string();
+  return where_tokens_text(tokens);
+}
+
+std::string where_tokens_text(const std::vector<WhereToken>& tokens) {
   std::string out;
   for (const WhereToken& t : tokens) {
     if (t.has_blank) out += '"';

@@ -38,6 +38,10 @@ struct WhereToken {
 // for exactly this view, or holds a row that does not fit.
 bool read_view_where(DbHandle* db, const std::string& name, std::vector<WhereToken>* tokens);
 
+// The tokens as one clause: every token followed by one blank, a token holding a blank between
+// double quotes.
+std::string where_tokens_text(const std::vector<WhereToken>& tokens);
+
 // The clause as the report writes it: every token followed by one blank, a token holding a blank
 // between double quotes; "" unless the clause's first token is `column` (8 characters,
 // blank-padded).

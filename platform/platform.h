@@ -196,6 +196,21 @@ bool plat_printer_write(const void* bytes, size_t count);
 // the spooler exited with a status other than 0.
 bool plat_printer_close();
 
+// ---- Helper programs and directories ------------------------------------------------------------
+
+// Runs a helper program (argv[0] found on PATH, never through a shell) with input on its standard
+// input, and collects what it writes to its standard output in *output; its standard error is
+// collected in *errors (either may be null). Input and output are moved together, so neither side
+// waits on a full pipe. Returns the program's exit status (0-255), or -1 when it could not be
+// started or was ended by a signal (the reason in *errors).
+int plat_run_filter(const char* const* argv, const std::string& input, std::string* output,
+                    std::string* errors);
+// True when argv[0] names an executable file, directly or on PATH.
+bool plat_program_exists(const char* program);
+// Makes a directory (DOS-form name, its parent must exist); an existing directory is fine.
+// Returns 0, or -1 (error 3 the parent is missing, 5 a file of that name or no permission).
+int plat_make_directory(const char* dos_name);
+
 // ---- Settings ---------------------------------------------------------------------------------
 
 // The value of the setting VESPRA_<name>, or null when it is not set.

@@ -35,21 +35,6 @@ bool g_write_failed = false;
 pid_t g_child = -1;
 struct sigaction g_old_pipe;
 
-bool on_path(const std::string& prog) {
-  if (prog.find('/') != std::string::npos) return access(prog.c_str(), X_OK) == 0;
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return false;
-  std::stringstream dirs(path);
-  std::string dir;
-  while (std::getline(dirs, dir, ':')) {
-    std::string full = (dir.empty() ? "." : dir) + "/" + prog;
-    struct stat st;
-    if (stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(full.c_str(), X_OK) == 0)
-      return true;
-  }
-  return false;
-}
-
 bool open_command(const std::string& command, std::string* why) {
   std::vector<std::string> args;
   std::stringstream words(command);
@@ -126,7 +111,7 @@ bool plat_printer_open(std::string* why) {
   const char* setting = plat_setting("PRINTER");
   std::string target = setting != nullptr ? setting : "";
   if (target.empty()) {
-    if (!on_path("lp")) {
+    if (!plat_program_exists("lp")) {
       *why = "no printer: VESPRA_PRINTER is not set and lp is not installed";
       return false;
     }

@@ -1,0 +1,234 @@
+// tools/vqdict/driver.cpp: vqdict's command line and its four commands.
+// Each command: open its database(s) with the user's name, read the dictionary (a failure ends
+// the run with the library's status), make its document, write it.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "tools/vqdict/diagram.h"
+#include "tools/vqdict/dictionary.h"
+#include "tools/vqdict/dictionary_diff.h"
+#include "tools/vqdict/dictionary_json.h"
+#include "tools/vqdict/open_db.h"
+#include "tools/vqdict/vqdict.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr size_t kMaxNameChars = 8;
+constexpr int kMaxDepth = 1000;
+
+bool read_number(const char* text, int low, int high, int* out) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (*end != '\0' || v < low || v > high) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+int usage_error(std::string* why, const std::string& text) {
+  *why = text;
+  return kVqdictUsage;
+}
+
+// Opens a database and reads its dictionary; kVqdictOk or kVqdictDatabase (reason in errors).
+int load(const VqdictArgs& args, const std::string& base, VqdictRun* run, Dictionary* dict) {
+  std::string why;
+  DbHandle* db = open_database(base, args.kind, args.user, &why);
+  if (db == nullptr) {
+    run->errors += "vqdict: " + why + "\n";
+    return kVqdictDatabase;
+  }
+  run->databases.push_back(db);
+  if (!read_dictionary(db, dict)) {
+    run->errors += "vqdict: " + base + ": " + library_status_text() + "\n";
+    return kVqdictDatabase;
+  }
+  if (!dict->damaged.empty()) {
+    for (const std::string& d : dict->damaged) run->errors += "vqdict: " + base + ": " + d + "\n";
+    return kVqdictDatabase;
+  }
+  return kVqdictOk;
+}
+
+// A note for each system table the user may not read: what is missing from the document.
+void note_unreadable(const std::string& base, const Dictionary& dict, VqdictRun* run) {
+  for (const std::string& t : dict.unreadable)
+    run->errors += "vqdict: " + base + ": note: " + t + " is not readable by this user; its contents are left out\n";
+}
+
+int run_json(const VqdictArgs& args, VqdictRun* run) {
+  Dictionary dict;
+  if (int code = load(args, args.databases[0], run, &dict); code != kVqdictOk) return code;
+  note_unreadable(args.databases[0], dict, run);
+  run->document = json_text(dictionary_json(dict));
+  return kVqdictOk;
+}
+
+int run_diff(const VqdictArgs& args, VqdictRun* run) {
+  Dictionary before, after;
+  if (int code = load(args, args.databases[0], run, &before); code != kVqdictOk) return code;
+  if (int code = load(args, args.databases[1], run, &after); code != kVqdictOk) return code;
+  note_unreadable(args.databases[0], before, run);
+  note_unreadable(args.databases[1], after, run);
+  std::vector<DictChange> changes = diff_dictionaries(before, after);
+  run->document = args.json ? json_text(changes_json(changes)) : changes_text(changes);
+  return changes.empty() ? kVqdictOk : kVqdictChanged;
+}
+
+int run_diagram(const VqdictArgs& args, VqdictRun* run) {
+  Dictionary dict;
+  if (int code = load(args, args.databases[0], run, &dict); code != kVqdictOk) return code;
+  note_unreadable(args.databases[0], dict, run);
+  DiagramOptions options;
+  options.start_table = args.table;
+  options.depth = args.depth;
+  Diagram diagram;
+  std::string why;
+  if (!build_diagram(dict, options, &diagram, &why)) {
+    run->errors += "vqdict: " + why + "\n";
+    return kVqdictUsage;
+  }
+  std::string dot = diagram_dot(diagram, options);
+  if (!args.svg) {
+    run->document = dot;
+    return kVqdictOk;
+  }
+  const char* argv[] = {"dot", "-Tsvg", nullptr};
+  if (!plat_program_exists("dot")) {
+    run->errors += "vqdict: --svg needs Graphviz (the program dot), which is not installed\n";
+    return kVqdictOutput;
+  }
+  std::string svg, errors;
+  int status = plat_run_filter(argv, dot, &svg, &errors);
+  if (status != 0) {
+    run->errors += "vqdict: dot failed (status " + std::to_string(status) + "): " + errors + "\n";
+    return kVqdictOutput;
+  }
+  run->document = svg;
+  return kVqdictOk;
+}
+
+}  // namespace
+
+const char* vqdict_usage() {
+  return "usage: vqdict json DB [USER] [--output FILE]\n"
+         "       vqdict diff DB1 DB2 [--json] [--output FILE]\n"
+         "       vqdict diagram DB [--table NAME [--depth N]] [--svg] [--output FILE]\n"
+         "  every command also takes --user NAME and --kind 1|2\n"
+         "  exit codes: 0 done (diff: no changes), 1 diff: changes, 2 a database cannot be read,\n"
+         "  3 the output cannot be written, 4 usage\n";
+}
+
+int parse_vqdict_args(int argc, const char* const* argv, VqdictArgs* args, std::string* why) {
+  *args = VqdictArgs();
+  if (argc < 2) return usage_error(why, "no command");
+  args->command = argv[1];
+  if (args->command == "--help" || args->command == "-h" || args->command == "help") {
+    args->help = true;
+    return kVqdictOk;
+  }
+  const std::string& c = args->command;
+  if (c != "json" && c != "diff" && c != "diagram") return usage_error(why, "unknown command " + c);
+  std::vector<std::string> words;
+  std::string user_option;
+  bool depth_given = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto take = [&](std::string* into) {
+      if (value == nullptr) return false;
+      *into = value;
+      ++i;
+      return true;
+    };
+    if (a == "--help" || a == "-h") {
+      args->help = true;
+    } else if (a == "--user") {
+      if (!take(&user_option)) return usage_error(why, "--user needs a name");
+    } else if (a == "--kind") {
+      if (!read_number(value, 1, 2, &args->kind)) return usage_error(why, "--kind needs 1 or 2");
+      ++i;
+    } else if (a == "--output" || a == "-o") {
+      if (!take(&args->output) || args->output.empty()) return usage_error(why, "--output needs a file name");
+    } else if (a == "--json" && c == "diff") {
+      args->json = true;
+    } else if (a == "--svg" && c == "diagram") {
+      args->svg = true;
+    } else if (a == "--table" && c == "diagram") {
+      if (!take(&args->table) || args->table.empty()) return usage_error(why, "--table needs a name");
+    } else if (a == "--depth" && c == "diagram") {
+      if (!read_number(value, 0, kMaxDepth, &args->depth)) return usage_error(why, "--depth needs a number from 0 to 1000");
+      depth_given = true;
+      ++i;
+    } else if (a == "--sqlite" && c == "export") {
+      if (!take(&args->sqlite_file) || args->sqlite_file.empty()) return usage_error(why, "--sqlite needs a file name");
+    } else if (a == "--csv" && c == "export") {
+      if (!take(&args->csv_dir) || args->csv_dir.empty()) return usage_error(why, "--csv needs a directory");
+    } else if (a.size() > 1 && a[0] == '-') {
+      return usage_error(why, "unknown option " + a + " for " + c);
+    } else {
+      words.push_back(a);
+    }
+  }
+  if (args->help) return kVqdictOk;
+  const size_t databases = c == "diff" ? 2 : 1;
+  const bool user_word = c == "json" || c == "export";
+  if (words.size() < databases) return usage_error(why, c == "diff" ? "diff needs two databases" : c + " needs a database");
+  if (words.size() > databases + (user_word ? 1 : 0)) return usage_error(why, "too many arguments");
+  args->databases.assign(words.begin(), words.begin() + static_cast<long>(databases));
+  if (words.size() > databases) args->user = words[databases];
+  if (!user_option.empty()) {
+    if (!args->user.empty() && args->user != user_option) return usage_error(why, "two different users given");
+    args->user = user_option;
+  }
+  if (args->user.size() > kMaxNameChars) return usage_error(why, "a user name has at most 8 characters");
+  for (const std::string& db : args->databases)
+    if (db.empty()) return usage_error(why, "an empty database name");
+  if (depth_given && args->table.empty()) return usage_error(why, "--depth needs --table");
+  if (c == "export" && args->sqlite_file.empty() == args->csv_dir.empty())
+    return usage_error(why, "export needs one of --sqlite FILE and --csv DIR");
+  if (c == "export" && !args->output.empty()) return usage_error(why, "export writes to --sqlite or --csv, not --output");
+  return kVqdictOk;
+}
+
+int run_vqdict(const VqdictArgs& args, VqdictRun* run) {
+  if (args.help) {
+    run->document = vqdict_usage();
+    return kVqdictOk;
+  }
+  Vqstart();
+  int code = kVqdictUsage;
+  if (args.command == "json") code = run_json(args, run);
+  else if (args.command == "diff") code = run_diff(args, run);
+  else if (args.command == "diagram") code = run_diagram(args, run);
+  if ((code == kVqdictOk || code == kVqdictChanged) && !args.output.empty()) {
+    std::string why;
+    if (!write_whole_file(args.output, run->document, &why)) {
+      run->errors += "vqdict: " + why + "\n";
+      return kVqdictOutput;
+    }
+  }
+  return code;
+}
+
+int vqdict_main(int argc, const char* const* argv) {
+  VqdictArgs args;
+  std::string why;
+  if (parse_vqdict_args(argc, argv, &args, &why) != kVqdictOk) {
+    std::fprintf(stderr, "vqdict: %s\n%s", why.c_str(), vqdict_usage());
+    return kVqdictUsage;
+  }
+  VqdictRun run;
+  int code = run_vqdict(args, &run);
+  std::fputs(run.errors.c_str(), stderr);
+  if (args.output.empty() && !run.document.empty()) {
+    if (std::fwrite(run.document.data(), 1, run.document.size(), stdout) != run.document.size() ||
+        std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "vqdict: cannot write to standard output\n");
+      return kVqdictOutput;
+    }
+  }
+  return code;
+}
