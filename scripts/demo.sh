@@ -71,4 +71,14 @@ echo "dirlist: the sample's directory in demo-out/dirlist.txt (CR LF lines, a fo
      "page start):"
 { tr -d '\r' <"$out/dirlist.txt"; echo; } | tr '\f' '\n' | sed '/^$/d; s/^/  /'
 
+# vqdict: the sample's dictionary as JSON, its relationships as a Graphviz diagram (DOT and SVG).
+mkdir -p "$out/vqdict"
+build/tools/vqdict/vqdict json "$out/db/SHOP" BOSS --output "$out/vqdict/SHOP.json"
+build/tools/vqdict/vqdict diagram "$out/db/SHOP" --user BOSS --output "$out/vqdict/SHOP.dot"
+build/tools/vqdict/vqdict diagram "$out/db/SHOP" --user BOSS --svg --output "$out/vqdict/SHOP.svg"
+echo
+echo "vqdict: the sample's dictionary in demo-out/vqdict/SHOP.json, its diagram in"\
+     "demo-out/vqdict/SHOP.dot and SHOP.svg; the diagram's relationships:"
+grep -- ' -> ' "$out/vqdict/SHOP.dot" | sed 's/ \[.*label=<\([^>]*\)>.*/  (\1)/; s/ \[.*//; s/^ */  /'
+
 echo "Done: the results are in demo-out/."

@@ -185,7 +185,8 @@ TEST_F(JsonTest, UserWithoutRightsGetsTheDirectoryAndANote) {
   EXPECT_EQ(doc["tables"].size(), 5u);
   EXPECT_EQ(doc["rules"], json::array());
   EXPECT_EQ(doc["computed_columns"], json::array());
-  EXPECT_NE(r.errors.find("RULES is not readable by this user"), std::string::npos) << r.errors;
+  EXPECT_EQ(r.errors, "vqdict: " + base("SHOP") +
+                          ": note: left out, as this user may not read them: COMPCOLS FORMS REPORTS RULES VIEWS VIEWWHER\n");
   // Views still come from the directory, without their definitions.
   EXPECT_EQ(doc["views"].size(), 3u);
   EXPECT_EQ(doc["views"][0]["where"], nullptr);

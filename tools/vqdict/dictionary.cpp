@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr int16_t kNoAccess = 6;  // the library's status for a table the user may not read
-constexpr int16_t kEndOfData = -1;
-
 std::string trimmed_bytes(const uint8_t* field, int width) {
   std::string s(reinterpret_cast<const char*>(field), static_cast<size_t>(width));
   size_t end = s.find('\0');
@@ -41,11 +38,11 @@ bool refused(DbHandle* db, const char* name) {
   int16_t code = 0;
   TableCursor* cursor = Vqopentable(db, name);
   Vqstatus(&code);
-  if (cursor == nullptr) return code == kNoAccess;
+  if (cursor == nullptr) return code == kStatusNoAccess;
   Vqnextrow(cursor);
   Vqstatus(&code);
   Vqclosetable(cursor);
-  return code == kNoAccess;
+  return code == kStatusNoAccess;
 }
 
 // Reads every row of a readable table; "" when the rows end normally, else the library's status.
@@ -56,7 +53,7 @@ std::string scan_failure(DbHandle* db, const char* name) {
   }
   int16_t code = 0;
   Vqstatus(&code);
-  std::string failure = code == kEndOfData ? "" : library_status_text();
+  std::string failure = code == kStatusEndOfData ? "" : library_status_text();
   Vqclosetable(cursor);
   return failure;
 }

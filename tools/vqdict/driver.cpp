@@ -52,10 +52,12 @@ int load(const VqdictArgs& args, const std::string& base, VqdictRun* run, Dictio
   return kVqdictOk;
 }
 
-// A note for each system table the user may not read: what is missing from the document.
+// A note naming the system tables the user may not read: what is missing from the document.
 void note_unreadable(const std::string& base, const Dictionary& dict, VqdictRun* run) {
-  for (const std::string& t : dict.unreadable)
-    run->errors += "vqdict: " + base + ": note: " + t + " is not readable by this user; its contents are left out\n";
+  if (dict.unreadable.empty()) return;
+  std::string names;
+  for (const std::string& t : dict.unreadable) names += " " + t;
+  run->errors += "vqdict: " + base + ": note: left out, as this user may not read them:" + names + "\n";
 }
 
 int run_json(const VqdictArgs& args, VqdictRun* run) {

@@ -6,12 +6,6 @@
 
 #include "platform/platform.h"
 
-namespace {
-
-constexpr int16_t kStatusDbNotFound = 1;
-
-}  // namespace
-
 std::string library_status_text() {
   int16_t code = 0;
   const char* message = Vqstatus(&code);
