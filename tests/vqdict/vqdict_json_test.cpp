@@ -177,6 +177,23 @@ TEST_F(JsonTest, NamesAndTextsAreEscaped) {
   EXPECT_EQ(doc["rules"][0]["text"], "N\"M EXISTS");
 }
 
+TEST_F(JsonTest, ViewKnownOnlyFromViewsRows) {
+  VqdictResult r = run({"json", build("database T\n"
+                                      "table CUST\n"
+                                      "  column X integer\n"
+                                      "end\n"
+                                      "table VIEWS\n"
+                                      "  column VIEWNAME text 8\n"
+                                      "  column VIEWCOL text 8\n"
+                                      "  column VIEWTAB text 8\n"
+                                      "  row GHOST | X | CUST\n"
+                                      "end\n")});
+  ASSERT_EQ(r.code, kVqdictOk) << r.errors;
+  json views = parsed(r.document)["views"];
+  EXPECT_EQ(views, json::parse(R"([{"name":"GHOST","in_directory":false,"read_password":false,
+    "modify_password":false,"where":null,"columns":[{"name":"X","type":"","length":0,"tables":["CUST"]}]}])"));
+}
+
 TEST_F(JsonTest, UserWithoutRightsGetsTheDirectoryAndANote) {
   VqdictResult r = run({"json", build_sample()});
   ASSERT_EQ(r.code, kVqdictOk) << r.errors;

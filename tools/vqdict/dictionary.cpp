@@ -30,7 +30,11 @@ std::string trimmed_bytes(const uint8_t* field, int width) {
 
 std::string trimmed(const std::string& s) { return trimmed_bytes(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size())); }
 
-bool password_set(const std::string& password) { return !password.empty() && password != "NONE"; }
+// A password field holds one unless it is blank or NONE.
+bool password_set(const std::string& password) {
+  const std::string p = trimmed(password);
+  return !p.empty() && p != "NONE";
+}
 
 // Whether the current user may read the table: neither opening it nor reading its first row is
 // refused.
