@@ -185,6 +185,9 @@ TEST_F(DiffTest, IdenticalCopiesAndExitCodes) {
   VqdictResult same = run_program({"diff", "A", "A2", "--user", "BOSS"});
   EXPECT_EQ(same.code, kVqdictOk) << same.errors;
   EXPECT_EQ(same.document, "no changes\n");
+  VqdictResult itself = run_program({"diff", "A", "A", "--user", "BOSS"});  // the same files twice
+  EXPECT_EQ(itself.code, kVqdictOk) << itself.errors;
+  EXPECT_EQ(itself.document, "no changes\n");
   VqdictResult same_json = run_program({"diff", "A", "A2", "--user", "BOSS", "--json"});
   EXPECT_EQ(same_json.code, kVqdictOk);
   EXPECT_EQ(parsed(same_json.document), json::parse(R"({"version":1,"changed":false,"changes":[]})"));

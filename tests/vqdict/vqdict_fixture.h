@@ -1,8 +1,7 @@
 // tests/vqdict/vqdict_fixture.h: vqdict's test frame.
 // Each test gets a temporary directory, builds its databases there with vqbuild (the bundled
-// sample or a description of its own) and runs vqdict in this process, closing the database files
-// afterwards so that the next run can open them again, or as the program for its exit codes and
-// its standard streams.
+// sample or a description of its own) and runs vqdict in this process, or as the program for its
+// exit codes and its standard streams.
 #ifndef VESPRA_TESTS_VQDICT_VQDICT_FIXTURE_H
 #define VESPRA_TESTS_VQDICT_VQDICT_FIXTURE_H
 
@@ -54,7 +53,6 @@ class VqdictTest : public DbDirTest {
     }
     VqdictRun state;
     result.code = run_vqdict(args, &state);
-    for (DbHandle* db : state.databases) close_files(db);
     result.document = state.document;
     result.errors = state.errors;
     return result;

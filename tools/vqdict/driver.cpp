@@ -32,7 +32,8 @@ int usage_error(std::string* why, const std::string& text) {
   return kVqdictUsage;
 }
 
-// Opens a database and reads its dictionary; kVqdictOk or kVqdictDatabase (reason in errors).
+// Opens a database, reads its dictionary and closes it again (so that a diff may name the same
+// files twice); kVqdictOk or kVqdictDatabase (the reason in errors).
 int load(const VqdictArgs& args, const std::string& base, VqdictRun* run, Dictionary* dict) {
   std::string why;
   DbHandle* db = open_database(base, args.kind, args.user, &why);
@@ -40,16 +41,16 @@ int load(const VqdictArgs& args, const std::string& base, VqdictRun* run, Dictio
     run->errors += "vqdict: " + why + "\n";
     return kVqdictDatabase;
   }
-  run->databases.push_back(db);
+  int code = kVqdictOk;
   if (!read_dictionary(db, dict)) {
     run->errors += "vqdict: " + base + ": " + library_status_text() + "\n";
-    return kVqdictDatabase;
-  }
-  if (!dict->damaged.empty()) {
+    code = kVqdictDatabase;
+  } else if (!dict->damaged.empty()) {
     for (const std::string& d : dict->damaged) run->errors += "vqdict: " + base + ": " + d + "\n";
-    return kVqdictDatabase;
+    code = kVqdictDatabase;
   }
-  return kVqdictOk;
+  Vqclosedb(db);
+  return code;
 }
 
 // A note naming the system tables the user may not read: what is missing from the document.

@@ -11,7 +11,8 @@
 //   1. Every outcome is one of the exit codes below; a database the library cannot open or read
 //      gives its status text on standard error and kVqdictDatabase, never a crash.
 //   2. All state of a run lives in one VqdictRun, so a process can run vqdict any number of
-//      times; the document goes to the output file or, without one, to standard output.
+//      times; every database it opens is closed again before it returns. The document goes to
+//      the output file or, without one, to standard output.
 #ifndef VESPRA_TOOLS_VQDICT_VQDICT_H
 #define VESPRA_TOOLS_VQDICT_VQDICT_H
 
@@ -44,7 +45,6 @@ struct VqdictArgs {
 };
 
 struct VqdictRun {
-  std::vector<DbHandle*> databases;  // opened by this run (the library keeps them until exit)
   std::string document;              // what goes to the output
   std::string errors;                // what goes to standard error
   bool progress = false;             // show progress on standard error (a terminal)
