@@ -22,10 +22,10 @@ TEST(VqbuildDescription, ErrorsNameTheLineAndWriteNothing) {
       {"table T\n  column A text\nend\n", "line 2: a TEXT column needs its length"},
       {"table LONGNAME9\nend\n", "line 1: table name \"LONGNAME9\" must have 1 to 8 characters"},
       {"table T\n  column A integer\n  row 1\n  row abc\nend\n",
-       "line 4: value 1 (A): cannot store \"abc\" as INTEGER (error 100)"},
+       "line 4: value 1 (A): abc is not an INTEGER: only digits, blanks and one sign may be written"},
       {"table T\n  column A text 3\n  row abcd\nend\n",
        "line 3: value 1 (A): \"abcd\" is longer than the column's 3 characters"},
-      {"table T\n  column A date\n  row 2/30/88\nend\n", "line 3: value 1 (A): cannot store \"2/30/88\" as DATE"},
+      {"table T\n  column A date\n  row 2/30/88\nend\n", "line 3: value 1 (A): 2/30/88 is not a date in MM/DD/YY: February has no day 30"},
       {"table T\n  column A integer\n  row 1 | 2\nend\n", "line 3: row has 2 values but the table has 1 columns"},
       {"table T\n  column A integer\nend\ntable T\nend\n", "line 4: table T is already defined"},
       {"view V\n  column A from NOWHERE\nend\n", "line 2: view V: no table NOWHERE"},
@@ -124,7 +124,7 @@ end
   write_text(dir.file("bad.csv"), "1\n2\nx\n");
   write_text(dir.file("bad.vqd"), "table T\n  column ID integer\n  import bad.csv\nend\n");
   EXPECT_FALSE(vqbuild_from_file(dir.file("bad.vqd"), dir.file("C"), &error));
-  EXPECT_EQ(error, "line 3: bad.csv line 3: value 1 (ID): cannot store \"x\" as INTEGER (error 100)");
+  EXPECT_EQ(error, "line 3: bad.csv line 3: value 1 (ID): x is not an INTEGER: only digits, blanks and one sign may be written");
 }
 
 }  // namespace

@@ -520,6 +520,7 @@ class Parser {
       v.columns.push_back(c);
     } else if (iequals(kw, "where")) {
       need(tok, 2, n, "where TOKEN ...");
+      v.where_line = n;
       v.where_tokens.clear();
       for (size_t i = 1; i < tok.size(); ++i) v.where_tokens.push_back(tok[i].text);
     } else {

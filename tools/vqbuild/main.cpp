@@ -1,20 +1,82 @@
-// tools/vqbuild/main.cpp: the vqbuild program: vqbuild DESCRIPTION [BASE].
-// Exit code 0 when the database was written; 1 with the message on standard error otherwise;
-// 2 for a wrong command line.
+// tools/vqbuild/main.cpp: the vqbuild program.
+//   vqbuild [--strict] DESCRIPTION [BASE]      vqbuild --help      vqbuild --version
+// Exit codes: 0 the database was written (warnings, if any, on standard error); 1 the description
+// has an error, or with --strict a warning, and no database was written (the message on standard
+// error); 2 a wrong command line (the usage on standard error).
 #include <iostream>
 #include <string>
+#include <vector>
 
+#include "dblib/dblib.h"
 #include "tools/vqbuild/vqbuild.h"
 
+namespace {
+
+constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
+
+constexpr const char kUsage[] = "usage: vqbuild [--strict] DESCRIPTION [BASE]\n"
+                                "       vqbuild --help | --version\n";
+
+constexpr const char kHelp[] =
+    "Writes the three files of a VESPRA database from a description (a text file, by\n"
+    "convention .vqd; its statements are described in tools/vqbuild/README.md).\n"
+    "\n"
+    "  DESCRIPTION  the description file; CSV files it imports are found beside it\n"
+    "  BASE         the path of the database without digit and extension: /tmp/SHOP gives\n"
+    "               /tmp/SHOP1.vqf, SHOP2.vqf and SHOP3.vqf (.vqs for kind 2); without it the\n"
+    "               name of the description's database line, in the current directory\n"
+    "  --strict     a warning is an error: no database is written\n"
+    "  --help       this text;  --version  the version\n"
+    "\n"
+    "After building, each view's WHERE clause is compiled against the database, and the\n"
+    "tables, columns and values of rules and computed columns are looked up; a problem is a\n"
+    "warning on standard error naming its line.\n"
+    "\n"
+    "Exit codes: 0 the database was written (with any warnings); 1 an error in the\n"
+    "description (or, with --strict, a warning) and nothing written; 2 a wrong command line.\n";
+
+int usage() {
+  std::cerr << kUsage;
+  return kExitUsage;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::cerr << "usage: vqbuild DESCRIPTION [BASE]\n";
-    return 2;
+  bool strict = false;
+  std::vector<std::string> operands;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") {
+      std::cout << kUsage << "\n" << kHelp;
+      return kExitOk;
+    }
+    if (arg == "--version") {
+      std::cout << "vqbuild (VESPRA Documenter), dblib " << Vqversion() << "\n";
+      return kExitOk;
+    }
+    if (arg == "--strict") strict = true;
+    else if (arg.size() > 1 && arg[0] == '-') return usage();
+    else operands.push_back(arg);
   }
+  if (operands.empty() || operands.size() > 2) return usage();
+
   std::string error;
-  if (!vqbuild_from_file(argv[1], argc == 3 ? argv[2] : "", &error)) {
-    std::cerr << argv[1] << ": " << error << "\n";
-    return 1;
+  std::vector<std::string> warnings;
+  BuildOptions options;
+  options.strict = strict;
+  options.warnings = &warnings;
+  const std::string& description = operands[0];
+  bool built = vqbuild_from_file(description, operands.size() == 2 ? operands[1] : "", &error, options);
+  if (!strict)
+    for (const std::string& w : warnings) std::cerr << description << ": warning: " << w << "\n";
+  if (!built) {
+    // Under --strict the error is the first warning: every warning is shown as an error.
+    if (strict && !warnings.empty() && error == warnings.front())
+      for (const std::string& w : warnings) std::cerr << description << ": " << w << "\n";
+    else
+      std::cerr << description << ": " << error << "\n";
+    return kExitFailure;
   }
-  return 0;
+  return kExitOk;
 }

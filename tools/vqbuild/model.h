@@ -126,6 +126,7 @@ struct ViewSpec {
   std::vector<ViewColumnSpec> columns;
   std::vector<std::string> where_tokens;   // without quotes
   int line = 0;
+  int where_line = 0;
 };
 struct ComputedSpec {
   std::string table, column, expression;

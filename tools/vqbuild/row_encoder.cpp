@@ -11,13 +11,9 @@
 #include "dblib/base/text_to_value.h"
 #include "tools/vqbuild/build_error.h"
 #include "tools/vqbuild/le_bytes.h"
+#include "tools/vqbuild/value_errors.h"
 
 namespace {
-
-const char* type_label(int type) {
-  static const char* const kNames[] = {"????", "INTEGER", "REAL", "TEXT", "DATE", "TIME", "DOLLAR", "DOUBLE", "NOTE"};
-  return (type >= 1 && type <= 8) ? kNames[type] : kNames[0];
-}
 
 bool hex_value(const std::string& s, std::vector<uint8_t>* out) {
   out->clear();
@@ -177,7 +173,7 @@ void RowEncoder::encode_value(const ColumnSpec& c, const ValueText* v, size_t in
     uint8_t out[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     int length = static_cast<int>(text_.size());
     int rc = dblib::text_to_value(settings_, kind_, text_.c_str(), out, c.type, &length);
-    if (rc != 0) fail("cannot store \"" + v->text + "\" as " + type_label(c.type) + " (error " + std::to_string(rc) + ")");
+    if (rc != 0) fail(conversion_failure(settings_, kind_, c.type, v->text, rc));
     std::memcpy(area, out, static_cast<size_t>(width));
     return;
   }

@@ -1,8 +1,10 @@
 // tools/vqbuild/vqbuild.cpp: the builder's stages in order, and the writing of the files.
 // parse -> system tables -> layout and row encoding (with CSV imports) -> File 2 -> indexes
-// (File 3) -> File 1 -> faults -> write. The three images are complete in memory before any file
-// is written; they go to temporary names beside the final ones and are renamed last, so a failed
-// build leaves nothing under the final names.
+// (File 3) -> File 1 -> faults -> checks of the definitions -> write -> checks of the views ->
+// rename. The three images are complete in memory before any file is written; they are written
+// as a database of their own beside the final one (the base name with "~tmp" added), where the
+// views are compiled, and renamed last, so a failed build leaves nothing under the final names.
+// A description with faults is built to be damaged: its views are not compiled.
 #include "tools/vqbuild/vqbuild.h"
 
 #include <cstdio>
@@ -10,7 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "dblib/base/status.h"
 #include "tools/vqbuild/build_error.h"
+#include "tools/vqbuild/checks.h"
 #include "tools/vqbuild/csv_import.h"
 #include "tools/vqbuild/description_parser.h"
 #include "tools/vqbuild/faults.h"
@@ -43,32 +47,53 @@ void write_image(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (!out) fail_at(0, "cannot write " + path);
 }
 
-void write_files(const DatabaseSpec& db, const FileImages& images, const std::string& base) {
-  const char* ext = db.kind == 2 ? ".vqs" : ".vqf";
+constexpr const char* kTempSuffix = "~tmp";
+
+std::string file_name(const DatabaseSpec& db, const std::string& base, int digit) {
+  return base + std::to_string(digit) + (db.kind == 2 ? ".vqs" : ".vqf");
+}
+
+void remove_files(const DatabaseSpec& db, const std::string& base) {
+  for (int i = 1; i <= 3; ++i) std::remove(file_name(db, base, i).c_str());
+}
+
+// Writes the three images as the database temp_base.
+void write_files(const DatabaseSpec& db, const FileImages& images, const std::string& temp_base) {
   const std::vector<uint8_t>* data[3] = {&images.file1, &images.file2, &images.file3};
-  std::string final_name[3], temp_name[3];
-  for (int i = 0; i < 3; ++i) {
-    final_name[i] = base + std::to_string(i + 1) + ext;
-    temp_name[i] = final_name[i] + ".vqbuild-tmp";
-  }
   try {
-    for (int i = 0; i < 3; ++i) write_image(temp_name[i], *data[i]);
+    for (int i = 0; i < 3; ++i) write_image(file_name(db, temp_base, i + 1), *data[i]);
   } catch (const BuildError&) {
-    for (int i = 0; i < 3; ++i) std::remove(temp_name[i].c_str());
+    remove_files(db, temp_base);
     throw;
   }
-  for (int i = 0; i < 3; ++i) {
+}
+
+// Renames the database temp_base to base.
+void rename_files(const DatabaseSpec& db, const std::string& temp_base, const std::string& base) {
+  for (int i = 1; i <= 3; ++i) {
     std::error_code ec;
-    std::filesystem::rename(temp_name[i], final_name[i], ec);
+    std::filesystem::rename(file_name(db, temp_base, i), file_name(db, base, i), ec);
     if (ec) {
-      for (int k = i; k < 3; ++k) std::remove(temp_name[k].c_str());
-      fail_at(0, "cannot rename " + temp_name[i] + " to " + final_name[i] + ": " + ec.message());
+      for (int k = i; k <= 3; ++k) std::remove(file_name(db, temp_base, k).c_str());
+      fail_at(0, "cannot rename " + file_name(db, temp_base, i) + " to " + file_name(db, base, i) +
+                     ": " + ec.message());
     }
   }
 }
 
+std::string warning_text(const BuildWarning& w) {
+  return w.line > 0 ? "line " + std::to_string(w.line) + ": " + w.what : w.what;
+}
+
+// Puts the library's status word back when a build ends: the conversions a build makes set it.
+struct StatusKept {
+  int16_t status = dblib::lib_status;
+  ~StatusKept() { dblib::set_status(status); }
+};
+
 bool build(const std::string& description, const std::string& base_path, const std::string& base_dir,
-           std::string* error) {
+           std::string* error, const BuildOptions& options) {
+  StatusKept kept;
   try {
     DatabaseSpec db;
     db.base_dir = base_dir;
@@ -83,9 +108,20 @@ bool build(const std::string& description, const std::string& base_path, const s
     build_indexes(&db, &images);
     build_file1(db, &images);
     apply_byte_faults(db, &images);
+    std::vector<BuildWarning> warnings;
+    check_definitions(db, conversion_settings(db), &warnings);
     std::string base = base_path;
     if (base.empty()) base = db.name.empty() ? std::string("DB") : db.name;
-    write_files(db, images, base);
+    const std::string temp_base = base + kTempSuffix;
+    write_files(db, images, temp_base);
+    if (db.faults.empty()) check_views(db, temp_base, &warnings);
+    if (options.warnings != nullptr)
+      for (const BuildWarning& w : warnings) options.warnings->push_back(warning_text(w));
+    if (options.strict && !warnings.empty()) {
+      remove_files(db, temp_base);
+      throw BuildError{warnings.front().line, warnings.front().what};
+    }
+    rename_files(db, temp_base, base);
     return true;
   } catch (const BuildError& e) {
     if (error != nullptr) *error = e.line > 0 ? "line " + std::to_string(e.line) + ": " + e.what : e.what;
@@ -95,11 +131,13 @@ bool build(const std::string& description, const std::string& base_path, const s
 
 }  // namespace
 
-bool vqbuild_from_text(const std::string& description, const std::string& base_path, std::string* error) {
-  return build(description, base_path, "", error);
+bool vqbuild_from_text(const std::string& description, const std::string& base_path, std::string* error,
+                       const BuildOptions& options) {
+  return build(description, base_path, "", error, options);
 }
 
-bool vqbuild_from_file(const std::string& description_path, const std::string& base_path, std::string* error) {
+bool vqbuild_from_file(const std::string& description_path, const std::string& base_path, std::string* error,
+                       const BuildOptions& options) {
   // A directory opens like a file and reads as nothing, which would build an empty database.
   std::error_code ec;
   std::ifstream in;
@@ -111,5 +149,5 @@ bool vqbuild_from_file(const std::string& description_path, const std::string& b
     return false;
   }
   std::string dir = std::filesystem::path(description_path).parent_path().string();
-  return build(text.str(), base_path, dir, error);
+  return build(text.str(), base_path, dir, error, options);
 }
