@@ -1,6 +1,7 @@
-/* tests/dblib_header_ctest.c: the public header compiled as C and linked against dblib.
- * Checks that a C program can use the records and call the frame's entry points, and that the
- * list entries keep their 18-byte layouts. Exit code 0 when everything holds. */
+/* tests/dblib_header_ctest.c: the public header compiled as C and linked against dblib alone.
+ * Checks that a C program can use the records and call the frame's entry points and the value
+ * calls, and that the list entries keep their 18-byte layouts. Exit code 0 when everything
+ * holds. */
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
@@ -41,6 +42,18 @@ int main(void) {
   check(settings != NULL && memcmp(settings->user_name, "NONE    ", 8) == 0, "default user");
   Vquser(NULL, "ABC");
   check(memcmp(settings->user_name, "ABC     ", 8) == 0, "Vquser pads the name");
+
+  {
+    /* A DOLLAR of -12.34: groups -1234, 0, 0, 0, little-endian. */
+    const uint8_t row[8] = {0x2E, 0xFB, 0, 0, 0, 0, 0, 0};
+    int64_t hundredths = 0;
+    column_entry.offset = 0;
+    column_entry.type = kTypeDollar;
+    check(Vqdollar(row, 8, &column_entry, &hundredths) == 1 && hundredths == -1234,
+          "Vqdollar reads hundredths");
+    check(Vqisnull(row, 2, &column_entry) == -1, "a value outside the row is refused");
+  }
+  check(strcmp(Vqversion(), DBLIB_VERSION) == 0, "Vqversion is the header's version");
 
   return failures == 0 ? 0 : 1;
 }
