@@ -13,6 +13,7 @@
 #include "dblib/base/calendar.h"
 #include "dblib/base/null_value.h"
 #include "dblib/base/row_values.h"
+#include "dblib/base/status.h"
 #include "dblib/base/types.h"
 
 namespace dblib {
@@ -179,6 +180,11 @@ int16_t typed_field(const void* row, int32_t row_bytes, const ColumnListEntry* c
   if (state == kFieldOutside) return kStatusInvalidColumn;
   if (state == kFieldNull) return kStatusNullValue;
   return kStatusOk;
+}
+
+int16_t finish_typed_read(int16_t status) {
+  set_status(status);
+  return status == kStatusOk ? 1 : 0;
 }
 
 int64_t dollar_hundredths(const uint8_t* bytes) {

@@ -34,6 +34,10 @@ FieldState read_field(const void* row, int32_t row_bytes, const ColumnListEntry&
 int16_t typed_field(const void* row, int32_t row_bytes, const ColumnListEntry* column, int type_a,
                     int type_b, Field* out);
 
+// The end of a typed read: leaves status in the status word and returns the call's result, 1 for
+// status 0, else 0.
+int16_t finish_typed_read(int16_t status);
+
 // The hundredths a stored DOLLAR holds: w0 + w1 * 10^4 + w2 * 10^8 + w3 * 10^12.
 int64_t dollar_hundredths(const uint8_t* bytes);
 

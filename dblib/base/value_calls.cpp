@@ -8,16 +8,6 @@
 
 using namespace dblib;
 
-namespace {
-
-// Sets the status of a typed read and returns the call's result.
-int16_t finish(int16_t status) {
-  set_status(status);
-  return status == kStatusOk ? 1 : 0;
-}
-
-}  // namespace
-
 int16_t Vqisnull(const void* row, int32_t row_bytes, const ColumnListEntry* column) {
   if (refuse_before_start()) return -1;
   if (row == nullptr || column == nullptr) {
@@ -42,7 +32,7 @@ int16_t Vqinteger(const void* row, int32_t row_bytes, const ColumnListEntry* col
                                     : typed_field(row, row_bytes, column, kTypeInteger,
                                                   kTypeInteger, &field);
   if (status == kStatusOk) *value = get_le32(field.bytes);
-  return finish(status);
+  return finish_typed_read(status);
 }
 
 int16_t Vqdouble(const void* row, int32_t row_bytes, const ColumnListEntry* column,
@@ -55,7 +45,7 @@ int16_t Vqdouble(const void* row, int32_t row_bytes, const ColumnListEntry* colu
   if (status == kStatusOk)
     *value = field.type == kTypeReal ? static_cast<double>(get_le_float(field.bytes))
                                      : get_le_double(field.bytes);
-  return finish(status);
+  return finish_typed_read(status);
 }
 
 int16_t Vqdollar(const void* row, int32_t row_bytes, const ColumnListEntry* column,
@@ -66,7 +56,7 @@ int16_t Vqdollar(const void* row, int32_t row_bytes, const ColumnListEntry* colu
                                          : typed_field(row, row_bytes, column, kTypeDollar,
                                                        kTypeDollar, &field);
   if (status == kStatusOk) *hundredths = dollar_hundredths(field.bytes);
-  return finish(status);
+  return finish_typed_read(status);
 }
 
 int16_t Vqnote(const void* row, int32_t row_bytes, const ColumnListEntry* column,
@@ -80,5 +70,5 @@ int16_t Vqnote(const void* row, int32_t row_bytes, const ColumnListEntry* column
     *text = reinterpret_cast<const char*>(field.bytes);
     *length = field.length;
   }
-  return finish(status);
+  return finish_typed_read(status);
 }

@@ -12,38 +12,29 @@
 
 using namespace dblib;
 
-namespace {
-
-int16_t finish(int16_t status) {
-  set_status(status);
-  return status == kStatusOk ? 1 : 0;
-}
-
-}  // namespace
-
 int16_t Vqdate(DbHandle* db, const void* row, int32_t row_bytes, const ColumnListEntry* column,
                int32_t* year, int32_t* month, int32_t* day) {
   if (refuse_before_start()) return 0;
-  if (!db_is_open(db)) return finish(kStatusInvalidDbPointer);
-  if (year == nullptr || month == nullptr || day == nullptr) return finish(kStatusParameterRange);
+  if (!db_is_open(db)) return finish_typed_read(kStatusInvalidDbPointer);
+  if (year == nullptr || month == nullptr || day == nullptr) return finish_typed_read(kStatusParameterRange);
   Field field;
   int16_t status = typed_field(row, row_bytes, column, kTypeDate, kTypeDate, &field);
   if (status == kStatusOk && !date_fields(db->kind, field.bytes, year, month, day))
     status = kStatusInvalidFormat;
-  return finish(status);
+  return finish_typed_read(status);
 }
 
 int16_t Vqtime(DbHandle* db, const void* row, int32_t row_bytes, const ColumnListEntry* column,
                int32_t* hour, int32_t* minute, int32_t* second) {
   if (refuse_before_start()) return 0;
-  if (!db_is_open(db)) return finish(kStatusInvalidDbPointer);
+  if (!db_is_open(db)) return finish_typed_read(kStatusInvalidDbPointer);
   if (hour == nullptr || minute == nullptr || second == nullptr)
-    return finish(kStatusParameterRange);
+    return finish_typed_read(kStatusParameterRange);
   Field field;
   int16_t status = typed_field(row, row_bytes, column, kTypeTime, kTypeTime, &field);
   if (status == kStatusOk && !time_fields(db->kind, field.bytes, hour, minute, second))
     status = kStatusInvalidFormat;
-  return finish(status);
+  return finish_typed_read(status);
 }
 
 int32_t Vqtext(DbHandle* db, const void* row, int32_t row_bytes, const ColumnListEntry* column,
