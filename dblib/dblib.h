@@ -29,6 +29,16 @@
  *   NOTE        two 16-bit words: the one-based word offset of the text within the row, and the
  *               text's length in bytes (the text lies behind the fixed part of the row)
  * The value calls read these forms and never read outside the row they are given.
+ *
+ * Columns always fit their rows: every column that Vqcolumnlist() lists has an offset of 0 or
+ * more, and its offset plus its width (8 bytes for DOLLAR and DOUBLE, 4 for the other types, the
+ * declared length for TEXT, which is never negative) lies inside the largest row of its kind,
+ * DBLIB_MAX_ROW_BYTES for kind 1 and 1530 bytes for kind 2; Vqopendb() refuses a dictionary in
+ * which a column does not, with status 1. Behind every row that Vqnextrow() hands out lie at
+ * least the bytes up to the end of its table's last column, also when the row's own length
+ * (cursor->row_bytes) is shorter. So a caller may read every listed column of every row at its
+ * offset and width without leaving the library's memory; the bytes past a row's own length
+ * belong to no value of that row (the value calls answer them with status 13).
  */
 #ifndef VESPRA_DBLIB_H
 #define VESPRA_DBLIB_H

@@ -5,9 +5,12 @@
 // then read column by column, each at its listed offset over its width: the declared length of a
 // TEXT column, the stored width of the type for the others (8 for DOLLAR and DOUBLE, 4 for the
 // rest, 0 for a code outside 1-8).
+// Each value is then also read by the library's value calls (Vqisnull, Vqtext), bounded by the
+// row's own length.
 // Checked: each such read lies inside the row buffer behind the row pointer (at least the
 // cursor's buffer_size bytes from the buffer's start), so a caller never leaves the library's
-// memory; nothing crashes, hangs, leaks or reads out of bounds.
+// memory; Vqtext ends a text it reports in full with its NUL; nothing crashes, hangs, leaks or
+// reads out of bounds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +47,14 @@ void read_columns(const TableCursor* cursor, const char* row, const ColumnListEn
     }
     volatile uint8_t sum = 0;
     for (long i = 0; i < width; ++i) sum = sum + static_cast<uint8_t>(row[offset + i]);
+    // The library's own reading of the value, bounded by the row's length.
+    Vqisnull(row, cursor->row_bytes, c);
+    char text[48];
+    const int32_t n = Vqtext(cursor->db, row, cursor->row_bytes, c, text, sizeof text);
+    if (n >= 0 && n < static_cast<int32_t>(sizeof text) && text[n] != '\0') {
+      std::fprintf(stderr, "Vqtext gave %d characters without their NUL\n", n);
+      std::abort();
+    }
   }
 }
 

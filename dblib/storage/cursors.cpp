@@ -17,6 +17,7 @@
 #include "dblib/base/frame.h"
 #include "dblib/dblib.h"
 #include "dblib/storage/access.h"
+#include "dblib/storage/column_bounds.h"
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/db_list.h"
 #include "dblib/storage/dictionary.h"
@@ -81,6 +82,7 @@ TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_lev
   trailer->walk.expected_index = 0;
   trailer->walk.buffer_valid = 0;
   trailer->walk.step_limit = 0;
+  trailer->walk.column_end = table_column_end(db, table);
   register_cursor(cursor, &trailer->link);
   return cursor;
 }

@@ -2,8 +2,9 @@
 // table's rows.
 // A cursor is one block: the TableCursor record, its row buffer right behind it (buffer =
 // cursor + 1, buffer_size bytes plus one spare byte), then a CursorWalk that only this layer
-// reads. The CursorWalk bounds a walk over the chain or an index answer (so a loop ends) and
-// remembers how many bytes of the buffer were really read from File 2.
+// reads. The CursorWalk bounds a walk over the chain or an index answer (so a loop ends),
+// remembers how many bytes of the buffer were really read from File 2, and how far the table's
+// columns reach into a row.
 // next_live_row() is the walk itself: the next row that is not deleted, from an attached sorted
 // row order, from the index answer the cursor follows, or along the table's row chain. The
 // query layer puts each such row to the cursor's selection; the library's own readers (the rules
@@ -33,6 +34,8 @@ struct CursorWalk {
   int32_t buffer_valid;       // bytes of the buffer read from File 2 (kind 1)
   int64_t step_limit;         // most rows the walk may visit, taken from File 2's size when the
                               // walk starts (0 = not yet taken) and taken afresh before failing
+  int32_t column_end;         // bytes from a row's start to the end of its table's last column:
+                              // every row handed out has at least these behind it in the buffer
 };
 
 // The list of every open cursor, newest first, linked through the cursors' own blocks: a cursor

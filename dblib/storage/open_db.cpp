@@ -2,7 +2,7 @@
 // Opening builds the handle and its three file names, chooses the open code from the mode and the
 // multi-user setting, clears stale locks when nobody else has the database open, reads the
 // dictionary (kind 1: header, settings, extension arrays, table and column directories; kind 2:
-// the three blocks), takes the open lock to make sure the rules table exists, opens File 2 and
+// the three blocks) and checks that its columns fit a row, takes the open lock to make sure the rules table exists, opens File 2 and
 // File 3, loads the password table for the current user and registers the handle.
 // Invariants:
 //   1. A failed open leaves nothing behind: files are closed and every block is freed before the
@@ -11,12 +11,16 @@
 //   3. File 3 may be missing only when no column has an index.
 //   4. Vqclosedb() frees a handle only when no cursor on it is open, so nothing a cursor points
 //      at is freed under it; the handle leaves the list of open databases before it is freed.
+//   5. Every column of an open database lies inside the largest row of its kind (a dictionary in
+//      which one does not is refused with status 1), so a caller reading a listed column of a row
+//      stays inside the row buffer.
 #include "dblib/storage/open_db.h"
 
 #include <cctype>
 #include <cstring>
 
 #include "dblib/base/frame.h"
+#include "dblib/storage/column_bounds.h"
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/db_list.h"
 #include "dblib/storage/file1.h"
@@ -224,6 +228,7 @@ DbHandle* open_database(const char* name, int kind, int mode) {
   } else if (!load_kind2_blocks(db, work, kWorkBytes)) {
     status = lib_status != kStatusOk ? lib_status : static_cast<int16_t>(kStatusDbNotFound);
   }
+  if (status == kStatusOk && !columns_fit_rows(db)) status = kStatusDbNotFound;
   if (status != kStatusOk) return fail_open(db, work, status);
 
   if (code == kOpenShared) status = coordinate_open(db, work, &code);

@@ -11,6 +11,11 @@
 //      or length refused before any read leaves the buffer, and the changes it holds, as it was.
 //   3. In multi-user mode, without the open lock, a window that reaches the recorded end of
 //      File 2 makes the header be reread first, so rows appended by other processes are seen.
+//   4. Behind every row handed out lie at least the bytes up to the end of its table's last
+//      column (CursorWalk::column_end, at most the largest row), whatever the row's own length:
+//      kind 1 reads a fresh window starting at a row that lies too near the end of the current
+//      one; kind 2 refuses (status 14) a row placed so near the end of its block that its
+//      columns would run past it. Bytes beyond the row's own length belong to no value of it.
 #include "dblib/storage/row_read.h"
 
 #include <algorithm>
@@ -79,6 +84,12 @@ int64_t row_span(const uint8_t* header, int64_t pos, int64_t limit, int asked) {
   return kRowHeaderBytes + std::max(own, asked);
 }
 
+// True when the table's columns, for a row whose header is at byte `at` of the buffer, end inside
+// the buffer.
+bool columns_fit_window(TableCursor* cursor, int64_t at) {
+  return at + kRowHeaderBytes + cursor_walk(cursor)->column_end <= kRowWindowBytes;
+}
+
 // Every case of a kind-1 read: the window, a row being appended, and a fresh read.
 [[gnu::noinline]] uint8_t* read_row_vqf(TableCursor* cursor, int length) {
   DbHandle* db = cursor->db;
@@ -100,7 +111,8 @@ int64_t row_span(const uint8_t* header, int64_t pos, int64_t limit, int asked) {
   if (start != 0 && pos >= start && pos + kRowHeaderBytes <= window_end) {
     uint8_t* header = cursor->buffer + (pos - start);
     int64_t span = row_span(header, pos, window_end, length);
-    if (span >= 0 && pos + span <= window_end) return row_in_file(cursor, header);
+    if (span >= 0 && pos + span <= window_end && columns_fit_window(cursor, pos - start))
+      return row_in_file(cursor, header);
   }
 
   // A row being appended just after the end of File 2 (only a caller that gives the length).
@@ -156,7 +168,8 @@ inline uint8_t* read_row_vqf_in_window(TableCursor* cursor, int length) {
   if (pos < start || pos + kRowHeaderBytes > window_end) return read_row_vqf(cursor, length);
   uint8_t* header = cursor->buffer + (pos - start);
   int64_t span = row_span(header, pos, window_end, length);
-  if (span < 0 || pos + span > window_end) return read_row_vqf(cursor, length);
+  if (span < 0 || pos + span > window_end || !columns_fit_window(cursor, pos - start))
+    return read_row_vqf(cursor, length);
   return row_in_file(cursor, header);
 }
 
@@ -166,7 +179,8 @@ uint8_t* read_row_vqs(TableCursor* cursor) {
   int word = static_cast<int16_t>(address >> 16);
   int block = std::abs(static_cast<int>(static_cast<int16_t>(address & 0xFFFF)));
   if (word < 1) return nullptr;
-  if (block == 0 || 2 * word + 4 > kBlockBytes) return refuse(kStatusReadError);
+  if (block == 0 || 2 * word + 4 + cursor_walk(cursor)->column_end > kBlockBytes)
+    return refuse(kStatusReadError);
   if (block != cursor->buffer_start) {
     if (!flush_row_buffer(cursor)) return nullptr;
     cursor->buffer_start = block;

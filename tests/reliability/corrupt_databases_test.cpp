@@ -240,6 +240,18 @@ size_t column_entry(const std::vector<uint8_t>& file1, const std::string& column
   return bytes.find(padded);
 }
 
+void put16(std::vector<uint8_t>* f, size_t at, int v) {
+  (*f)[at] = static_cast<uint8_t>(v);
+  (*f)[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+// A field of a column's directory entry (8 position, 10 type, 12 length) set to value.
+Patch column_field(const std::string& column, int field, int value) {
+  return [=](std::vector<uint8_t>* file1, std::vector<uint8_t>*) {
+    put16(file1, column_entry(*file1, column) + field, value);
+  };
+}
+
 // Pages root .. root + 6 of K's index each send every key to the next: a path of seven levels.
 void deep_tree(std::vector<uint8_t>* file1, std::vector<uint8_t>* file3) {
   const int32_t root = get32(*file1, column_entry(*file1, "K") + 14);
@@ -275,6 +287,10 @@ TEST_F(CorruptDatabases, EachFaultGivesItsStatusAndExitCodesAndWritesNothing) {
       {"32767 tables", sys + "fault poke 1 50 FF7F\n", nullptr, {1, -99, 1, 5, 5}},
       {"negative column count", sys + "fault poke 1 52 FFFF\n", nullptr, {1, -99, 1, 5, 5}},
       {"801 columns", sys + "fault poke 1 52 2103\n", nullptr, {1, -99, 1, 5, 5}},
+      {"negative column position", sys, column_field("NAME", 8, -5), {1, -99, 1, 5, 5}},
+      {"column position beyond the row", sys, column_field("NAME", 8, 3000), {1, -99, 1, 5, 5}},
+      {"TEXT length beyond the row", sys, column_field("NAME", 12, 30000), {1, -99, 1, 5, 5}},
+      {"column type 99", sys, column_field("NAME", 10, 99), {0, -1, 0, 0, 0}},
       {"looping row chain", sys + "fault next T 5 row 2\n", nullptr, {0, 14, 0, 0, 0}},
       {"first row outside File 2", sys + "fault first_row T 99999\n", nullptr, {0, 14, 0, 0, 0}},
       {"NOTE outside File 2", sys + "fault note T 2 REMARKS 30000 4\n", nullptr, {0, -1, 0, 0, 0}},
