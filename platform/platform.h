@@ -210,6 +210,11 @@ bool plat_program_exists(const char* program);
 // Makes a directory (DOS-form name, its parent must exist); an existing directory is fine.
 // Returns 0, or -1 (error 3 the parent is missing, 5 a file of that name or no permission).
 int plat_make_directory(const char* dos_name);
+// Renames a file, replacing a file of the new name. Returns 0, or -1 (2 no such file, 3 no such
+// directory, 5 not allowed).
+int plat_rename(const char* from_dos_name, const char* to_dos_name);
+// True when standard error is a terminal (where progress may be shown).
+bool plat_error_is_terminal();
 
 // ---- Settings ---------------------------------------------------------------------------------
 

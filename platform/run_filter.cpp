@@ -1,4 +1,5 @@
-// platform/run_filter.cpp: helper programs run as filters, and making directories.
+// platform/run_filter.cpp: helper programs run as filters; making directories, renaming files,
+// and whether standard error is a terminal.
 // plat_run_filter() starts a program with execvp (never through a shell), feeds it the input on
 // its standard input and collects its standard output and standard error, all three pipes served
 // together with poll() so that a program that writes before it has read everything never blocks.
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -172,3 +174,12 @@ int plat_make_directory(const char* dos_name) {
   if (errno == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
   return plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
 }
+
+int plat_rename(const char* from_dos_name, const char* to_dos_name) {
+  std::string from, to;
+  if (!plat_host_path(from_dos_name, false, &from) || !plat_host_path(to_dos_name, true, &to)) return -1;
+  if (rename(from.c_str(), to.c_str()) == 0) return 0;
+  return plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
+}
+
+bool plat_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }

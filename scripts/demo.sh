@@ -71,14 +71,18 @@ echo "dirlist: the sample's directory in demo-out/dirlist.txt (CR LF lines, a fo
      "page start):"
 { tr -d '\r' <"$out/dirlist.txt"; echo; } | tr '\f' '\n' | sed '/^$/d; s/^/  /'
 
-# vqdict: the sample's dictionary as JSON, its relationships as a Graphviz diagram (DOT and SVG).
+# vqdict: the sample's dictionary as JSON, its relationships as a Graphviz diagram (DOT and SVG),
+# its rows exported into SQLite.
 mkdir -p "$out/vqdict"
 build/tools/vqdict/vqdict json "$out/db/SHOP" BOSS --output "$out/vqdict/SHOP.json"
 build/tools/vqdict/vqdict diagram "$out/db/SHOP" --user BOSS --output "$out/vqdict/SHOP.dot"
 build/tools/vqdict/vqdict diagram "$out/db/SHOP" --user BOSS --svg --output "$out/vqdict/SHOP.svg"
+build/tools/vqdict/vqdict export "$out/db/SHOP" --sqlite "$out/vqdict/SHOP.sqlite" BOSS >"$out/vqdict/export.txt"
 echo
 echo "vqdict: the sample's dictionary in demo-out/vqdict/SHOP.json, its diagram in"\
      "demo-out/vqdict/SHOP.dot and SHOP.svg; the diagram's relationships:"
 grep -- ' -> ' "$out/vqdict/SHOP.dot" | sed 's/ \[.*label=<\([^>]*\)>.*/  (\1)/; s/ \[.*//; s/^ */  /'
+echo "vqdict: the sample's rows in demo-out/vqdict/SHOP.sqlite:"
+sed 's/^/  /' "$out/vqdict/export.txt"
 
 echo "Done: the results are in demo-out/."

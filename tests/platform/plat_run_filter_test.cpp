@@ -1,4 +1,5 @@
-// tests/platform/plat_run_filter_test.cpp: helper programs as filters, and making directories.
+// tests/platform/plat_run_filter_test.cpp: helper programs as filters, making directories and
+// renaming files.
 // A filter that echoes several megabytes shows that input and output move together (a program
 // that writes while it reads would otherwise hang both sides); exit statuses, standard error, a
 // program that is not there and one that stops reading early are each answered as documented.
@@ -39,6 +40,15 @@ TEST_F(RunFilterTest, MissingProgramAndEarlyStop) {
   // The program reads nothing and exits: the caller neither hangs nor dies of SIGPIPE.
   const char* quits[] = {"true", nullptr};
   EXPECT_EQ(plat_run_filter(quits, std::string(1 << 20, 'x'), nullptr, nullptr), 0);
+}
+
+TEST_F(RunFilterTest, RenameReplacesTheTarget) {
+  write_file("a", "new");
+  write_file("b", "old");
+  EXPECT_EQ(plat_rename(path("a").c_str(), path("b").c_str()), 0);
+  EXPECT_EQ(read_file("b"), "new");
+  EXPECT_EQ(plat_rename(path("a").c_str(), path("c").c_str()), -1);
+  EXPECT_EQ(plat_last_error(), kDosErrFileNotFound);
 }
 
 TEST_F(RunFilterTest, MakeDirectory) {

@@ -248,6 +248,8 @@ TEST_F(JsonTest, CommandLine) {
       {"diagram", "DB", "--depth", "2"},
       {"diagram", "DB", "--table", "T", "--depth", "-1"},
       {"json", "DB", "--output"},
+      {"export", "DB"},
+      {"export", "DB", "--sqlite", "x.sqlite", "--output", "y"},
   };
   for (const auto& words : kBad) {
     std::string shown;

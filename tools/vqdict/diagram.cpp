@@ -2,7 +2,6 @@
 #include "tools/vqdict/diagram.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -210,18 +209,7 @@ int kind_rank(const std::string& kind) {
 }  // namespace
 
 std::string diagram_node_name(const char* prefix, const std::string& name) {
-  std::string out = prefix;
-  for (char ch : name) {
-    uint8_t b = static_cast<uint8_t>(ch);
-    if (std::isalnum(b) && b < 0x80) {
-      out += ch;
-    } else {
-      char hex[4];
-      std::snprintf(hex, sizeof hex, "_%02X", b);
-      out += hex;
-    }
-  }
-  return out;
+  return prefix + ascii_name(name);
 }
 
 bool build_diagram(const Dictionary& dict, const DiagramOptions& options, Diagram* out, std::string* why) {

@@ -9,6 +9,7 @@
 #include "tools/vqdict/dictionary.h"
 #include "tools/vqdict/dictionary_diff.h"
 #include "tools/vqdict/dictionary_json.h"
+#include "tools/vqdict/export.h"
 #include "tools/vqdict/open_db.h"
 #include "tools/vqdict/vqdict.h"
 #include "platform/platform.h"
@@ -119,9 +120,10 @@ const char* vqdict_usage() {
   return "usage: vqdict json DB [USER] [--output FILE]\n"
          "       vqdict diff DB1 DB2 [--json] [--output FILE]\n"
          "       vqdict diagram DB [--table NAME [--depth N]] [--svg] [--output FILE]\n"
+         "       vqdict export DB (--sqlite FILE | --csv DIR) [USER]\n"
          "  every command also takes --user NAME and --kind 1|2\n"
          "  exit codes: 0 done (diff: no changes), 1 diff: changes, 2 a database cannot be read,\n"
-         "  3 the output cannot be written, 4 usage\n";
+         "  3 the output cannot be written, 4 usage, 5 export: row counts differ\n";
 }
 
 int parse_vqdict_args(int argc, const char* const* argv, VqdictArgs* args, std::string* why) {
@@ -133,7 +135,7 @@ int parse_vqdict_args(int argc, const char* const* argv, VqdictArgs* args, std::
     return kVqdictOk;
   }
   const std::string& c = args->command;
-  if (c != "json" && c != "diff" && c != "diagram") return usage_error(why, "unknown command " + c);
+  if (c != "json" && c != "diff" && c != "diagram" && c != "export") return usage_error(why, "unknown command " + c);
   std::vector<std::string> words;
   std::string user_option;
   bool depth_given = false;
@@ -206,6 +208,7 @@ int run_vqdict(const VqdictArgs& args, VqdictRun* run) {
   if (args.command == "json") code = run_json(args, run);
   else if (args.command == "diff") code = run_diff(args, run);
   else if (args.command == "diagram") code = run_diagram(args, run);
+  else if (args.command == "export") code = run_export(args, run);
   if ((code == kVqdictOk || code == kVqdictChanged) && !args.output.empty()) {
     std::string why;
     if (!write_whole_file(args.output, run->document, &why)) {
@@ -224,6 +227,8 @@ int vqdict_main(int argc, const char* const* argv) {
     return kVqdictUsage;
   }
   VqdictRun run;
+  if (plat_error_is_terminal())
+    run.progress = [](const std::string& text) { std::fprintf(stderr, "\r%s\033[K", text.c_str()); };
   int code = run_vqdict(args, &run);
   std::fputs(run.errors.c_str(), stderr);
   if (args.output.empty() && !run.document.empty()) {

@@ -54,3 +54,19 @@ bool is_plain_ascii(std::string_view bytes) {
     if (static_cast<uint8_t>(c) >= 0x80) return false;
   return true;
 }
+
+std::string ascii_name(std::string_view bytes) {
+  std::string out;
+  for (char ch : bytes) {
+    const uint8_t b = static_cast<uint8_t>(ch);
+    if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
+      out += ch;
+    } else {
+      static const char kHex[] = "0123456789ABCDEF";
+      out += '_';
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    }
+  }
+  return out;
+}

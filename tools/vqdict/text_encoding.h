@@ -19,5 +19,8 @@ uint32_t cp437_code_point(uint8_t byte);
 std::string utf8_from_dos(std::string_view bytes);
 // True when no byte is 0x80 or above (the text is the same in both encodings).
 bool is_plain_ascii(std::string_view bytes);
+// The bytes as a name of ASCII letters and digits alone, for file names and graph node names:
+// letters and digits stay, every other byte is written as _XX (two hex digits). One to one.
+std::string ascii_name(std::string_view bytes);
 
 #endif  // VESPRA_TOOLS_VQDICT_TEXT_ENCODING_H

@@ -16,6 +16,7 @@
 #ifndef VESPRA_TOOLS_VQDICT_VQDICT_H
 #define VESPRA_TOOLS_VQDICT_VQDICT_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ struct VqdictArgs {
 struct VqdictRun {
   std::string document;              // what goes to the output
   std::string errors;                // what goes to standard error
-  bool progress = false;             // show progress on standard error (a terminal)
+  // Shows how far a long export is (a terminal's status line); "" clears it. Empty: no progress.
+  std::function<void(const std::string&)> progress;
 };
 
 // Parses argv (argc counts the program name). kVqdictOk, or kVqdictUsage with the reason in *why.
