@@ -78,11 +78,15 @@ build/tools/vqdict/vqdict json "$out/db/SHOP" BOSS --output "$out/vqdict/SHOP.js
 build/tools/vqdict/vqdict diagram "$out/db/SHOP" --user BOSS --output "$out/vqdict/SHOP.dot"
 build/tools/vqdict/vqdict diagram "$out/db/SHOP" --user BOSS --svg --output "$out/vqdict/SHOP.svg"
 build/tools/vqdict/vqdict export "$out/db/SHOP" --sqlite "$out/vqdict/SHOP.sqlite" BOSS >"$out/vqdict/export.txt"
+# The dictionary report as one HTML page with the diagram beside it, each table box linked to its entry.
+build/tools/vqdict/vqdict diagram "$out/db/SHOP" --user BOSS --svg --links --output "$out/vqdict/links.svg"
+build/tools/lstview/lstview --html --diagram "$out/vqdict/links.svg" --output "$out/vqdict/SHOP.html" "$out/SHOP.DOC"
 echo
 echo "vqdict: the sample's dictionary in demo-out/vqdict/SHOP.json, its diagram in"\
      "demo-out/vqdict/SHOP.dot and SHOP.svg; the diagram's relationships:"
 grep -- ' -> ' "$out/vqdict/SHOP.dot" | sed 's/ \[.*label=<\([^>]*\)>.*/  (\1)/; s/ \[.*//; s/^ */  /'
-echo "vqdict: the sample's rows in demo-out/vqdict/SHOP.sqlite:"
+echo "vqdict: the dictionary with its diagram as one page in demo-out/vqdict/SHOP.html;"\
+     "the sample's rows in demo-out/vqdict/SHOP.sqlite:"
 sed 's/^/  /' "$out/vqdict/export.txt"
 
 echo "Done: the results are in demo-out/."

@@ -31,6 +31,7 @@ pre.entry-heading + pre.body { margin-top: 0; border-top: none; border-radius: 0
 nav.contents ol { padding-left: 1.4rem; margin: .2rem 0; }
 nav.contents li { margin: .1rem 0; }
 a { color: #0550ae; }
+section.diagram svg { max-width: 100%; height: auto; }
 @media print {
   nav.contents { display: none; }
   section.section { break-before: page; }
@@ -196,7 +197,9 @@ void section(std::string* out, const OutlineSection& os, const LinkTargets& targ
     if (next_entry < os.entries.size() && os.entries[next_entry].item == &item)
       e = &os.entries[next_entry++];
     if (e != nullptr) {
-      out->append("<section class=\"entry\" id=\"").append(e->id).append("\">\n<h3>");
+      out->append("<section class=\"entry\" id=\"").append(e->id).append("\">\n<h3");
+      if (!e->anchor.empty()) out->append(" id=\"").append(e->anchor).append("\"");
+      out->append(">");
       text(out, e->title, utf8);
       out->append("</h3>\n");
     } else {
@@ -215,7 +218,8 @@ void section(std::string* out, const OutlineSection& os, const LinkTargets& targ
 
 }  // namespace
 
-std::string render_html(const std::vector<Listing>& listings, int page_lines) {
+std::string render_html(const std::vector<Listing>& listings, int page_lines,
+                        const std::string& diagram_svg) {
   const std::vector<OutlineSection> outline = outline_of(listings, page_lines);
   const LinkTargets targets = gather_targets(outline);
   std::string names;
@@ -240,6 +244,11 @@ std::string render_html(const std::vector<Listing>& listings, int page_lines) {
   out.append(listings.size() == 1 ? "" : "s");
   out.append(", rendered by lstview.</p>\n</header>\n");
   contents(&out, outline, listings.size() > 1);
+  if (!diagram_svg.empty()) {
+    out.append("<section class=\"section diagram\" id=\"diagram\">\n<h2>Relationships</h2>\n<figure>\n");
+    out.append(diagram_svg);
+    out.append("\n</figure>\n</section>\n");
+  }
   out.append("<main>\n");
   for (const OutlineSection& os : outline) section(&out, os, targets);
   out.append("</main>\n</body>\n</html>\n");

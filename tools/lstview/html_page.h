@@ -9,7 +9,8 @@
 //   1. The page refers to nothing outside itself: styles are inline, there are no scripts, and a
 //      content security policy forbids loading anything.
 //   2. Every text of the listings is escaped and valid UTF-8 (visible_text.h); every link
-//      inside the page points at an id that the page defines.
+//      inside the page points at an id that the page defines (the diagram's own links excepted:
+//      they lead to the tables of the listings rendered with it).
 #ifndef VESPRA_TOOLS_LSTVIEW_HTML_PAGE_H
 #define VESPRA_TOOLS_LSTVIEW_HTML_PAGE_H
 
@@ -19,6 +20,9 @@
 #include "tools/lstview/listing.h"
 
 // page_lines: the page length whose page numbers the headings show (0: one page per section).
-std::string render_html(const std::vector<Listing>& listings, int page_lines);
+// diagram_svg: an SVG picture (vqdict's diagram of the database) shown in a section of its own
+// before the listings, its links to "#dict-NAME" leading to the entries; "" for none.
+std::string render_html(const std::vector<Listing>& listings, int page_lines,
+                        const std::string& diagram_svg = "");
 
 #endif  // VESPRA_TOOLS_LSTVIEW_HTML_PAGE_H

@@ -12,6 +12,7 @@ const char kLstviewUsageText[] =
     "  --lines N      page length, 10 to 10000 lines (default 60); 0: no pages\n"
     "  --form-feed    end text pages with a form feed instead of blank lines\n"
     "  --output FILE  write to FILE instead of standard output\n"
+    "  --diagram SVG  with --html: show this picture (vqdict diagram --svg --links) first\n"
     "  LISTING        a listing file; - reads standard input\n";
 
 namespace {
@@ -58,6 +59,13 @@ bool parse_lstview_args(int argc, const char* const* argv, LstviewArgs* args, st
       ++i;
     } else if (arg == "--form-feed") {
       a.form_feeds = true;
+    } else if (arg == "--diagram") {
+      if (value == nullptr || *value == '\0') {
+        *why = "--diagram takes an SVG file";
+        return false;
+      }
+      a.diagram = value;
+      ++i;
     } else if (arg == "--output" || arg == "-o") {
       if (value == nullptr || *value == '\0') {
         *why = "--output takes a file name";
@@ -72,6 +80,10 @@ bool parse_lstview_args(int argc, const char* const* argv, LstviewArgs* args, st
   }
   if (formats > 1) {
     *why = "choose one of --text, --html and --markdown";
+    return false;
+  }
+  if (!a.diagram.empty() && a.format != ViewFormat::kHtml) {
+    *why = "--diagram goes with --html";
     return false;
   }
   if (a.listings.empty() && !a.help) {

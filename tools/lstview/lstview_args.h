@@ -1,5 +1,6 @@
 // tools/lstview/lstview_args.h: lstview's command line.
-//   lstview [--text | --html | --markdown] [--lines N] [--form-feed] [--output FILE] LISTING...
+//   lstview [--text | --html | --markdown] [--lines N] [--form-feed] [--output FILE]
+//           [--diagram SVG] LISTING...
 // A LISTING of "-" is standard input. Options may stand anywhere; "--" ends them.
 // Guarantees:
 //   1. parse_lstview_args() accepts exactly the forms above (and --help), fills args only on
@@ -19,6 +20,7 @@ struct LstviewArgs {
   int page_lines = kDefaultPageLines;  // 0, or kMinPageLines to kMaxPageLines
   bool form_feeds = false;
   std::string output;  // empty: standard output
+  std::string diagram;  // --diagram: an SVG picture for the HTML page; empty: none
   std::vector<std::string> listings;
   bool help = false;
 };

@@ -61,6 +61,21 @@ int read_listings(const LstviewArgs& args, LstviewRun* run) {
     }
     run->listings.push_back(parse_listing(name == "-" ? "standard input" : name, bytes));
   }
+  if (!args.diagram.empty()) {
+    // The picture goes into the page as its <svg> element, without the XML prolog before it.
+    std::string bytes, why;
+    if (!read_listing_file(args.diagram, &bytes, &why)) {
+      run->error = "cannot read " + args.diagram + ": " + why;
+      return kLstviewCannotRead;
+    }
+    const size_t start = bytes.find("<svg");
+    const size_t end = bytes.rfind("</svg>");
+    if (start == std::string::npos || end == std::string::npos || end < start) {
+      run->error = "cannot read " + args.diagram + ": not an SVG picture";
+      return kLstviewCannotRead;
+    }
+    run->diagram = bytes.substr(start, end + 6 - start);
+  }
   return kLstviewOk;
 }
 
@@ -71,7 +86,7 @@ void render(const LstviewArgs& args, LstviewRun* run) {
       run->rendered = render_text(run->listings, {args.page_lines, args.form_feeds});
       break;
     case ViewFormat::kHtml:
-      run->rendered = render_html(run->listings, args.page_lines);
+      run->rendered = render_html(run->listings, args.page_lines, run->diagram);
       break;
     case ViewFormat::kMarkdown:
       run->rendered = render_markdown(run->listings, args.page_lines);

@@ -25,6 +25,7 @@ constexpr long long kMaxListingBytes = 256LL * 1024 * 1024;
 
 struct LstviewRun {
   std::vector<Listing> listings;
+  std::string diagram;  // the <svg> element of --diagram, or ""
   std::string rendered;
   std::string error;  // the failure's line for standard error, without "lstview: "
 };

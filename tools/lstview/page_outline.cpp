@@ -1,6 +1,8 @@
 // tools/lstview/page_outline.cpp: titles, ids and first pages of the sections and their entries.
 #include "tools/lstview/page_outline.h"
 
+#include <set>
+
 #include "tools/lstview/section_roles.h"
 #include "tools/lstview/text_pages.h"
 #include "tools/lstview/visible_text.h"
@@ -9,6 +11,12 @@ namespace {
 
 bool is_blank_line(const std::string& line) { return trim_blanks(line).empty(); }
 
+// The name an entry's title gives after its first colon, or "".
+std::string_view titled_name(std::string_view title) {
+  const size_t colon = title.find(':');
+  return colon == std::string_view::npos ? std::string_view() : trim_blanks(title.substr(colon + 1));
+}
+
 }  // namespace
 
 std::string base_name(const std::string& path) {
@@ -16,8 +24,25 @@ std::string base_name(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string dictionary_anchor(std::string_view name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "dict-";
+  for (char ch : name) {
+    const unsigned char b = static_cast<unsigned char>(ch);
+    if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
+      out += ch;
+    } else {
+      out += '_';
+      out += kHex[b >> 4];
+      out += kHex[b & 0xF];
+    }
+  }
+  return out;
+}
+
 std::vector<OutlineSection> outline_of(const std::vector<Listing>& listings, int page_lines) {
   std::vector<OutlineSection> outline;
+  std::set<std::string> anchors;
   for (const Listing& listing : listings) {
     std::vector<int> first_page(listing.sections.size(), 1);
     const std::vector<Page> pages = paginate(listing, page_lines);
@@ -34,8 +59,11 @@ std::vector<OutlineSection> outline_of(const std::vector<Listing>& listings, int
         if (!is_table_entry(item)) continue;
         std::string title = entry_title(item);
         if (title.empty()) continue;
-        os.entries.push_back(
-            {&item, std::move(title), os.id + "-e" + std::to_string(os.entries.size() + 1)});
+        const std::string_view name = titled_name(title);
+        std::string anchor = name.empty() ? std::string() : dictionary_anchor(name);
+        if (!anchor.empty() && !anchors.insert(anchor).second) anchor.clear();
+        os.entries.push_back({&item, std::move(title),
+                              os.id + "-e" + std::to_string(os.entries.size() + 1), std::move(anchor)});
       }
       outline.push_back(std::move(os));
     }

@@ -5,12 +5,13 @@
 // the tables and views of a dictdoc report, each with its short title.
 // Guarantees:
 //   1. Every section of every listing has exactly one outline section; ids are unique in the page
-//      ("s1", "s2", …; entries "s1-e1", …).
+//      ("s1", "s2", …; entries "s1-e1", …, and the entries' anchors "dict-NAME").
 //   2. The pointers refer into the listings, which must outlive the outline.
 #ifndef VESPRA_TOOLS_LSTVIEW_PAGE_OUTLINE_H
 #define VESPRA_TOOLS_LSTVIEW_PAGE_OUTLINE_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/lstview/listing.h"
@@ -19,6 +20,7 @@ struct OutlineEntry {
   const Item* item;
   std::string title;  // raw bytes of the listing
   std::string id;
+  std::string anchor;  // dictionary_anchor() of the table or view it documents, or "" (see below)
 };
 
 struct OutlineSection {
@@ -31,6 +33,12 @@ struct OutlineSection {
 };
 
 std::vector<OutlineSection> outline_of(const std::vector<Listing>& listings, int page_lines);
+
+// The id by which other documents link to the entry of a table or view of a dictdoc report:
+// "dict-" and the name, every byte other than a letter or digit written as _XX (two hex digits).
+// An entry gets it when its title names the table after its first colon ("Table: CUSTOMER") and
+// no earlier entry of the page took the same id.
+std::string dictionary_anchor(std::string_view name);
 
 // The heading lines that are not title lines, "%d" replaced by page, without the blank lines at
 // either end.

@@ -8,6 +8,7 @@
 #include <set>
 #include <strings.h>
 
+#include "tools/lstview/page_outline.h"
 #include "tools/vqdict/text_encoding.h"
 
 namespace {
@@ -285,9 +286,8 @@ std::string diagram_dot(const Diagram& diagram, const DiagramOptions& options) {
     std::string attrs;
     if (n.kind == "table") {
       attrs = "shape=plain, label=" + table_label(*n.table);
-      if (!options.link_prefix.empty())
-        attrs += ", href=" + quoted(options.link_prefix + diagram_node_name("", n.title)) +
-                 ", tooltip=" + quoted("table " + diagram_node_name("", n.title));
+      if (options.dictionary_links)
+        attrs += ", href=" + quoted("#" + dictionary_anchor(n.title)) + ", tooltip=" + quoted(ascii_name(n.title));
     } else if (n.kind == "missing") {
       attrs = "shape=box, style=dashed, label=<" + label_text(n.title) + "<BR/><I>not in the database</I>>";
     } else {

@@ -47,9 +47,9 @@ struct Diagram {
 struct DiagramOptions {
   std::string start_table;  // "" for the whole database
   int depth = 1;
-  // When set, each table box links to "<link_prefix><table name>" (for a page that shows the
-  // diagram beside the dictionary).
-  std::string link_prefix;
+  // Each table box links to the table's entry in lstview's HTML page of the dictionary
+  // ("#dict-NAME", dictionary_anchor() of tools/lstview/page_outline.h).
+  bool dictionary_links = false;
 };
 
 // The node name of a thing: prefix and the name with its bytes escaped (see above).

@@ -88,6 +88,7 @@ int run_diagram(const VqdictArgs& args, VqdictRun* run) {
   DiagramOptions options;
   options.start_table = args.table;
   options.depth = args.depth;
+  options.dictionary_links = args.links;
   Diagram diagram;
   std::string why;
   if (!build_diagram(dict, options, &diagram, &why)) {
@@ -119,7 +120,7 @@ int run_diagram(const VqdictArgs& args, VqdictRun* run) {
 const char* vqdict_usage() {
   return "usage: vqdict json DB [USER] [--output FILE]\n"
          "       vqdict diff DB1 DB2 [--json] [--output FILE]\n"
-         "       vqdict diagram DB [--table NAME [--depth N]] [--svg] [--output FILE]\n"
+         "       vqdict diagram DB [--table NAME [--depth N]] [--svg] [--links] [--output FILE]\n"
          "       vqdict export DB (--sqlite FILE | --csv DIR) [USER]\n"
          "  every command also takes --user NAME and --kind 1|2\n"
          "  exit codes: 0 done (diff: no changes), 1 diff: changes, 2 a database cannot be read,\n"
@@ -161,6 +162,8 @@ int parse_vqdict_args(int argc, const char* const* argv, VqdictArgs* args, std::
       args->json = true;
     } else if (a == "--svg" && c == "diagram") {
       args->svg = true;
+    } else if (a == "--links" && c == "diagram") {
+      args->links = true;
     } else if (a == "--table" && c == "diagram") {
       if (!take(&args->table) || args->table.empty()) return usage_error(why, "--table needs a name");
     } else if (a == "--depth" && c == "diagram") {

@@ -2,7 +2,8 @@
 // two copies, its relationships as a diagram, and its rows exported.
 //   vqdict json DB [USER] [--user NAME] [--kind 1|2] [--output FILE]
 //   vqdict diff DB1 DB2 [--json] [--user NAME] [--kind 1|2] [--output FILE]
-//   vqdict diagram DB [--table NAME [--depth N]] [--svg] [--user NAME] [--kind 1|2] [--output FILE]
+//   vqdict diagram DB [--table NAME [--depth N]] [--svg] [--links] [--user NAME] [--kind 1|2]
+//                  [--output FILE]
 //   vqdict export DB (--sqlite FILE | --csv DIR) [USER] [--user NAME] [--kind 1|2]
 // DB is a database's base name (the path without the digit and extension). Without --kind, a
 // database of ".vqf" files is looked for first, then one of ".vqs" files. USER is the name the
@@ -39,6 +40,7 @@ struct VqdictArgs {
   std::string output;                  // "" for standard output
   bool json = false;                   // diff --json
   bool svg = false;                    // diagram --svg
+  bool links = false;                  // diagram --links: table boxes link to lstview's entries
   std::string table;                   // diagram --table
   int depth = 1;                       // diagram --depth
   std::string sqlite_file, csv_dir;    // export
