@@ -167,7 +167,7 @@ TEST_F(SvgBrowserTest, DictionaryPageWithTheDiagram) {
                          .find(a => a.getAttribute('xlink:href') === '#dict-CUSTOMER');
                      a.dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}));
                      return location.hash; })(),
-      heading: document.getElementById('dict-CUSTOMER').textContent }))js";
+      heading: document.getElementById('dict-CUSTOMER').nextElementSibling.textContent }))js";
   ASSERT_TRUE(browser.call("Runtime.evaluate",
                            std::string("{\"expression\":") + json_quote(probe) + ",\"returnByValue\":true}", &r,
                            &why, session))

@@ -197,9 +197,10 @@ void section(std::string* out, const OutlineSection& os, const LinkTargets& targ
     if (next_entry < os.entries.size() && os.entries[next_entry].item == &item)
       e = &os.entries[next_entry++];
     if (e != nullptr) {
-      out->append("<section class=\"entry\" id=\"").append(e->id).append("\">\n<h3");
-      if (!e->anchor.empty()) out->append(" id=\"").append(e->anchor).append("\"");
-      out->append(">");
+      out->append("<section class=\"entry\" id=\"").append(e->id).append("\">\n");
+      // The name by which other documents (vqdict's diagram) link to the entry.
+      if (!e->anchor.empty()) out->append("<span class=\"anchor\" id=\"").append(e->anchor).append("\"></span>");
+      out->append("<h3>");
       text(out, e->title, utf8);
       out->append("</h3>\n");
     } else {
