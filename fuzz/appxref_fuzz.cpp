@@ -1,19 +1,26 @@
-// fuzz/appxref_fuzz.cpp: whole runs of the application analyser on arbitrary command files.
+// fuzz/appxref_fuzz.cpp: whole runs of the application analyser on arbitrary command files and
+// an arbitrary "TAVO.CFG".
 // Input: byte 0 chooses the run (bit 0 the call tree, bits 1-2 the cross-reference level 0-3,
 // bit 3 the procedure form RUN main IN procs.cmd, bits 4-7 the cross-reference width 20 + 10 n);
-// the rest is split at its first two NUL bytes into main.cmd, sub.cmd and procs.cmd. One
-// AppxrefRun is used for every input, so state left behind by a run would show in the next.
-// Every run must end with one of the analyser's exit codes; a run that completed (exit code 0 or
-// 1) must leave an error list closed by its final {EB} and an output file.
+// byte 1 is the length n of "TAVO.CFG" (255: there is none) and its n bytes follow (the record's
+// first 24 bytes are the indentation and three extension pairs); the rest is split at its first
+// two NUL bytes into main.cmd, sub.cmd and procs.cmd. One AppxrefRun (with a fixed run date) is
+// used for every input, and one input in eight is analysed twice, which must give the same
+// listings: state left behind by a run would show.
+// Every run must end with one of the analyser's exit codes (8 only when there is no "TAVO.CFG");
+// a run that completed (exit code 0 or 1) must leave an error list closed by its final {EB} and an
+// output file.
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "appxref/driver.h"
+#include "fuzz/fuzz_databases.h"
 
 namespace {
 
@@ -32,16 +39,14 @@ std::string read_file(const std::string& name) {
 }
 
 void set_up() {
-  char tmpl[] = "/tmp/appxref_fuzz_XXXXXX";
-  if (mkdtemp(tmpl) == nullptr) std::abort();
-  work_dir = tmpl;
+  work_dir = make_temp_dir("appxref-fuzz");
+  if (work_dir.empty()) std::abort();
   std::atexit(remove_work_dir);
   home_dir = std::filesystem::current_path().string();
   if (chdir(work_dir.c_str()) != 0) std::abort();
   std::string messages;
   for (int k = 0; k < 26; ++k) messages += "000 message " + std::to_string(k) + "\r\n";
   write_file("ky_call.msg", messages);
-  write_file("TAVO.CFG", std::string("2     CMDAPP") + std::string(162, '\0'));
   if (chdir(home_dir.c_str()) != 0) std::abort();
 }
 
@@ -52,14 +57,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static AppxrefRun run;
   if (!ready) {
     set_up();
+    static const PlatTime kRunDate = {1994, 3, 9, 13, 5, 0, 0, 0};
+    run.options.now = kRunDate;
     run.options.read_budget = 1 << 16;  // inputs that call themselves over and over stay quick
     ready = true;
   }
-  if (size == 0) return 0;
+  if (size < 2) return 0;
+  const uint8_t mode = data[0];
+  const size_t config_bytes = data[1];
+  const bool has_config = config_bytes != 255;
+  if (has_config && size < 2 + config_bytes) return 0;
   // The analyser works in the current directory: the work directory, for this input only.
   if (chdir(work_dir.c_str()) != 0) std::abort();
-  const uint8_t mode = data[0];
-  std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
+  const size_t files_at = has_config ? 2 + config_bytes : 2;
+  if (has_config)
+    write_file("TAVO.CFG", std::string(reinterpret_cast<const char*>(data + 2), config_bytes));
+  else
+    std::filesystem::remove("TAVO.CFG");
+  std::string rest(reinterpret_cast<const char*>(data + files_at), size - files_at);
   std::string files[3];
   for (int i = 0; i < 3; ++i) {
     size_t cut = i < 2 ? rest.find('\0') : std::string::npos;
@@ -69,7 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   write_file("main.cmd", files[0]);
   write_file("sub.cmd", files[1]);
   write_file("procs.cmd", files[2]);
-  std::filesystem::remove("OUT.LST");
 
   const std::string width = std::to_string(20 + 10 * (mode >> 4));
   const std::string tree = (mode & 1) ? "1" : "0";
@@ -78,7 +92,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                          "main.cmd"};
   const char* procedure[] = {"appxref", width.c_str(), tree.c_str(), level.c_str(), "OUT.LST",
                              "", "main", "IN", "procs.cmd"};
-  int code = (mode & 8) ? run_appxref(9, procedure, &run) : run_appxref(7, plain, &run);
+  auto analyse = [&] {
+    std::filesystem::remove("OUT.LST");
+    return (mode & 8) ? run_appxref(9, procedure, &run) : run_appxref(7, plain, &run);
+  };
+  int code = analyse();
+  // One input in eight is analysed twice: the second run must give the same exit code and the
+  // same listings byte for byte, so nothing of the first run may be left in the run's state.
+  if (size % 8 == 0) {
+    const std::string listings[] = {read_file("OUT.LST"), read_file("errlist.txt"), read_file("xrefout.txt")};
+    if (analyse() != code || read_file("OUT.LST") != listings[0] ||
+        read_file("errlist.txt") != listings[1] || read_file("xrefout.txt") != listings[2]) {
+      std::fprintf(stderr, "appxref: a second run of the same input gave other results\n");
+      std::abort();
+    }
+  }
   switch (code) {
     case 0: case 1: {
       std::string list = read_file("errlist.txt");
@@ -87,6 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     }
     case 2: case 9: case 10:  // 2: completed, or the procedure file's first word has no "$"
+      break;
+    case 8:
+      if (has_config) std::abort();
       break;
     default:
       std::abort();

@@ -222,8 +222,10 @@ int main(int argc, char** argv) {
     for (uint8_t c : bytes_of(file)) bytes.push_back(c);
     ok = ok && write_seed(root + "/messages_fuzz", n++, bytes);
   }
-  // Small applications for appxref_fuzz: a control byte, then main.cmd, sub.cmd and procs.cmd
-  // separated by NUL bytes.
+  // Small applications for appxref_fuzz: a control byte, the length and bytes of "TAVO.CFG"
+  // (255 for none), then main.cmd, sub.cmd and procs.cmd separated by NUL bytes. Each runs with
+  // the usual record (indentation 2, .app files read as .cmd), with a whole 174-byte record of
+  // three extension pairs, and without the file.
   struct Application {
     uint8_t mode;
     const char* main;
@@ -238,9 +240,18 @@ int main(int argc, char** argv) {
       {0x0b, "$COMMAND\nmain\nRUN sub.cmd", "*( comment (nested) ) x*(y) \"a b\" ;RUN",
        "$COMMAND\nmain\nENTER f FROM d.dat\nRENAME a.cmd b.cmd\nPRINTER ON\nRUN\n"},
   };
+  std::string full_config = std::string("10    CMDAPPAPXCMDCMDPRG");
+  full_config.resize(174, '\0');
+  const std::string kConfigs[] = {"2     CMDAPP", full_config, std::string("\xff", 1)};
   n = 0;
-  for (const Application& a : kApplications) {
+  for (const Application& a : kApplications) for (const std::string& config : kConfigs) {
     std::vector<uint8_t> bytes{a.mode};
+    if (config == "\xff") {
+      bytes.push_back(255);
+    } else {
+      bytes.push_back(static_cast<uint8_t>(config.size()));
+      for (uint8_t c : bytes_of(config)) bytes.push_back(c);
+    }
     for (const char* part : {a.main, a.sub, a.procs}) {
       if (part != a.main) bytes.push_back(0);
       for (uint8_t c : bytes_of(part)) bytes.push_back(c);
