@@ -4,6 +4,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "appxref/call_tree.h"
 #include "appxref/config.h"
@@ -54,6 +55,41 @@ void sibling(AppxrefRun* run, const OptText& procedure, const OptText& file, int
                    a.node_line, a.caller_name);
 }
 
+bool is_terminator(int token) {
+  return token == kTokLineEnd || token == ';' || token == kTokEndOfFile || token == kTokEndOfInput;
+}
+
+// Keeps the words of the command being read, and the line it began on: a line is counted when
+// it ends, so a first word arrives while its line is not yet counted, unless an earlier
+// command on the same line ended at a ";".
+void note_statement_word(AppxrefRun* run, int token) {
+  ActionContext* a = &run->actions;
+  if (a->statement_ended || a->statement_words.empty()) {
+    if (a->statement_ended) a->statement_words.clear();
+    a->statement_ended = false;
+    FileFrame* frame = current_frame(run);
+    a->statement_line = frame == nullptr ? 0
+                        : frame->line_counted ? frame->line_counter : frame->line_counter + 1;
+  }
+  if (is_terminator(token)) {
+    a->statement_ended = true;
+    return;
+  }
+  if (a->statement_words.size() >= kStatementWordsMax) return;
+  if (token < 256) a->statement_words.push_back(std::string(1, static_cast<char>(token)));
+  else a->statement_words.push_back(run->lexer.token_text);
+}
+
+void record_command(AppxrefRun* run, int16_t kind, std::vector<std::string> words) {
+  CommandRecord record;
+  record.kind = kind;
+  record.words = std::move(words);
+  FileFrame* frame = current_frame(run);
+  if (frame != nullptr) record.calling_file = frame->display_name;
+  record.line = run->actions.statement_line;
+  run->commands.push_back(std::move(record));
+}
+
 }  // namespace
 
 ParserValue empty_value() {
@@ -76,6 +112,7 @@ int parser_next_token(AppxrefRun* run, ParserValue* value) {
   *value = value_of(run->lexer.token_text.c_str());
   run->actions.lookahead = token;
   run->actions.tokens_read++;
+  note_statement_word(run, token);
   return token;
 }
 
@@ -166,7 +203,8 @@ void act_flow_end(AppxrefRun* run, int16_t kind) {
   sibling(run, std::nullopt, std::nullopt, kind);
 }
 
-ParserValue act_choose_listing(AppxrefRun* run) {
+ParserValue act_choose_listing(AppxrefRun* run, const char* list) {
+  record_command(run, kTokChoose, {list});
   run->actions.menu_name.clear();
   return empty_value();
 }
@@ -212,12 +250,20 @@ void act_copy(AppxrefRun* run, const char* from, const char* to) {
   sibling(run, std::nullopt, text_of(to), kTokCopy, false);
 }
 
-void act_enter(AppxrefRun* run, const char* source) {
+void act_enter(AppxrefRun* run, const char* form, const char* source) {
+  record_command(run, kTokEnter, {form});
   run->lexer.keyword_state = -1;
   if (source[0] == '\0') return;
   set_statement_context(run);
   sibling(run, std::nullopt, text_of(source), kTokEnter);
 }
+
+void act_enter_variables(AppxrefRun* run, const char* form) {
+  if (form[0] != '\0') record_command(run, kTokEnter, {form});
+  run->lexer.keyword_state = -1;
+}
+
+void act_load(AppxrefRun* run, const char* table) { record_command(run, kTokLoad, {table}); }
 
 void act_load_from(AppxrefRun* run, const char* file) {
   run->lexer.keyword_state = -1;
@@ -244,8 +290,12 @@ void act_define(AppxrefRun* run, const char* name) {
 // ---- commands outside the grammar ----
 
 void act_other_command(AppxrefRun* run) {
+  record_command(run, 0, run->actions.statement_words);
   run->lexer.keyword_state = -1;
   set_node_text(run);
 }
 
-void act_device_command(AppxrefRun* run) { set_node_text(run); }
+void act_device_command(AppxrefRun* run) {
+  record_command(run, 0, run->actions.statement_words);
+  set_node_text(run);
+}

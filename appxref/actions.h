@@ -6,10 +6,15 @@
 // keyword state is reset, the node text becomes the indentation of the current depth followed by
 // the statement text, the node line the current file's line counter, the calling file the
 // current file's display name.
+// Commands that name a database object the call tree does not hold (the form of an ENTER, the
+// table of a LOAD, the #-list of a CHOOSE, and every command outside the grammar with its words)
+// are kept in run->commands, on the line where the command began.
 // Guarantees:
 //   1. Every value is a text of at most 79 characters; an empty value means "not given".
 //   2. A target is opened before its node is made, and the node keeps the calling statement's
 //      text, line and file.
+//   3. A command keeps at most kStatementWordsMax words; the call tree and the listings are the
+//      same with or without the commands kept.
 #ifndef VESPRA_APPXREF_ACTIONS_H
 #define VESPRA_APPXREF_ACTIONS_H
 
@@ -50,14 +55,16 @@ void act_quit(AppxrefRun* run, const char* quit_to);
 // ---- commands that name an object ----
 void act_reference(AppxrefRun* run, int16_t kind, const char* name);  // ZIP, PLAYBACK, RECORD, ...
 void act_flow_end(AppxrefRun* run, int16_t kind);                      // RETURN, EXIT
-ParserValue act_choose_listing(AppxrefRun* run);                     // CHOOSE ... FROM #...
+ParserValue act_choose_listing(AppxrefRun* run, const char* list);  // CHOOSE ... FROM #...
 ParserValue act_choose_menu(AppxrefRun* run, const char* menu, const char* in_part);
 void act_choose(AppxrefRun* run, const char* source);
 void act_display(AppxrefRun* run, const char* name, const char* in_part);
 ParserValue act_rename_files(AppxrefRun* run, const char* old_name, const char* new_name);
 void act_rename(AppxrefRun* run, const char* what);
 void act_copy(AppxrefRun* run, const char* from, const char* to);
-void act_enter(AppxrefRun* run, const char* source);
+void act_enter(AppxrefRun* run, const char* form, const char* source);
+void act_enter_variables(AppxrefRun* run, const char* form);  // ENTER VARIABLE ... [USING form]
+void act_load(AppxrefRun* run, const char* table);            // LOAD table: records the table
 void act_load_from(AppxrefRun* run, const char* file);
 void act_output(AppxrefRun* run, const char* target, const char* with);
 void act_define(AppxrefRun* run, const char* name);

@@ -78,10 +78,10 @@ void apply_config_record(AppxrefConfig* config, std::string_view record) {
   }
 }
 
-bool read_config_file(AppxrefConfig* config) {
+bool read_config_file(AppxrefConfig* config, const std::string& name) {
   PlatFileStatus status;
-  if (plat_file_status("TAVO.CFG", &status) && status.is_directory) return false;
-  int handle = plat_open("TAVO.CFG", kOpenReadDenyNone);
+  if (plat_file_status(name.c_str(), &status) && status.is_directory) return false;
+  int handle = plat_open(name.c_str(), kOpenReadDenyNone);
   if (handle < 0) return false;
   char record[kConfigRecordBytes];
   int32_t got = plat_read(handle, record, kConfigRecordBytes);

@@ -33,9 +33,9 @@ int8_t low_byte(int32_t value);
 
 // Takes IndentWidth and the extension map from a configuration record (up to 174 bytes).
 void apply_config_record(AppxrefConfig* config, std::string_view record);
-// Reads "TAVO.CFG" from the current directory into the configuration; false when it cannot be
-// opened or read.
-bool read_config_file(AppxrefConfig* config);
+// Reads "TAVO.CFG" from the current directory (or the configuration file named) into the
+// configuration; false when it cannot be opened or read.
+bool read_config_file(AppxrefConfig* config, const std::string& name = "TAVO.CFG");
 
 // Replaces a mapped extension in place, remembering the replaced one (see the header comment).
 void map_extension(AppxrefConfig* config, std::string* name);

@@ -50,21 +50,28 @@ void read_configuration(AppxrefRun* run) {  // 3
   if (!read_config_file(&run->config)) fatal(8);
 }
 
-void build_start(int argc, const char* const* argv, AppxrefRun* run) {  // 4
+// The start command, the start path and the rule for the first word, from the procedure (in the
+// procedure form) and the start file as given.
+void set_start(AppxrefRun* run, const std::optional<std::string>& procedure,
+               const std::string& file) {
   StartInfo* start = &run->start;
-  start->procedure_form = is_procedure_form(argc, argv);
+  start->procedure_form = procedure.has_value();
+  start->file_argument = file;
   if (start->procedure_form) {
-    start->procedure = argv[6];
-    start->file_argument = argv[8];
+    start->procedure = *procedure;
     start->start_command = "RUN " + start->procedure + " IN " + start->file_argument;
     run->lexer.first_token_rule = FirstTokenRule::kDollarRequired;
   } else {
-    start->file_argument = argv[6];
     start->start_command = "RUN " + start->file_argument;
     run->lexer.first_token_rule = FirstTokenRule::kDollarForbidden;
   }
   if (start->start_command.size() > kStartCommandMax) start->start_command.resize(kStartCommandMax);
   start->start_path = run->config.dir_prefix + start->file_argument;
+}
+
+void build_start(int argc, const char* const* argv, AppxrefRun* run) {  // 4
+  if (is_procedure_form(argc, argv)) set_start(run, std::string(argv[6]), argv[8]);
+  else set_start(run, std::nullopt, argv[6]);
 }
 
 void add_start_node(AppxrefRun* run) {  // 5
@@ -162,6 +169,24 @@ int finish_run(AppxrefRun* run) {  // 17
 }
 
 }  // namespace
+
+int analyse_application(AppxrefRun* run, const std::optional<std::string>& procedure,
+                        const std::string& start_file) {
+  try {
+    set_start(run, procedure, start_file);                    // 4
+    add_start_node(run);                                      // 5
+    open_start_file(run);                                     // 9
+    analyse(run);                                             // 10
+    close_run_files(run);
+    return 0;
+  } catch (const AppxrefFatal& stop) {
+    close_run_files(run);
+    return stop.code;
+  } catch (const std::bad_alloc&) {
+    close_run_files(run);
+    return 3;
+  }
+}
 
 int run_appxref(int argc, const char* const* argv, AppxrefRun* run) {
   reset_run(run);

@@ -24,9 +24,23 @@
 #ifndef VESPRA_APPXREF_DRIVER_H
 #define VESPRA_APPXREF_DRIVER_H
 
+#include <optional>
+#include <string>
+
 #include "appxref/run_state.h"
 
 // Runs one analysis in the current directory; run is reset first. Returns the exit code.
 int run_appxref(int argc, const char* const* argv, AppxrefRun* run);
+
+// The analysis alone, for tools that read what it records: builds the start command from the
+// procedure (or none) and the start file, adds the start node, opens the start file and parses
+// the application, with the settings already in run->config (a fresh run's, or those that
+// reset_run leaves, changed by the caller: DirPrefix, the configuration record, the listings
+// wanted). No message file, configuration file or listing is read or written; the error
+// entries carry their label slots and empty labels unless the caller loaded messages.
+// Returns 0, or the exit code that ended the analysis early: 2 or 10 the start file's first
+// word breaks its rule, 3 out of memory, 9 the start file cannot be opened as asked.
+int analyse_application(AppxrefRun* run, const std::optional<std::string>& procedure,
+                        const std::string& start_file);
 
 #endif  // VESPRA_APPXREF_DRIVER_H

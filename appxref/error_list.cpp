@@ -44,6 +44,10 @@ void write_error_entry(AppxrefRun* run) {
     entry.file_name = entry_file_name(run);
     entry.line = errors->line;
     entry.text = errors->text.substr(0, 50);
+    entry.label_slot = errors->label_slot;
+    FileFrame* frame = current_frame(run);
+    if (frame != nullptr) entry.source_name = frame->display_name;
+    entry.statement = errors->text;
     char numbers[32];
     std::snprintf(numbers, sizeof numbers, " %-5d ", static_cast<int>(entry.line));
     std::string name = entry.file_name;
@@ -53,6 +57,7 @@ void write_error_entry(AppxrefRun* run) {
     errors->entries.push_back(std::move(entry));
   }
   errors->label.clear();
+  errors->label_slot = 0;
   errors->text.clear();
 }
 
@@ -85,13 +90,16 @@ void record_open_failure(AppxrefRun* run, std::string* text, int16_t result) {
   else kind = run->lexer.sub_state;
   bool reported = run->config.xref_level != 0 ? reported_with_xref(kind)
                                               : reported_without_xref(kind);
-  if (reported) report_file_error(run, text, message(run, slot));
+  if (!reported) return;
+  run->errors.label_slot = slot;
+  report_file_error(run, text, message(run, slot));
 }
 
 void report_syntax_error(AppxrefRun* run, int lookahead) {
   // Inside an unmodelled command the parser's recovery drops the token and nothing is recorded.
   if (run->lexer.sub_state == kGenericTable) return;
   run->errors.label = message(run, kLabelSyntax);
+  run->errors.label_slot = kLabelSyntax;
   if (is_terminator(lookahead)) {
     run->errors.text = run->lexer.statement_text;
     run->errors.line = run->lexer.current_line;

@@ -104,12 +104,12 @@ rollout_opt : %empty | ROLLOUT ;
 cshell_opt : %empty | CSHELL ;
 choose_cmd : CHOOSE choose_var FROM choose_source at_part terminator
                                                 { act_choose(run, $4.text); } ;
-choose_source : HASH_DATABASE                   { $$ = act_choose_listing(run); }
-              | HASH_TABLES                     { $$ = act_choose_listing(run); }
-              | HASH_VIEWS                      { $$ = act_choose_listing(run); }
-              | HASH_FORMS                      { $$ = act_choose_listing(run); }
-              | HASH_REPORTS                    { $$ = act_choose_listing(run); }
-              | HASH_COLUMNS IN WORD            { $$ = act_choose_listing(run); }
+choose_source : HASH_DATABASE                   { $$ = act_choose_listing(run, $1.text); }
+              | HASH_TABLES                     { $$ = act_choose_listing(run, $1.text); }
+              | HASH_VIEWS                      { $$ = act_choose_listing(run, $1.text); }
+              | HASH_FORMS                      { $$ = act_choose_listing(run, $1.text); }
+              | HASH_REPORTS                    { $$ = act_choose_listing(run, $1.text); }
+              | HASH_COLUMNS IN WORD            { $$ = act_choose_listing(run, $1.text); }
               | menu_name in_part               { $$ = act_choose_menu(run, $1.text, $2.text); }
               ;
 display_cmd : DISPLAY display_name in_part at_part terminator
@@ -161,12 +161,14 @@ type_mark : %empty                                     { act_sub_state(run, 299)
 
 /* ---- ENTER ---- */
 enter_cmd : ENTER VARIABLE variable_list using_form return_part terminator
-                                                { act_reset_keywords(run); }
+                                                { act_enter_variables(run, $4.text); }
           | ENTER using_opt WORD enter_source terminator
-                                                { act_enter(run, $4.text); }
+                                                { act_enter(run, $3.text, $4.text); }
           ;
 variable_list : %empty | variable_list WORD ;
-using_form : %empty | USING WORD ;
+using_form : %empty                             { $$ = empty_value(); }
+           | USING WORD                         { $$ = $2; }
+           ;
 return_part : %empty | RETURN return_words ;
 return_words : %empty | return_words return_word ;
 return_word : WORD | ENTER ;
@@ -177,11 +179,13 @@ enter_source : at_part                          { $$ = empty_value(); }
              ;
 
 /* ---- LOAD, DEFINE ---- */
-load_cmd : LOAD WORD load_body load_end terminator              { act_reset_keywords(run); }
-         | LOAD WORD WITH WORD with_using expr_words terminator { act_reset_keywords(run); }
-         | LOAD WORD USING load_body load_end terminator        { act_reset_keywords(run); }
-         | LOAD WORD FROM WORD expr_words using_expr terminator { act_load_from(run, $4.text); }
+/* The table is recorded at the head, on the line where the LOAD began. */
+load_cmd : load_head load_body load_end terminator               { act_reset_keywords(run); }
+         | load_head WITH WORD with_using expr_words terminator  { act_reset_keywords(run); }
+         | load_head USING load_body load_end terminator         { act_reset_keywords(run); }
+         | load_head FROM WORD expr_words using_expr terminator  { act_load_from(run, $3.text); }
          ;
+load_head : LOAD WORD                           { act_load(run, $2.text); } ;
 with_using : %empty | USING ;
 load_end : END                                  { act_reset_keywords(run); } ;
 define_end : END                                { act_reset_keywords(run); } ;

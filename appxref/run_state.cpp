@@ -37,6 +37,7 @@ void reset_run(AppxrefRun* run) {
   run->errors = ErrorListState{};
   run->actions = ActionContext{};
   run->xref_records.clear();
+  run->commands.clear();
   run->xref_non_empty = false;
   run->error_list = TextFile{};
   run->output = TextFile{};

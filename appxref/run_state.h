@@ -2,8 +2,8 @@
 // The analyser's modules (lexer, command file stack, parser actions, call tree, listings) share
 // this state; each module owns the part named after it and only reads the others. A run starts
 // from a fresh AppxrefRun (reset_run), so two analyses in one process share nothing; after a run
-// the recorded facts (the call tree, the cross-reference records, the error entries) stay
-// readable here until the next reset.
+// the recorded facts (the call tree, the cross-reference records, the error entries, the
+// commands naming database objects) stay readable here until the next reset.
 // Guarantees:
 //   1. reset_run closes every file the run opened and frees every message, then leaves the state
 //      as a new AppxrefRun has it; the destructor does the same.
@@ -34,6 +34,7 @@ constexpr size_t kStartCommandMax = 80;
 constexpr size_t kDirPrefixMax = 79;
 constexpr int kMaxDepth = 9;             // command files open at once
 constexpr int kMessageSlots = 50;
+constexpr size_t kStatementWordsMax = 2500;  // words kept of one command (CommandRecord)
 
 // Token numbers that the lexer, the parser's helpers and the listings share.
 enum : int16_t {
@@ -176,16 +177,20 @@ struct XrefRecord {
   int32_t line = 0;
 };
 
-// An entry of the error list, as written.
+// An entry of the error list, as written, with what the written entry leaves out.
 struct ErrorEntry {
   std::string label;
   std::string file_name;          // the file's name up to its first ".", at most 8 characters
   int32_t line = 0;
   std::string text;               // cut to 50 characters
+  int label_slot = 0;             // the label's message slot: 1-4 a failed target, 5 syntax
+  std::string source_name;        // the display name of the file holding the statement
+  std::string statement;          // the whole text, as the entry was made of it
 };
 
 struct ErrorListState {
   std::string label;              // of the entry being made
+  int label_slot = 0;
   std::string text;
   int32_t line = 0;
   bool errors_written = false;
@@ -205,6 +210,23 @@ struct ActionContext {
   bool pending_error = false;     // a syntax error waits for its statement's terminator
   int lookahead = 0;              // the last token handed to the parser
   int64_t tokens_read = 0;
+  std::vector<std::string> statement_words;  // the words of the command being read
+  int32_t statement_line = 0;     // the line its first word is on
+  bool statement_ended = false;   // the last token read was a terminator
+};
+
+// A command that names a database object the call tree does not hold. The listings do not use
+// these; tools that check an application against its database do.
+//   ENTER form ...: kind ENTER, words {form}; ENTER VARIABLE ... USING form: the same
+//   LOAD table ...: kind LOAD, words {table}
+//   CHOOSE var FROM #FORMS (#TABLES, ...): kind CHOOSE, words {the #-word as written}
+//   a command outside the grammar (PRINT, EDIT, SELECT, ...): kind 0, words: all its words as
+//   read (a string constant as "\"SCONST\"", a single character as itself)
+struct CommandRecord {
+  int16_t kind = 0;
+  std::vector<std::string> words;
+  std::string calling_file;       // display name of the file holding the command
+  int32_t line = 0;
 };
 
 // Characters of command text an analysis may read; past them further targets are refused, and
@@ -232,6 +254,7 @@ struct AppxrefRun {
   ErrorListState errors;
   ActionContext actions;
   std::vector<XrefRecord> xref_records;  // as listed in the cross-reference
+  std::vector<CommandRecord> commands;   // in the order the commands were read
   bool xref_non_empty = false;
   TextFile error_list;            // "errlist.txt"
   TextFile output;                // the main output file
