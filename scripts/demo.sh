@@ -54,6 +54,20 @@ echo "appxref: the sample application in demo-out/shop_app/SHOPAPP.LST (exit cod
 tr '\021\020' '{}' <"$out/shop_app/SHOPAPP.LST" | tr -d '\r' |
   sed -n '/^{EH}{TC}Call tree/,/^{SH}/p; /^{EH}{TC}Syntax/,$p' | sed '/^{SH}/d; s/^/  /'
 
+# vqlint: the sample application checked against the sample database (read as its owner BOSS),
+# as text in demo-out/vqlint.txt and as JSON in demo-out/vqlint.json. The sample's deliberate
+# faults and its unused objects are findings, so the exit code is 1.
+vqlint_code=0
+build/tools/vqlint/vqlint --user BOSS demo-out/db/SHOP demo-out/shop_app/SHOP.CMD \
+  >"$out/vqlint.txt" || vqlint_code=$?
+(( vqlint_code <= 1 )) || exit "$vqlint_code"
+build/tools/vqlint/vqlint --json --user BOSS demo-out/db/SHOP demo-out/shop_app/SHOP.CMD \
+  >"$out/vqlint.json" || (( $? == 1 ))
+echo
+echo "vqlint: the sample application checked against its database (exit code $vqlint_code),"\
+     "in demo-out/vqlint.txt and demo-out/vqlint.json:"
+sed 's/^/  /' "$out/vqlint.txt"
+
 # srclist: a plain listing with its heading (destination a file, heading 1) of the sample
 # application's first command file, or of the sample's description while it has none.
 source_file=$(find samples -iname '*.cmd' -type f | LC_ALL=C sort | head -n 1)

@@ -17,7 +17,8 @@ command -v g++ >/dev/null || need+=(g++)
 command -v pkg-config >/dev/null || need+=(pkg-config)   # the dblib install test
 # The browser check of lstview's HTML pages drives headless Chromium over its DevTools pipe.
 command -v chromium >/dev/null || need+=(chromium)
-# vqdict writes JSON with nlohmann's JSON library and turns its diagrams into SVG with Graphviz.
+# vqdict and vqlint write JSON with nlohmann's JSON library; vqdict turns its diagrams into SVG
+# with Graphviz.
 [[ -e /usr/include/nlohmann/json.hpp ]] || need+=(nlohmann-json3-dev)
 command -v dot >/dev/null || need+=(graphviz)
 # appxref's parser is made by Bison from its grammar.

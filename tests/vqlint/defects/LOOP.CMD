@@ -1,0 +1,2 @@
+RUN loop.cmd
+RETURN

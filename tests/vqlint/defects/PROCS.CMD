@@ -1,0 +1,21 @@
+$MENU
+mainmenu
+POPUP |Main|
+|Work|
+ENDC
+$MENU
+spare
+POPUP |Spare|
+ENDC
+$SCREEN
+banner
+   THE DEFECTS APPLICATION
+$SCREEN
+oldbanner
+   THE OLD BANNER
+$COMMAND
+work
+RETURN
+$COMMAND
+oldwork
+RETURN

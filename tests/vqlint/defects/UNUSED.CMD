@@ -1,0 +1,2 @@
+*( nothing runs this file )
+RETURN

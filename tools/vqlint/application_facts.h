@@ -1,0 +1,78 @@
+// tools/vqlint/application_facts.h: what an application's command files name, as the analyser
+// records it when it reads them from the start command.
+// The analysis is the analyser's own (appxref_lib): it follows every RUN, INPUT and QUIT TO, so
+// every command it reads is reached from the start. Its call tree gives the files, procedures,
+// menus and screens the commands name, its kept commands the forms, reports, tables and views,
+// its error list the targets it could not follow and the syntax errors.
+// Objects named by the commands outside the command grammar (the analyser keeps their words):
+//   PRINT report ...                     a report
+//   EDIT, BROWSE, SELECT, DELETE ...     FROM name: a table or view; USING name: a form
+// A command that takes its object from a list the user picks from at run time (CHOOSE ... FROM
+// #FORMS, #REPORTS, #VIEWS), or from a variable, may reach every object of that kind.
+// Guarantees:
+//   1. A file read more than once by the analysis gives its uses once per reading; the findings
+//      drop the repeats.
+//   2. File names are kept as the commands write them; file_key() turns any of them into one
+//      key per file, as the analyser would open it.
+#ifndef VESPRA_TOOLS_VQLINT_APPLICATION_FACTS_H
+#define VESPRA_TOOLS_VQLINT_APPLICATION_FACTS_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "appxref/run_state.h"
+
+enum class UseKind {
+  kForm,         // ENTER form, EDIT USING form
+  kReport,       // PRINT report
+  kTable,        // LOAD table
+  kTableOrView,  // ... FROM name in EDIT, BROWSE, SELECT, DELETE
+  kMenu,         // CHOOSE var FROM menu [IN file]: a $MENU section of the file
+  kScreen,       // DISPLAY name [IN file]: a section of the file
+  kFile,         // a file the command reads: PLAYBACK, TYPE, COPY, RENAME, LOAD and ENTER FROM,
+                 // a menu file of CHOOSE, a file of DISPLAY
+};
+
+struct ObjectUse {
+  UseKind kind = UseKind::kForm;
+  std::string name;          // as written
+  std::string in_file;       // kMenu, kScreen: the file that should hold it, as written
+  std::string command;       // the command word, for the finding's text
+  std::string calling_file;  // the file holding the command, as the commands name it
+  int32_t line = 0;
+};
+
+struct ProcedureRun {
+  std::string file;          // as the analyser opened it
+  std::string procedure;
+};
+
+struct ApplicationFacts {
+  AppxrefConfig config;                    // DirPrefix and the extension map of the analysis
+  std::string start_command;               // "RUN x" or "RUN x IN y"
+  std::vector<ObjectUse> uses;
+  std::vector<std::string> files_written;  // OUTPUT, RECORD, COPY and RENAME targets
+  std::vector<std::string> files_read;     // the command files opened, as opened
+  std::vector<ProcedureRun> procedures_run;
+  bool every_form = false;                 // a form is picked at run time
+  bool every_report = false;
+  bool every_view = false;
+  std::vector<ErrorEntry> errors;          // the analyser's error list
+};
+
+// Analyses the application from its start (procedure or none, start file with its directory).
+// Returns 0, or the analyser's exit code that stopped it (2 or 10 the start file's first word,
+// 3 out of memory, 9 the start file cannot be opened as asked).
+int read_application_facts(const std::optional<std::string>& procedure,
+                           const std::string& start_file, ApplicationFacts* facts);
+
+// One key per file as the analyser opens names: DirPrefix before a bare name, the host's
+// spelling of an existing file, capitals otherwise. map: apply the extension map first (the
+// name of a RUN, INPUT or QUIT TO target).
+std::string file_key(const ApplicationFacts& facts, const std::string& name, bool map);
+// The name as the analyser opens it: DirPrefix before a bare name.
+std::string file_path(const ApplicationFacts& facts, const std::string& name);
+
+#endif  // VESPRA_TOOLS_VQLINT_APPLICATION_FACTS_H

@@ -1,0 +1,278 @@
+// tools/vqlint/check_application.cpp: the application's names against the database and its
+// files, the analyser's error list, and the objects nothing reaches.
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "appxref/error_list.h"
+#include "platform/platform.h"
+#include "tools/vqlint/checks.h"
+#include "tools/vqlint/file_sections.h"
+#include "tools/vqlint/object_names.h"
+
+namespace {
+
+using NameSet = std::set<std::string>;
+using SectionKey = std::pair<std::string, std::string>;  // file key, section name in capitals
+
+struct Context {
+  const ApplicationFacts& app;
+  const DatabaseFacts& db;
+  std::vector<Finding>* out;
+  std::map<std::string, std::optional<std::vector<FileSection>>> sections;  // by file key
+};
+
+// The sections of a procedure file as written in a command, read once; null when the file
+// cannot be opened.
+const std::vector<FileSection>* sections_of(Context* cx, const std::string& name) {
+  std::string key = file_key(cx->app, name, true);
+  auto it = cx->sections.find(key);
+  if (it == cx->sections.end()) {
+    std::vector<FileSection> found;
+    std::optional<std::vector<FileSection>> entry;
+    if (read_file_sections(cx->app.config, name, &found)) entry = std::move(found);
+    it = cx->sections.emplace(key, std::move(entry)).first;
+  }
+  return it->second.has_value() ? &*it->second : nullptr;
+}
+
+bool file_exists(const ApplicationFacts& app, const std::string& name) {
+  PlatFileStatus status;
+  return plat_file_status(file_path(app, name).c_str(), &status) && !status.is_directory;
+}
+
+// A name as the report shows it: without the application's directory.
+std::string shown_name(const ApplicationFacts& app, const std::string& name) {
+  const std::string& prefix = app.config.dir_prefix;
+  if (!prefix.empty() && name.compare(0, prefix.size(), prefix) == 0) return name.substr(prefix.size());
+  return name;
+}
+
+NameSet keys_of_names(const DatabaseFacts& db, const std::vector<std::string>& names) {
+  NameSet keys;
+  for (const std::string& n : names) keys.insert(name_key(n, db.case_sensitive));
+  return keys;
+}
+
+std::vector<std::string> form_names(const DatabaseFacts& db) {
+  std::vector<std::string> names;
+  for (const FormRecord& f : db.forms) names.push_back(f.name);
+  return names;
+}
+
+std::vector<std::string> report_names(const DatabaseFacts& db) {
+  std::vector<std::string> names;
+  for (const ReportFact& r : db.reports) names.push_back(r.name);
+  return names;
+}
+
+void add(Context* cx, Section section, const char* kind, const std::string& name,
+         const std::string& file, int32_t line, const std::string& text) {
+  Finding f;
+  f.section = section;
+  f.kind = kind;
+  f.name = name;
+  f.file = file;
+  f.line = line;
+  f.text = text;
+  cx->out->push_back(std::move(f));
+}
+
+void dangling(Context* cx, const ObjectUse& use, const char* kind, const std::string& text) {
+  add(cx, Section::kDangling, kind, use.name, use.calling_file, use.line, text);
+}
+
+bool has_section(const std::vector<FileSection>& sections, const std::string& name,
+                 bool menus_only) {
+  for (const FileSection& s : sections)
+    if ((!menus_only || s.kind == SectionKind::kMenu) && upper(s.name) == upper(name)) return true;
+  return false;
+}
+
+void check_section_use(Context* cx, const ObjectUse& use) {
+  const bool menu = use.kind == UseKind::kMenu;
+  const char* kind = menu ? "menu" : "screen";
+  const std::vector<FileSection>* sections = sections_of(cx, use.in_file);
+  const std::string what = menu ? "menu " + use.name : use.name;
+  if (sections == nullptr)
+    dangling(cx, use, kind, use.command + " names " + what + " in " + use.in_file +
+                                ", which cannot be opened");
+  else if (!has_section(*sections, use.name, menu))
+    dangling(cx, use, kind, use.command + " names " + what + ", which " + use.in_file +
+                                " does not have");
+}
+
+void check_uses(Context* cx) {
+  const DatabaseFacts& db = cx->db;
+  const NameSet forms = keys_of_names(db, form_names(db));
+  const NameSet reports = keys_of_names(db, report_names(db));
+  NameSet written;
+  for (const std::string& f : cx->app.files_written) written.insert(file_key(cx->app, f, false));
+  const std::string missing = ", which the database does not have";
+  for (const ObjectUse& use : cx->app.uses) {
+    const std::string key = name_key(use.name, db.case_sensitive);
+    switch (use.kind) {
+      case UseKind::kForm:
+        if (!forms.count(key)) dangling(cx, use, "form", use.command + " names form " + use.name + missing);
+        break;
+      case UseKind::kReport:
+        if (!reports.count(key))
+          dangling(cx, use, "report", use.command + " names report " + use.name + missing);
+        break;
+      case UseKind::kTable:
+        if (find_table(db, use.name) == nullptr)
+          dangling(cx, use, "table", use.command + " names table " + use.name + missing);
+        break;
+      case UseKind::kTableOrView:
+        if (find_table(db, use.name) == nullptr)
+          dangling(cx, use, "table", use.command + " reads from " + use.name +
+                                         ", a table or view the database does not have");
+        break;
+      case UseKind::kMenu:
+      case UseKind::kScreen:
+        check_section_use(cx, use);
+        break;
+      case UseKind::kFile:
+        if (!file_exists(cx->app, use.name) && !written.count(file_key(cx->app, use.name, false)))
+          dangling(cx, use, "file", use.command + " names file " + use.name +
+                                        ", which the application's directory does not hold and"
+                                        " no command writes");
+        break;
+    }
+  }
+}
+
+// The analyser's error list: targets not followed, by reason, and syntax errors.
+void check_errors(Context* cx) {
+  for (const ErrorEntry& e : cx->app.errors) {
+    const char* kind = nullptr;
+    const char* reason = nullptr;
+    switch (e.label_slot) {
+      case kLabelMissing: kind = "missing-file"; reason = "the file cannot be opened"; break;
+      case kLabelNoProcedure: kind = "missing-procedure"; reason = "the file has no such procedure"; break;
+      case kLabelTooDeep: kind = "too-deep"; reason = "nine command files are open already"; break;
+      case kLabelRecursive: kind = "recursive"; reason = "the same file or procedure is running already"; break;
+      default: break;
+    }
+    if (kind != nullptr)
+      add(cx, Section::kNotFollowed, kind, e.statement, e.source_name, e.line,
+          e.statement + ": " + reason);
+    else
+      add(cx, Section::kSyntax, "syntax", "", e.source_name, e.line,
+          "the analyser cannot read: " + e.statement);
+  }
+}
+
+// Forms, reports and views that no command reached from the start names.
+void check_unused_objects(Context* cx) {
+  const ApplicationFacts& app = cx->app;
+  const DatabaseFacts& db = cx->db;
+  NameSet forms_used, reports_used, tables_read;
+  for (const ObjectUse& use : app.uses) {
+    const std::string key = name_key(use.name, db.case_sensitive);
+    if (use.kind == UseKind::kForm) forms_used.insert(key);
+    if (use.kind == UseKind::kReport) reports_used.insert(key);
+    if (use.kind == UseKind::kTable || use.kind == UseKind::kTableOrView) tables_read.insert(key);
+  }
+  for (const FormRecord& form : db.forms) {
+    const bool used = app.every_form || forms_used.count(name_key(form.name, db.case_sensitive));
+    if (used)
+      for (const std::string& t : form.tables) tables_read.insert(name_key(t, db.case_sensitive));
+    else
+      add(cx, Section::kUnused, "form", form.name, "", 0,
+          "form " + form.name + ": no command reached from the start enters it");
+  }
+  for (const ReportFact& report : db.reports) {
+    if (app.every_report || reports_used.count(name_key(report.name, db.case_sensitive)))
+      tables_read.insert(name_key(report.table, db.case_sensitive));
+    else
+      add(cx, Section::kUnused, "report", report.name, "", 0,
+          "report " + report.name + ": no command reached from the start prints it");
+  }
+  if (app.every_view) return;
+  for (const TableFact& t : db.tables) {
+    if (!t.is_view || tables_read.count(name_key(t.name, db.case_sensitive))) continue;
+    add(cx, Section::kUnused, "view", t.name, "", 0,
+        "view " + t.name + ": no command reached from the start reads from it, nor through a"
+        " form or report");
+  }
+}
+
+std::string extension_of(const std::string& name) {
+  size_t slash = name.find_last_of("/\\:");
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  return upper(name.substr(dot + 1));
+}
+
+// Command files of the application's directory (files with the extension of a command file
+// the analysis read) that no command reached from the start names.
+void check_unused_files(Context* cx) {
+  const ApplicationFacts& app = cx->app;
+  NameSet extensions, used;
+  for (const std::string& f : app.files_read) {
+    if (!extension_of(f).empty()) extensions.insert(extension_of(f));
+    used.insert(file_key(app, f, false));
+  }
+  for (const ObjectUse& use : app.uses) {
+    if (use.kind == UseKind::kFile) used.insert(file_key(app, use.name, false));
+    if (use.kind == UseKind::kMenu || use.kind == UseKind::kScreen)
+      used.insert(file_key(app, use.in_file, true));
+  }
+  for (const std::string& f : app.files_written) used.insert(file_key(app, f, false));
+  if (extensions.empty()) return;
+  PlatFindEntry entry;
+  std::string pattern = app.config.dir_prefix + "*.*";
+  PlatFind* find = plat_find_first(pattern.c_str(), 0, &entry);
+  if (find == nullptr) return;
+  do {
+    if (!extensions.count(extension_of(entry.name))) continue;
+    if (used.count(file_key(app, entry.name, false))) continue;
+    add(cx, Section::kUnused, "command-file", entry.name, "", 0,
+        "command file " + entry.name + ": no RUN, INPUT or QUIT TO reached from the start runs it");
+  } while (plat_find_next(find, &entry));
+  plat_find_close(find);
+}
+
+// Sections of the procedure files the application reads that nothing reached names.
+void check_unused_sections(Context* cx) {
+  const ApplicationFacts& app = cx->app;
+  std::set<SectionKey> reached;
+  for (const ProcedureRun& p : app.procedures_run)
+    reached.insert({file_key(app, p.file, true), upper(p.procedure)});
+  std::vector<std::string> files = app.files_read;
+  for (const ObjectUse& use : app.uses) {
+    if (use.kind != UseKind::kMenu && use.kind != UseKind::kScreen) continue;
+    reached.insert({file_key(app, use.in_file, true), upper(use.name)});
+    files.push_back(use.in_file);
+  }
+  NameSet scanned;
+  for (const std::string& file : files) {
+    if (!scanned.insert(file_key(app, file, true)).second) continue;
+    const std::vector<FileSection>* sections = sections_of(cx, file);
+    if (sections == nullptr) continue;
+    const std::string key = file_key(app, file, true);
+    for (const FileSection& s : *sections) {
+      if (reached.count({key, upper(s.name)})) continue;
+      const char* how = s.kind == SectionKind::kProcedure ? "no RUN reached from the start runs it"
+                        : s.kind == SectionKind::kMenu    ? "no CHOOSE reached from the start offers it"
+                                                          : "no DISPLAY reached from the start shows it";
+      add(cx, Section::kUnused, section_kind_name(s.kind), s.name, shown_name(app, file), s.line,
+          std::string(section_kind_name(s.kind)) + " " + s.name + ": " + how);
+    }
+  }
+}
+
+}  // namespace
+
+void check_application(const ApplicationFacts& app, const DatabaseFacts& db,
+                       std::vector<Finding>* findings) {
+  Context cx{app, db, findings, {}};
+  check_uses(&cx);
+  check_errors(&cx);
+  check_unused_objects(&cx);
+  check_unused_files(&cx);
+  check_unused_sections(&cx);
+}

@@ -1,0 +1,258 @@
+// tools/vqlint/check_dictionary.cpp: the dictionary's definitions against its tables and
+// columns, and the index hints.
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "tools/vqlint/checks.h"
+#include "tools/vqlint/object_names.h"
+
+namespace {
+
+using ColumnKey = std::pair<std::string, std::string>;  // table key, column key
+
+struct Context {
+  const DatabaseFacts& db;
+  std::vector<Finding>* out;
+  std::set<ColumnKey> in_conditions;   // columns some rule or view condition uses
+  std::map<ColumnKey, std::string> looked_up;  // columns a condition looks up, and by whom
+};
+
+ColumnKey column_key(const DatabaseFacts& db, const std::string& table, const std::string& column) {
+  return {name_key(table, db.case_sensitive), name_key(column, db.case_sensitive)};
+}
+
+void add(Context* cx, const char* kind, const std::string& name, const std::string& table,
+         const std::string& column, const std::string& text) {
+  Finding f;
+  f.section = Section::kDictionary;
+  f.kind = kind;
+  f.name = name;
+  f.table = table;
+  f.column = column;
+  f.text = text;
+  cx->out->push_back(std::move(f));
+}
+
+// "" when the table has the column, else what is missing.
+std::string column_problem(const DatabaseFacts& db, const std::string& table,
+                           const std::string& column) {
+  const TableFact* t = find_table(db, table);
+  if (t == nullptr) return "the database has no table " + table;
+  if (find_column(db, *t, column) == nullptr) return table + " has no column " + column;
+  return "";
+}
+
+// ---- rules ----
+
+void check_rule_column(Context* cx, const std::string& rule_name,
+                       const std::string& column, const std::string& table_written,
+                       const std::string& checked) {
+  const std::string table = table_written.empty() ? checked : table_written;
+  std::string problem = column_problem(cx->db, table, column);
+  if (!problem.empty()) {
+    add(cx, "rule", rule_name, table, column,
+        "rule " + rule_name + " names " + table + "." + column + ", but " + problem);
+    return;
+  }
+  ColumnKey key = column_key(cx->db, table, column);
+  cx->in_conditions.insert(key);
+  if (name_key(table, cx->db.case_sensitive) != name_key(checked, cx->db.case_sensitive))
+    cx->looked_up.emplace(key, "rule " + rule_name + " looks values up in it");
+}
+
+void check_rules(Context* cx) {
+  for (const RuleEntry& rule : cx->db.rules.entries) {
+    if (!printable_rule(rule.number)) continue;
+    const std::string name = std::to_string(rule.number);
+    const std::string checked = name_key(rule.table, true);  // trailing blanks removed
+    if (find_table(cx->db, checked) == nullptr) {
+      add(cx, "rule", name, checked, "",
+          "rule " + name + " checks " + checked + ", but the database has no table " + checked);
+      continue;
+    }
+    for (const RuleCondition& c : rule.conditions) {
+      check_rule_column(cx, name, c.column, c.table, checked);
+      if (!c.column2.empty()) check_rule_column(cx, name, c.column2, c.table2, checked);
+    }
+  }
+}
+
+// ---- computed columns ----
+
+void check_computed(Context* cx) {
+  for (const ComputedFact& c : cx->db.computed) {
+    const std::string name = c.table + "." + c.column;
+    const TableFact* table = find_table(cx->db, c.table);
+    if (table == nullptr) {
+      add(cx, "computed-column", name, c.table, c.column,
+          "computed column " + name + ": the database has no table " + c.table);
+      continue;
+    }
+    if (find_column(cx->db, *table, c.column) == nullptr)
+      add(cx, "computed-column", name, c.table, c.column,
+          "computed column " + name + ": " + c.table + " has no column " + c.column);
+    for (const ComputedOperand& op : c.expression.operands) {
+      std::string operand = name_key(op.name, true);
+      if (operand.empty() || find_column(cx->db, *table, operand) != nullptr) continue;
+      std::string written = op.quoted ? "'" + operand + "'" : "." + operand;
+      add(cx, "computed-column", name, c.table, c.column, "computed column " + name +
+              ": its operand " + written + " is no column of " + c.table);
+    }
+  }
+}
+
+// ---- views ----
+
+bool is_connector(const std::string& word) {
+  std::string w = upper(word);
+  return w == "AND" || w == "OR";
+}
+
+// The words of a WHERE clause that name columns: the left side of every comparison, and the
+// right side of the comparisons with another column (EQA, NEA, GTA, GEA, LTA, LEA). COUNT and
+// LIMIT are no columns; parentheses and NOT are taken off.
+std::vector<std::string> where_columns(const std::vector<WhereToken>& tokens) {
+  std::vector<std::string> columns;
+  enum { kLeft, kOperator, kRight } expect = kLeft;
+  bool between = false;
+  for (const WhereToken& token : tokens) {
+    std::string word = token.text;
+    if (!token.has_blank) {
+      while (!word.empty() && word.front() == '(') word.erase(0, 1);
+      while (!word.empty() && word.back() == ')') word.pop_back();
+    }
+    const std::string w = upper(word);
+    if (word.empty() || (!token.has_blank && (w == "NOT" || w == "WHERE"))) continue;
+    if (expect == kLeft) {
+      if (!token.has_blank && w != "COUNT" && w != "LIMIT") columns.push_back(word);
+      expect = kOperator;
+    } else if (expect == kOperator) {
+      between = w == "BETWEEN";
+      if (w == "EXISTS" || w == "FAILS") {
+        expect = kRight;  // nothing more but a connector
+      } else {
+        static const std::set<std::string> kColumnOperators = {"EQA", "NEA", "GTA",
+                                                                "GEA", "LTA", "LEA"};
+        if (kColumnOperators.count(w)) expect = kRight, columns.push_back("");
+        else expect = kRight;
+      }
+    } else if (!token.has_blank && is_connector(word)) {
+      if (between) between = false;  // the AND of BETWEEN x AND y
+      else expect = kLeft;
+    } else if (!columns.empty() && columns.back().empty()) {
+      columns.back() = word;  // the other column of a column comparison
+    }
+  }
+  if (!columns.empty() && columns.back().empty()) columns.pop_back();
+  return columns;
+}
+
+void check_views(Context* cx) {
+  const DatabaseFacts& db = cx->db;
+  std::set<std::string> defined;
+  for (const ViewFact& view : db.views) {
+    defined.insert(name_key(view.name, db.case_sensitive));
+    const TableFact* entry = find_table(db, view.name);
+    if (entry == nullptr || !entry->is_view)
+      add(cx, "view", view.name, view.name, "", "view " + view.name +
+              " is defined, but the table directory holds no view of that name");
+    std::vector<std::string> tables;
+    for (const ViewLine& line : view.lines) {
+      const std::string column = name_key(line.column, true);
+      for (const std::string& table : line.tables) {
+        tables.push_back(table);
+        std::string problem = column_problem(db, table, column);
+        if (!problem.empty())
+          add(cx, "view", view.name, view.name, column,
+              "view " + view.name + " takes " + table + "." + column + ", but " + problem);
+      }
+    }
+    for (const std::string& column : where_columns(view.where)) {
+      const TableFact* home = nullptr;
+      bool indexed = false;
+      for (const std::string& table : tables) {
+        const TableFact* t = find_table(db, table);
+        const ColumnFact* c = t != nullptr ? find_column(db, *t, column) : nullptr;
+        if (c == nullptr) continue;
+        if (home == nullptr) home = t;
+        cx->in_conditions.insert(column_key(db, t->name, column));
+        indexed = indexed || c->indexed;
+      }
+      if (home == nullptr) {
+        if (!tables.empty())
+          add(cx, "view", view.name, view.name, column, "the WHERE clause of view " + view.name +
+                  " names " + column + ", which none of its tables has");
+      } else if (!indexed) {
+        cx->looked_up.emplace(column_key(db, home->name, column),
+                              "view " + view.name + " selects its rows by it");
+      }
+    }
+  }
+  for (const TableFact& t : db.tables)
+    if (t.is_view && !defined.count(name_key(t.name, db.case_sensitive)))
+      add(cx, "view", t.name, t.name, "", "view " + t.name +
+              " stands in the table directory, but no definition of it is stored");
+}
+
+// ---- forms and reports ----
+
+void check_forms_and_reports(Context* cx) {
+  const DatabaseFacts& db = cx->db;
+  for (const FormRecord& form : db.forms) {
+    for (const std::string& table : form.tables)
+      if (find_table(db, table) == nullptr)
+        add(cx, "form", form.name, form.name, "",
+            "form " + form.name + " uses " + table + ", but the database has no table " + table);
+    if (!form.complete)
+      add(cx, "form", form.name, form.name, "", "the definition of form " + form.name +
+              " ends before all of its table records");
+  }
+  for (const ReportFact& report : db.reports)
+    if (find_table(db, report.table) == nullptr)
+      add(cx, "report", report.name, report.name, "", "report " + report.name + " is written for " +
+              report.table + ", but the database has no table " + report.table);
+}
+
+// ---- index hints ----
+
+void add_hint(Context* cx, const char* kind, const std::string& table, const std::string& column,
+              const std::string& text) {
+  Finding f;
+  f.section = Section::kHints;
+  f.kind = kind;
+  f.name = table + "." + column;
+  f.table = table;
+  f.column = column;
+  f.text = text;
+  cx->out->push_back(std::move(f));
+}
+
+void check_indexes(Context* cx) {
+  const DatabaseFacts& db = cx->db;
+  for (const TableFact& t : db.tables) {
+    if (t.is_view || t.is_system) continue;
+    for (const ColumnFact& c : t.columns) {
+      ColumnKey key = column_key(db, t.name, c.name);
+      if (c.indexed && !cx->in_conditions.count(key))
+        add_hint(cx, "unused-index", t.name, c.name, t.name + "." + c.name +
+                 " is indexed, but no rule or view condition uses it");
+      auto use = cx->looked_up.find(key);
+      if (!c.indexed && use != cx->looked_up.end())
+        add_hint(cx, "missing-index", t.name, c.name,
+                 t.name + "." + c.name + " has no index, but " + use->second);
+    }
+  }
+}
+
+}  // namespace
+
+void check_dictionary(const DatabaseFacts& db, std::vector<Finding>* findings) {
+  Context cx{db, findings, {}, {}};
+  check_rules(&cx);
+  check_computed(&cx);
+  check_views(&cx);
+  check_forms_and_reports(&cx);
+  check_indexes(&cx);
+}

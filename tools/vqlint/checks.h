@@ -1,0 +1,29 @@
+// tools/vqlint/checks.h: the checks, from the facts of the application and of the dictionary
+// to findings.
+// check_application: dangling names (what the commands name and the database or the files do
+// not have), targets not followed and syntax errors (the analyser's error list), and unused
+// objects (forms, reports, views, command files and sections of procedure files that nothing
+// reached from the start names).
+// check_dictionary: rules, computed columns, views, forms and reports that name tables or
+// columns the dictionary does not have, and the index hints: indexed columns that no rule or
+// view condition uses, and columns of such conditions that would be looked up without an index
+// (the columns of a view's condition, and those of a rule's condition in another table than the
+// one the rule checks).
+// Guarantees:
+//   1. Findings are appended in any order; the caller sorts them (findings.h).
+//   2. Neither check reads the database; check_application reads only the application's
+//      directory and command files.
+#ifndef VESPRA_TOOLS_VQLINT_CHECKS_H
+#define VESPRA_TOOLS_VQLINT_CHECKS_H
+
+#include <vector>
+
+#include "tools/vqlint/application_facts.h"
+#include "tools/vqlint/database_facts.h"
+#include "tools/vqlint/findings.h"
+
+void check_application(const ApplicationFacts& app, const DatabaseFacts& db,
+                       std::vector<Finding>* findings);
+void check_dictionary(const DatabaseFacts& db, std::vector<Finding>* findings);
+
+#endif  // VESPRA_TOOLS_VQLINT_CHECKS_H

@@ -1,0 +1,120 @@
+// tools/vqlint/driver.cpp: the run order of vqlint, one step a call.
+#include <cstdio>
+#include <new>
+
+#include "dblib/dblib.h"
+#include "tools/vqlint/application_facts.h"
+#include "tools/vqlint/checks.h"
+#include "tools/vqlint/database_facts.h"
+#include "tools/vqlint/report.h"
+#include "tools/vqlint/vqlint.h"
+
+namespace {
+
+// Kind 1 (".vqf" files) first, then kind 2.
+int open_database(const VqlintArgs& args, DbHandle** db, VqlintRun* run) {  // 1
+  Vqstart();
+  *db = Vqopendb(args.database.c_str(), kDbKindVqf);
+  if (*db == nullptr) *db = Vqopendb(args.database.c_str(), kDbKindVqs);
+  if (*db == nullptr) {
+    run->error = "the database " + args.database + " cannot be opened: " + library_status();
+    return kVqlintDatabase;
+  }
+  if (!args.user.empty()) Vquser(*db, args.user.c_str());  // 2
+  return kVqlintClean;
+}
+
+int read_dictionary(DbHandle* db, DatabaseFacts* facts, VqlintRun* run) {  // 3
+  std::string why;
+  if (read_database_facts(db, facts, &why)) return kVqlintClean;
+  run->error = why;
+  return kVqlintDictionary;
+}
+
+int read_application(const VqlintArgs& args, ApplicationFacts* facts, VqlintRun* run) {  // 4
+  switch (read_application_facts(args.procedure, args.start_file, facts)) {
+    case 0:
+      return kVqlintClean;
+    case 9:
+      run->error = args.procedure.has_value()
+                       ? "the procedure " + *args.procedure + " cannot be found in " + args.start_file
+                       : "the start file " + args.start_file + " cannot be opened";
+      return kVqlintStart;
+    case 2:
+      run->error = "the procedure file " + args.start_file + " does not begin with a $ word";
+      return kVqlintStart;
+    case 10:
+      run->error = "the command file " + args.start_file +
+                   " begins with a $ word; give the procedure to start as PROCEDURE IN FILE";
+      return kVqlintStart;
+    default:
+      run->error = "out of memory";
+      return kVqlintOutput;
+  }
+}
+
+void check(const ApplicationFacts& app, const DatabaseFacts& db, VqlintRun* run) {  // 5
+  run->findings.clear();
+  check_application(app, db, &run->findings);
+  check_dictionary(db, &run->findings);
+  sort_findings(&run->findings);
+}
+
+void write_report(const VqlintArgs& args, const ApplicationFacts& app, VqlintRun* run) {  // 6
+  ReportHeading heading{args.database, app.start_command, args.user};
+  run->report = args.json ? render_json_report(heading, run->findings)
+                          : render_text_report(heading, run->findings);
+}
+
+int run_steps(const VqlintArgs& args, VqlintRun* run) {
+  DbHandle* db = nullptr;
+  DatabaseFacts dictionary;
+  ApplicationFacts application;
+  if (int code = open_database(args, &db, run); code) return code;                  // 1, 2
+  int read = read_dictionary(db, &dictionary, run);                                 // 3
+  Vqclosedb(db);
+  if (read != kVqlintClean) return read;
+  if (int code = read_application(args, &application, run); code) return code;      // 4
+  check(application, dictionary, run);                                              // 5
+  write_report(args, application, run);                                             // 6
+  return run->findings.empty() ? kVqlintClean : kVqlintFindings;
+}
+
+}  // namespace
+
+int run_vqlint(const VqlintArgs& args, VqlintRun* run) {
+  run->findings.clear();
+  run->report.clear();
+  run->error.clear();
+  try {
+    return run_steps(args, run);
+  } catch (const std::bad_alloc&) {
+    run->error = "out of memory";
+    return kVqlintOutput;
+  }
+}
+
+int vqlint_main(int argc, const char* const* argv) {
+  VqlintArgs args;
+  std::string why;
+  if (!parse_vqlint_args(argc, argv, &args, &why)) {
+    std::fprintf(stderr, "vqlint: %s\n%s", why.c_str(), kVqlintUsageText);
+    return kVqlintUsage;
+  }
+  if (args.help) {
+    std::fputs(kVqlintUsageText, stdout);
+    return kVqlintClean;
+  }
+  VqlintRun run;
+  int code = run_vqlint(args, &run);
+  if (code >= kVqlintUsage) {
+    std::fprintf(stderr, "vqlint: %s\n", run.error.c_str());
+    return code;
+  }
+  if (std::fwrite(run.report.data(), 1, run.report.size(), stdout) != run.report.size() ||
+      std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "vqlint: the report cannot be written\n");
+    return kVqlintOutput;
+  }
+  return code;
+}
