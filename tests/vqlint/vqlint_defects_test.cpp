@@ -67,6 +67,8 @@ TEST_F(VqlintDefectsTest, EveryDefectIsFoundOnce) {
       "dictionary computed-column OLDTAB.X: computed column OLDTAB.X: the database has no table"
       " OLDTAB",
       "dictionary computed-column ORDERS.NET: computed column ORDERS.NET: ORDERS has no column NET",
+      "dictionary computed-column ORDERS.NET: computed column ORDERS.NET: its operand 'NOWHERE' is"
+      " no column of any table",
       "dictionary computed-column ORDERS.NET: computed column ORDERS.NET: its operand .DISCOUNT is"
       " no column of ORDERS",
       "dictionary form CUTFORM: the definition of form CUTFORM ends before all of its table records",
@@ -100,7 +102,7 @@ TEST_F(VqlintDefectsTest, TheTextReportHasEverySectionWithItsCount) {
   EXPECT_EQ(r.rfind("vqlint: database DEFECTS checked with RUN MAIN.CMD as user BOSS\n\n", 0), 0u);
   size_t at = 0;
   for (const char* heading : {"Dangling names: 9\n", "Targets not followed: 3\n",
-                              "Unused objects: 9\n", "Dictionary defects: 13\n",
+                              "Unused objects: 9\n", "Dictionary defects: 14\n",
                               "Index hints: 3\n", "Syntax errors: 1\n"}) {
     size_t found = r.find(heading, at);
     ASSERT_NE(found, std::string::npos) << heading;
@@ -109,7 +111,7 @@ TEST_F(VqlintDefectsTest, TheTextReportHasEverySectionWithItsCount) {
   EXPECT_NE(r.find("\n  [form] MAIN.CMD:4  ENTER names form nosuchfm, which the database does not"
                    " have\n"), std::string::npos);
   EXPECT_NE(r.find("\n  [rule] GONE  rule 30 checks GONE"), std::string::npos);
-  EXPECT_EQ(r.substr(r.size() - 14), "\nFindings: 38\n");
+  EXPECT_EQ(r.substr(r.size() - 14), "\nFindings: 39\n");
 }
 
 TEST_F(VqlintDefectsTest, JsonIsStableAndHoldsTheSameFindings) {
@@ -126,9 +128,9 @@ TEST_F(VqlintDefectsTest, JsonIsStableAndHoldsTheSameFindings) {
   EXPECT_EQ(report["database"], "DEFECTS");
   EXPECT_EQ(report["start"], "RUN MAIN.CMD");
   EXPECT_EQ(report["user"], "BOSS");
-  EXPECT_EQ(report["total"], 38);
+  EXPECT_EQ(report["total"], 39);
   EXPECT_EQ(report["counts"], nlohmann::json::parse(R"({"dangling": 9, "not-followed": 3,
-      "unused": 9, "dictionary": 13, "hints": 3, "syntax": 1})"));
+      "unused": 9, "dictionary": 14, "hints": 3, "syntax": 1})"));
   ASSERT_EQ(report["findings"].size(), findings.size());
   for (size_t i = 0; i < findings.size(); ++i) {
     const nlohmann::json& item = report["findings"][i];

@@ -81,6 +81,12 @@ void check_rules(Context* cx) {
 
 // ---- computed columns ----
 
+bool any_table_has(const DatabaseFacts& db, const std::string& column) {
+  for (const TableFact& t : db.tables)
+    if (!t.is_view && find_column(db, t, column) != nullptr) return true;
+  return false;
+}
+
 void check_computed(Context* cx) {
   for (const ComputedFact& c : cx->db.computed) {
     const std::string name = c.table + "." + c.column;
@@ -93,12 +99,16 @@ void check_computed(Context* cx) {
     if (find_column(cx->db, *table, c.column) == nullptr)
       add(cx, "computed-column", name, c.table, c.column,
           "computed column " + name + ": " + c.table + " has no column " + c.column);
+    // .NAME is a column of the row's own table; 'NAME' may be taken from another table.
     for (const ComputedOperand& op : c.expression.operands) {
       std::string operand = name_key(op.name, true);
-      if (operand.empty() || find_column(cx->db, *table, operand) != nullptr) continue;
-      std::string written = op.quoted ? "'" + operand + "'" : "." + operand;
-      add(cx, "computed-column", name, c.table, c.column, "computed column " + name +
-              ": its operand " + written + " is no column of " + c.table);
+      if (operand.empty()) continue;
+      if (!op.quoted && find_column(cx->db, *table, operand) == nullptr)
+        add(cx, "computed-column", name, c.table, c.column, "computed column " + name +
+                ": its operand ." + operand + " is no column of " + c.table);
+      if (op.quoted && !any_table_has(cx->db, operand))
+        add(cx, "computed-column", name, c.table, c.column, "computed column " + name +
+                ": its operand '" + operand + "' is no column of any table");
     }
   }
 }
