@@ -48,7 +48,7 @@ TEST_F(DiagramTest, SampleEdges) {
                          "t_ORDERS:c2 -> t_CUSTOMER:c1 rule 20 EXISTS",
                          "t_INVOICE:c2 -> t_ORDERS:c1 rule 40 EXISTS",
                          // ORDERS.TOTAL uses 'PRICE', a column of PRODUCT alone
-                         "t_ORDERS -> t_PRODUCT:c3 computed TOTAL",
+                         "t_ORDERS:c7 -> t_PRODUCT:c3 computed TOTAL",
                          // views from two tables, with the columns each gives
                          "v_BIGORDER -> t_ORDERS ORDNO, CUSTNO, QTY", "v_BIGORDER -> t_CUSTOMER CUSTNO",
                          "v_SUPPVIEW -> t_SUPPLIER SUPPNO, NAME, RATING", "v_SUPPVIEW -> t_CUSTOMER NAME",

@@ -239,7 +239,7 @@ TEST_F(ExportTest, SampleIntoCsvMatchesTheLibrary) {
   }
   EXPECT_EQ(parse_csv(text_of(read_bytes(dir_ + "/csv/ORDERS.csv")))[0],
             (std::vector<Cell>{{false, "ORDNO"}, {false, "CUSTNO"}, {false, "PRODNO"}, {false, "QTY"},
-                               {false, "ORDERED"}, {false, "AT"}}));
+                               {false, "ORDERED"}, {false, "AT"}, {false, "TOTAL"}}));
   EXPECT_EQ(text_of(read_bytes(dir_ + "/csv/dictionary.json")), run({"json", base, "BOSS"}).document);
 }
 

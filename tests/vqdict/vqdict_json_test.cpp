@@ -38,7 +38,8 @@ TEST_F(JsonTest, SampleDocumentMatchesTheDescription) {
   struct ColumnCase { const char* name; const char* type; int length; bool indexed; };
   const ColumnCase kOrders[] = {{"ORDNO", "INTEGER", 4, true},  {"CUSTNO", "INTEGER", 4, true},
                                 {"PRODNO", "INTEGER", 4, false}, {"QTY", "INTEGER", 4, false},
-                                {"ORDERED", "DATE", 4, false},   {"AT", "TIME", 4, false}};
+                                {"ORDERED", "DATE", 4, false},   {"AT", "TIME", 4, false},
+                                {"TOTAL", "DOLLAR", 8, false}};
   const json& orders = *find_named(doc["tables"], "name", "ORDERS");
   EXPECT_EQ(orders["rows"], 4);
   ASSERT_EQ(orders["columns"].size(), std::size(kOrders));

@@ -93,7 +93,7 @@ TEST_F(VqdumpTest, SampleAsOwner) {
                           "\"Pays on time; prefers invoices by post.\"");
   EXPECT_EQ(customers[1], "  101 | Jones  Ltd | Shelbyville | 1990-03-15 | 250.00 | \"\"");
   EXPECT_EQ(rows_of(run, "PRODUCT").at(2), "  3 | Ladder, 3 m | 89.00 | 7.5");
-  EXPECT_EQ(rows_of(run, "ORDERS").at(3), "  5004 | 104 | 2 | 50 | 1994-02-07 | 22:30:00");
+  EXPECT_EQ(rows_of(run, "ORDERS").at(3), "  5004 | 104 | 2 | 50 | 1994-02-07 | 22:30:00 | 225.00");
   EXPECT_EQ(rows_of(run, "BIGORDER"), std::vector<std::string>{"  (no rows)"});
   EXPECT_EQ(rows_of(run, "PASSTAB"), std::vector<std::string>{"  (No access to this table)"});
 }
@@ -103,8 +103,8 @@ TEST_F(VqdumpTest, SelectionAndRowLimit) {
   DumpRun run = vqdump({shop, "--user", "BOSS", "--table", "orders", "--where", "WHERE QTY GT 5"});
   EXPECT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(rows_of(run, "ORDERS WHERE QTY GT 5"),
-            (std::vector<std::string>{"  5003 | 102 | 4 | 10 | 1994-02-03 | 14:02:30",
-                                      "  5004 | 104 | 2 | 50 | 1994-02-07 | 22:30:00"}));
+            (std::vector<std::string>{"  5003 | 102 | 4 | 10 | 1994-02-03 | 14:02:30 | 199.90",
+                                      "  5004 | 104 | 2 | 50 | 1994-02-07 | 22:30:00 | 225.00"}));
   EXPECT_FALSE(has_line(run, "Table CUSTOMER: 6 columns"));  // only the chosen table
 
   run = vqdump({shop, "--rows", "1"});  // no user: only the public PRODUCT table is readable
