@@ -68,6 +68,13 @@ echo "vqlint: the sample application checked against its database (exit code $vq
      "in demo-out/vqlint.txt and demo-out/vqlint.json:"
 sed 's/^/  /' "$out/vqlint.txt"
 
+# lstview --application: the sample application's documentation on one page: its dictionary,
+# call tree, cross-reference and error list, its command files as numbered sources that the
+# cross-reference and the findings link to, and vqlint's findings, in demo-out/shop_app.html.
+build/tools/lstview/lstview --application --output "$out/shop_app.html" "$out/SHOP.DOC" \
+  "$out/shop_app/SHOPAPP.LST" "$out/vqlint.json" "$out"/shop_app/*.CMD
+echo "lstview: the sample application's documentation on one page in demo-out/shop_app.html"
+
 # srclist: a plain listing with its heading (destination a file, heading 1) of the sample
 # application's first command file, or of the sample's description while it has none.
 source_file=$(find samples -iname '*.cmd' -type f | LC_ALL=C sort | head -n 1)

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
+#include "tests/lstview/html_checks.h"
 #include "tests/lstview/listing_fixture.h"
 #include "tools/lstview/listing_parser.h"
 #include "tools/lstview/visible_text.h"
@@ -19,24 +19,6 @@ std::vector<Listing> fixtures(std::initializer_list<const char*> names) {
   std::vector<Listing> listings;
   for (const char* n : names) listings.push_back(parse_listing(n, fixture_listing(n)));
   return listings;
-}
-
-std::set<std::string> matches(const std::string& html, const char* pattern) {
-  std::set<std::string> found;
-  const std::regex re(pattern);
-  for (std::sregex_iterator it(html.begin(), html.end(), re), end; it != end; ++it)
-    found.insert((*it)[1]);
-  return found;
-}
-
-// Every href="#x" has an element with id="x", and no id is given twice.
-void expect_links_resolve(const std::string& html) {
-  const std::regex id_re("id=\"([^\"]+)\"");
-  std::set<std::string> ids;
-  for (std::sregex_iterator it(html.begin(), html.end(), id_re), end; it != end; ++it)
-    EXPECT_TRUE(ids.insert((*it)[1]).second) << "id given twice: " << (*it)[1];
-  for (const std::string& target : matches(html, "href=\"#([^\"]*)\""))
-    EXPECT_EQ(ids.count(target), 1u) << "no element for #" << target;
 }
 
 TEST(HtmlPage, WholeApplicationPage) {

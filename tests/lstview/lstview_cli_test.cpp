@@ -13,8 +13,10 @@
 
 #include "tests/lstview/listing_fixture.h"
 #include "tools/lstview/html_page.h"
+#include "tools/lstview/findings_report.h"
 #include "tools/lstview/listing_parser.h"
 #include "tools/lstview/markdown_page.h"
+#include "tools/lstview/section_roles.h"
 #include "tools/lstview/text_pages.h"
 
 namespace {
@@ -78,6 +80,30 @@ TEST_F(LstviewCli, RenderingsReachTheirDestination) {
   EXPECT_EQ(read_whole_file(report_), fixture_listing("shop_report.lsx"));
 }
 
+TEST_F(LstviewCli, ApplicationPageTakesVqlintReportsAndCommandFiles) {
+  const std::string lint = dir_ + "/lint.json", main = dir_ + "/MAIN.CMD";
+  const std::string report = R"({"counts": {}, "database": "SHOP", "start": "RUN MAIN.CMD",
+      "user": "", "total": 1, "findings": [{"section": "dangling", "kind": "form",
+      "name": "F", "file": "MAIN.CMD", "line": 2, "text": "ENTER names form F"}]})";
+  std::ofstream(lint, std::ios::binary) << report;
+  std::ofstream(main, std::ios::binary) << "OPEN SHOP\r\nENTER F\r\n";
+  ToolRun page = lstview({"--application", "-o", dir_ + "/app.html", report_, lint, main});
+  EXPECT_EQ(page.exit_code, 0) << page.err;
+  std::vector<Listing> listings = {parse_listing(report_, fixture_listing("shop_report.lsx")),
+                                   parse_listing(main, "OPEN SHOP\r\nENTER F\r\n")};
+  mark_as_source(&listings.back());
+  std::vector<FindingsReport> reports(1);
+  ASSERT_TRUE(parse_findings_report(lint, report, &reports[0]));
+  const std::string html = read_whole_file(dir_ + "/app.html");
+  EXPECT_EQ(html, render_html(listings, 60, "", {true, &reports}));
+  EXPECT_NE(html.find("<a href=\"#s7-l2\">MAIN.CMD:2</a>"), std::string::npos);
+  // The listings' page takes the same files as text.
+  ToolRun plain = lstview({"--html", lint, main});
+  EXPECT_EQ(plain.exit_code, 0) << plain.err;
+  EXPECT_EQ(plain.out.find("vqlint findings"), std::string::npos);
+  EXPECT_NE(plain.out.find("ENTER F"), std::string::npos);
+}
+
 TEST_F(LstviewCli, FailuresHaveExitCodesAndReasons) {
   struct Case {
     std::vector<std::string> args;
@@ -91,6 +117,7 @@ TEST_F(LstviewCli, FailuresHaveExitCodesAndReasons) {
       {{"--lines", "5", report_}, 2, "lstview: --lines takes 0 or a page length from 10 to 10000"},
       {{"--lines", "60x", report_}, 2, "lstview: --lines takes"},
       {{"--html", "--markdown", report_}, 2, "lstview: choose one of"},
+      {{"--application", "--html", report_}, 2, "lstview: choose one of"},
       {{"--output"}, 2, "lstview: --output takes a file name"},
       {{dir_ + "/NOPE.TXT"}, 1, "lstview: cannot read "},
       {{dir_}, 1, "lstview: cannot read "},

@@ -4,15 +4,18 @@
 #include <string_view>
 
 const char kLstviewUsageText[] =
-    "usage: lstview [--text | --html | --markdown] [--lines N] [--form-feed] [--output FILE]"
-    " LISTING...\n"
+    "usage: lstview [--text | --html | --markdown | --application] [--lines N] [--form-feed]"
+    " [--output FILE] LISTING...\n"
     "  --text         pages of plain text (the default)\n"
     "  --html         one self-contained HTML page\n"
     "  --markdown     Markdown with headings and code blocks\n"
+    "  --application  one HTML page of an application: its listings, its command files as\n"
+    "                 numbered sources that the cross-reference links to, vqlint's findings\n"
     "  --lines N      page length, 10 to 10000 lines (default 60); 0: no pages\n"
     "  --form-feed    end text pages with a form feed instead of blank lines\n"
     "  --output FILE  write to FILE instead of standard output\n"
-    "  --diagram SVG  with --html: show this picture (vqdict diagram --svg --links) first\n"
+    "  --diagram SVG  with --html or --application: show this picture (vqdict diagram --svg\n"
+    "                 --links) first\n"
     "  LISTING        a listing file; - reads standard input\n";
 
 namespace {
@@ -46,10 +49,12 @@ bool parse_lstview_args(int argc, const char* const* argv, LstviewArgs* args, st
       options = false;
     } else if (arg == "--help" || arg == "-h") {
       a.help = true;
-    } else if (arg == "--text" || arg == "--html" || arg == "--markdown") {
-      a.format = arg == "--text"   ? ViewFormat::kText
-                 : arg == "--html" ? ViewFormat::kHtml
-                                   : ViewFormat::kMarkdown;
+    } else if (arg == "--text" || arg == "--html" || arg == "--markdown" ||
+               arg == "--application") {
+      a.format = arg == "--text"       ? ViewFormat::kText
+                 : arg == "--html"     ? ViewFormat::kHtml
+                 : arg == "--markdown" ? ViewFormat::kMarkdown
+                                       : ViewFormat::kApplication;
       ++formats;
     } else if (arg == "--lines") {
       if (!read_page_lines(value, &a.page_lines)) {
@@ -79,11 +84,12 @@ bool parse_lstview_args(int argc, const char* const* argv, LstviewArgs* args, st
     }
   }
   if (formats > 1) {
-    *why = "choose one of --text, --html and --markdown";
+    *why = "choose one of --text, --html, --markdown and --application";
     return false;
   }
-  if (!a.diagram.empty() && a.format != ViewFormat::kHtml) {
-    *why = "--diagram goes with --html";
+  if (!a.diagram.empty() && a.format != ViewFormat::kHtml &&
+      a.format != ViewFormat::kApplication) {
+    *why = "--diagram goes with --html or --application";
     return false;
   }
   if (a.listings.empty() && !a.help) {

@@ -1,6 +1,6 @@
 // tools/lstview/lstview_args.h: lstview's command line.
-//   lstview [--text | --html | --markdown] [--lines N] [--form-feed] [--output FILE]
-//           [--diagram SVG] LISTING...
+//   lstview [--text | --html | --markdown | --application] [--lines N] [--form-feed]
+//           [--output FILE] [--diagram SVG] LISTING...
 // A LISTING of "-" is standard input. Options may stand anywhere; "--" ends them.
 // Guarantees:
 //   1. parse_lstview_args() accepts exactly the forms above (and --help), fills args only on
@@ -13,7 +13,7 @@
 
 #include "tools/lstview/text_pages.h"
 
-enum class ViewFormat { kText, kHtml, kMarkdown };
+enum class ViewFormat { kText, kHtml, kMarkdown, kApplication };
 
 struct LstviewArgs {
   ViewFormat format = ViewFormat::kText;

@@ -9,6 +9,7 @@
 #include "tools/lstview/html_page.h"
 #include "tools/lstview/listing_parser.h"
 #include "tools/lstview/markdown_page.h"
+#include "tools/lstview/section_roles.h"
 #include "tools/lstview/text_pages.h"
 
 namespace {
@@ -52,6 +53,7 @@ bool read_standard_input(std::string* bytes, std::string* why) {
 
 // 1. Every listing is read and taken apart.
 int read_listings(const LstviewArgs& args, LstviewRun* run) {
+  const bool application = args.format == ViewFormat::kApplication;
   for (const std::string& name : args.listings) {
     std::string bytes, why;
     if (!read_listing_file(name, &bytes, &why)) {
@@ -59,7 +61,14 @@ int read_listings(const LstviewArgs& args, LstviewRun* run) {
           "cannot read " + (name == "-" ? std::string("standard input") : name) + ": " + why;
       return kLstviewCannotRead;
     }
-    run->listings.push_back(parse_listing(name == "-" ? "standard input" : name, bytes));
+    const std::string shown = name == "-" ? "standard input" : name;
+    FindingsReport report;
+    if (application && parse_findings_report(shown, bytes, &report)) {
+      run->reports.push_back(std::move(report));
+      continue;
+    }
+    run->listings.push_back(parse_listing(shown, bytes));
+    if (application) mark_as_source(&run->listings.back());
   }
   if (!args.diagram.empty()) {
     // The picture goes into the page as its <svg> element, without the XML prolog before it.
@@ -90,6 +99,9 @@ void render(const LstviewArgs& args, LstviewRun* run) {
       break;
     case ViewFormat::kMarkdown:
       run->rendered = render_markdown(run->listings, args.page_lines);
+      break;
+    case ViewFormat::kApplication:
+      run->rendered = render_html(run->listings, args.page_lines, run->diagram, {true, &run->reports});
       break;
   }
 }

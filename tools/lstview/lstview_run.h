@@ -1,5 +1,7 @@
 // tools/lstview/lstview_run.h: the lstview program: read the listings, render them, write the
 // result. The listings and programs that made them are never changed; lstview only reads them.
+// --application: a file that is a vqlint JSON report gives the page's findings, and a file
+// without any heading (a command file as it is) is shown as a source listing of that file.
 // Exit codes: 0 the rendering was written; 1 a listing cannot be read (missing, unreadable, or
 // larger than 256 MiB); 2 a wrong command line; 3 the output cannot be written. Every failure
 // says what and why in one line on standard error, beginning "lstview: ".
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lstview/findings_report.h"
 #include "tools/lstview/listing.h"
 #include "tools/lstview/lstview_args.h"
 
@@ -25,6 +28,7 @@ constexpr long long kMaxListingBytes = 256LL * 1024 * 1024;
 
 struct LstviewRun {
   std::vector<Listing> listings;
+  std::vector<FindingsReport> reports;  // --application: the vqlint reports among the files
   std::string diagram;  // the <svg> element of --diagram, or ""
   std::string rendered;
   std::string error;  // the failure's line for standard error, without "lstview: "

@@ -164,3 +164,13 @@ bool parse_xref_line(std::string_view line, XrefLine* out) {
   out->calling = trimmed_field(line, 33, 12);
   return true;
 }
+
+void mark_as_source(Listing* listing) {
+  for (const Section& s : listing->sections)
+    if (s.has_heading) return;
+  const std::string_view name = after_directory(listing->name);
+  for (Section& s : listing->sections) {
+    s.role = SectionRole::kSource;
+    s.source_name = std::string(name);
+  }
+}

@@ -20,6 +20,11 @@
 
 void classify_sections(Listing* listing);
 
+// A listing without any heading (a command file as it is) as the source listing of its file:
+// every section gets the source role, named by the listing's file name without its directory.
+// A listing with a heading is left as it is.
+void mark_as_source(Listing* listing);
+
 // The role's name: "plain", "dictionary", "call-tree", "cross-reference", "error-list", "source".
 const char* section_role_name(SectionRole role);
 
