@@ -259,6 +259,9 @@ int scan_word(AppxrefRun* run, std::string* word) {
         if (in_body && !frame->implied_end_given) frame->implied_end_given = true;
         else frame->eof_end_given = true;
         lx.implied_end = true;
+        // The end-of-file mark still follows and ends the command, also in the start file,
+        // whose end would otherwise be the end of input right after the END.
+        if (frame->stream.at_end) lx.pushback_char = kEndChar;
         *word = "END";
         return kScanLineEnd;
       }

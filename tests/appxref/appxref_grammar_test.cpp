@@ -163,6 +163,25 @@ TEST_F(AppxrefGrammarTest, EachLoadHasItsOwnImpliedEnd) {
   EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
 }
 
+// A LOAD or DEFINE body that runs into the end of its file is closed by the implied END and then
+// ended by the file's end, however its last line ends: no syntax error, in the start file or in
+// a called one.
+TEST_F(AppxrefGrammarTest, BodyRunningIntoTheEndOfAFileIsNoError) {
+  const char* const bodies[] = {"LOAD t\n1 2\n", "LOAD t\n1 2", "LOAD t\n1 2 ",
+                                "DEFINE m\nx *(note)", "DEFINE m\nx \"text\"", "DEFINE m\nx"};
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    write("sub.cmd", body);
+    write("main.cmd", "RUN sub.cmd\nDISPLAY after\n");
+    EXPECT_EQ(run_plain("main.cmd"), 0);
+    EXPECT_EQ(errors(), Lines{});
+    EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
+    write("main.cmd", std::string("DISPLAY before\n") + body);
+    EXPECT_EQ(run_plain("main.cmd"), 0);
+    EXPECT_EQ(errors(), Lines{});
+  }
+}
+
 // $SCREEN (SCREEN, CON) with nothing after it is a section header, which ends the file.
 TEST_F(AppxrefGrammarTest, ScreenAloneIsASectionHeader) {
   write("main.cmd", "RUN sub.cmd\nDISPLAY after\n");

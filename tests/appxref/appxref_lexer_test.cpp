@@ -97,9 +97,10 @@ TEST_F(AppxrefLexerTest, StringConstantsBecomeOneToken) {
   EXPECT_EQ(t[3].statement, "DISPLAY \"a b; c\" x");  // the ";" inside the string stays
 }
 
+// The end-of-file mark follows the END, so the command has its terminator before the input ends.
 TEST_F(AppxrefLexerTest, EndOfALoadOrDefineGivesEndOnce) {
-  EXPECT_EQ(shape(tokens("LOAD t\n1 2\n")), "302:LOAD t | 1 2 | 303:END <end>");
-  EXPECT_EQ(shape(tokens("DEFINE t\nx\n")), "313:DEFINE t | x | 303:END <end>");
+  EXPECT_EQ(shape(tokens("LOAD t\n1 2\n")), "302:LOAD t | 1 2 | 303:END <eof> <end>");
+  EXPECT_EQ(shape(tokens("DEFINE t\nx\n")), "313:DEFINE t | x | 303:END <eof> <end>");
 }
 
 TEST_F(AppxrefLexerTest, DeviceNamesCtrlZAndLoneCarriageReturns) {
