@@ -254,8 +254,10 @@ int scan_word(AppxrefRun* run, std::string* word) {
       bool end_taken = frame->stream.at_end && run->files.eof_pending;
       c = read_char(run);
       bool in_body = lx.keyword_state == kTokLoad || lx.keyword_state == kTokDefine;
-      if (c == kEndChar && ((in_body && !frame->implied_end_given) ||
-                            (end_taken && !frame->eof_end_given))) {
+      // A word that the end of the file ends is kept: the END comes with the next word.
+      bool ends_word = seen > 0 && frame->stream.at_end;
+      if (c == kEndChar && !ends_word &&
+          ((in_body && !frame->implied_end_given) || (end_taken && !frame->eof_end_given))) {
         if (in_body && !frame->implied_end_given) frame->implied_end_given = true;
         else frame->eof_end_given = true;
         lx.implied_end = true;

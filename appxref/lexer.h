@@ -8,7 +8,8 @@
 // numbers of keywords.h, 311 DEVICE, 321 WORD, 322 SCONST, 323 a line end (_CR).
 // Guarantees:
 //   1. Every call makes progress or reports the end: at the end of a file the character 4 is read
-//      again and again, the END implied at the end of a LOAD or DEFINE is given once per file,
+//      again and again, the END implied at the end of a LOAD or DEFINE is given once per file
+//      (after the word that the end of the file ended, and followed by the end-of-file mark),
 //      and the start file's end (depth 1) is the end of input.
 //   2. Words are cut at 79 characters, physical lines at 511, statements at 4,999; the rest of
 //      an over-long word is read and dropped.

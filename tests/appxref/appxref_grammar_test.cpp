@@ -182,6 +182,16 @@ TEST_F(AppxrefGrammarTest, BodyRunningIntoTheEndOfAFileIsNoError) {
   }
 }
 
+// The word that the end of a file ends is kept, also inside a LOAD: a last line without a line
+// end is read like any other.
+TEST_F(AppxrefGrammarTest, LastWordOfAFileWithoutLineEndIsKept) {
+  write("sub.cmd", "LOAD customer FROM cust.dat");
+  write("main.cmd", "RUN sub.cmd\nLOAD orders WITH ord");
+  EXPECT_EQ(run_plain("main.cmd"), 0);
+  EXPECT_EQ(errors(), Lines{});
+  EXPECT_EQ(nodes(), (Lines{"257 - sub.cmd main.cmd 1", "302 - cust.dat sub.cmd 1"}));
+}
+
 // $SCREEN (SCREEN, CON) with nothing after it is a section header, which ends the file.
 TEST_F(AppxrefGrammarTest, ScreenAloneIsASectionHeader) {
   write("main.cmd", "RUN sub.cmd\nDISPLAY after\n");
