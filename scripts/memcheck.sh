@@ -6,7 +6,7 @@
 # Builds the normal build first. A report of an invalid read or write, a use of an undefined
 # value, a bad free or a definite leak, in a test or in any program it runs, fails the run; the
 # reports are in build/memcheck/<test>.<pid>.<n>.log. The exit code is 0 when every test passed
-# clean, 1 otherwise.
+# clean, 1 otherwise. The reliability suites' hang alarm is raised to an hour for these slow runs.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh && bash scripts/install-deps.sh memcheck || exit 1
@@ -32,7 +32,7 @@ filter=--gtest_filter=-NamelistTest.ProgramRunAsAProcess
 failed=0
 for t in "${tests[@]}"; do
   start=$SECONDS
-  valgrind --tool=memcheck --vgdb=no --trace-children=yes --error-exitcode=99 --leak-check=full \
+  VESPRA_TEST_HANG_SECONDS=3600 valgrind --tool=memcheck --vgdb=no --trace-children=yes --error-exitcode=99 --leak-check=full \
     --errors-for-leak-kinds=definite --show-leak-kinds=definite --track-origins=yes \
     --log-file="$logs/$t.%p.%n.log" "build/tests/$t" "$filter" >"$logs/$t.out" 2>&1
   code=$?

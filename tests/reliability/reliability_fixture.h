@@ -1,8 +1,9 @@
 // tests/reliability/reliability_fixture.h: the frame of the reliability suites, which run the
 // programs on damaged databases and odd command lines.
 // Every test gets a temporary directory (the current directory of the name-list builder's runs)
-// holding the name-list builder's message file, and an alarm: a test still running after
-// kHangSeconds ends the test program, so a hang fails fast instead of at the CTest timeout.
+// holding the programs' message files, and an alarm: a test still running after kHangSeconds (or
+// the seconds VESPRA_TEST_HANG_SECONDS gives, for slow runs under valgrind) ends the test
+// program, so a hang fails fast instead of at the CTest timeout.
 // The documenter and the name-list builder run in this process (a sanitizer build then checks
 // every byte they touch); run_program() runs an installed-style executable with an exact argument
 // vector (no shell), optionally as an unprivileged user, for what only a real process shows.
@@ -32,7 +33,8 @@ class ReliabilityTest : public DbDirTest {
 
   void SetUp() override {
     DbDirTest::SetUp();
-    alarm(kHangSeconds);
+    const char* hang = std::getenv("VESPRA_TEST_HANG_SECONDS");
+    alarm(hang != nullptr && std::atoi(hang) > 0 ? static_cast<unsigned>(std::atoi(hang)) : kHangSeconds);
     for (const char* name : {"ky_flbld.msg", "dict.msg", "ky_dir.msg"})
       std::filesystem::copy_file(std::string(VESPRA_SOURCE_DIR) + "/common/messages/" + name,
                                  dir_ + "/" + name);
