@@ -15,6 +15,9 @@
 #ifndef VESPRA_DATA_DIR
 #define VESPRA_DATA_DIR ""
 #endif
+#ifndef VESPRA_DATA_DIR_FROM_BIN
+#define VESPRA_DATA_DIR_FROM_BIN ""
+#endif
 
 namespace {
 
@@ -26,8 +29,10 @@ bool has_directory_part(const char* name) {
 }
 
 // Opens the message file: the name as given (relative names in the current directory), then,
-// for a bare name, the same name in the installed data directory. Names are found case-blind,
-// as DOS finds them.
+// for a bare name, the same name in the installed data directory: first as seen from the
+// program's own directory (an installation moved to another prefix, or installed with
+// --prefix, still finds its files), then where the build configured it. Names are found
+// case-blind, as DOS finds them.
 std::FILE* open_host_file(const char* dos_name) {
   std::string host;
   if (!plat_host_path(dos_name, false, &host)) return nullptr;
@@ -39,7 +44,13 @@ std::FILE* open_host_file(const char* dos_name) {
 std::FILE* open_message_file(const char* file_name) {
   std::FILE* file = open_host_file(file_name);
   if (file != nullptr || has_directory_part(file_name)) return file;
-  std::string data_dir = VESPRA_DATA_DIR;
+  std::string program_dir;
+  const std::string from_bin = VESPRA_DATA_DIR_FROM_BIN;
+  if (!from_bin.empty() && plat_program_directory(&program_dir)) {
+    std::string path = program_dir + "/" + from_bin + "/" + file_name;
+    if ((file = open_host_file(path.c_str())) != nullptr) return file;
+  }
+  const std::string data_dir = VESPRA_DATA_DIR;
   if (data_dir.empty()) return nullptr;
   std::string path = data_dir + "/" + file_name;
   return open_host_file(path.c_str());

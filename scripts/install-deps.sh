@@ -15,6 +15,7 @@ command -v g++ >/dev/null || need+=(g++)
 [[ -e /usr/include/sqlite3.h ]] || need+=(libsqlite3-dev)
 [[ -e /usr/include/benchmark/benchmark.h ]] || need+=(libbenchmark-dev)
 command -v pkg-config >/dev/null || need+=(pkg-config)   # the dblib install test
+command -v man >/dev/null || need+=(man-db)   # the install tests show every manual page
 # The browser check of lstview's HTML pages drives headless Chromium over its DevTools pipe.
 command -v chromium >/dev/null || need+=(chromium)
 # vqdict and vqlint write JSON with nlohmann's JSON library; vqdict turns its diagrams into SVG

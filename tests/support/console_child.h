@@ -4,6 +4,8 @@
 // and Esc are tested byte for byte. run_on_terminal() runs the child on a pseudo-terminal and
 // types each key once the screen shows a given text, as a person at the prompt would.
 // run_program() runs an executable with arguments in a directory, through run_with_keys().
+// run_watching_stderr() runs a child whose standard error is a pseudo-terminal (or a pipe) and
+// captures its standard output and standard error apart, for what a program shows a person.
 #ifndef VESPRA_TESTS_SUPPORT_CONSOLE_CHILD_H
 #define VESPRA_TESTS_SUPPORT_CONSOLE_CHILD_H
 
@@ -12,6 +14,8 @@
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sys/ioctl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,6 +124,88 @@ ChildResult run_on_terminal(const std::vector<TerminalKey>& keys, Body body,
   int status = 0;
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.code = WEXITSTATUS(status);
   return result;
+}
+
+struct WatchedResult {
+  int code = -1;    // exit code, or -1 when the child died or could not be started
+  std::string out;  // its standard output (a pipe)
+  std::string err;  // its standard error: what the terminal showed, or what the pipe got
+};
+
+// Runs body in a child with standard input from /dev/null, standard output on a pipe, and
+// standard error on a pseudo-terminal `columns` wide (on_terminal) or on a pipe. Gives up after
+// timeout_ms.
+template <typename Body>
+WatchedResult run_watching_stderr(bool on_terminal, Body body, int columns = 80,
+                                  int timeout_ms = 60000) {
+  WatchedResult result;
+  int out[2], err[2];
+  if (pipe(out) != 0) return result;
+  if (on_terminal) {
+    struct winsize size = {};
+    size.ws_row = 24;
+    size.ws_col = static_cast<unsigned short>(columns);
+    if (openpty(&err[0], &err[1], nullptr, nullptr, &size) != 0) return result;
+  } else if (pipe(err) != 0) {
+    return result;
+  }
+  std::fflush(nullptr);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null_in = open("/dev/null", O_RDONLY);
+    dup2(null_in, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {null_in, out[0], out[1], err[0], err[1]}) close(fd);
+    int code = body();
+    std::fflush(nullptr);
+    _exit(code);
+  }
+  close(out[1]);
+  close(err[1]);
+  struct pollfd p[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* into[2] = {&result.out, &result.err};
+  int open_count = 2, waited = 0;
+  char buf[4096];
+  while (open_count > 0) {
+    int ready = poll(p, 2, 50);
+    if (ready == 0 && (waited += 50) > timeout_ms) {
+      kill(pid, SIGKILL);
+      break;
+    }
+    for (int i = 0; i < 2 && ready > 0; ++i) {
+      if (p[i].fd < 0 || p[i].revents == 0) continue;
+      ssize_t n = read(p[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        into[i]->append(buf, static_cast<size_t>(n));
+      } else {  // the end of a pipe, or EIO once the terminal's last writer has gone
+        close(p[i].fd);
+        p[i].fd = -1;
+        --open_count;
+      }
+    }
+  }
+  for (const struct pollfd& q : p)
+    if (q.fd >= 0) close(q.fd);
+  int status = 0;
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    result.code = WEXITSTATUS(status);
+  return result;
+}
+
+// Runs program with args (argv[0] is the program) in directory dir, through run_watching_stderr.
+inline WatchedResult run_program_watching_stderr(bool on_terminal, const std::string& program,
+                                                 const std::vector<std::string>& args,
+                                                 const std::string& dir, int columns = 80) {
+  return run_watching_stderr(on_terminal, [&] {
+    if (chdir(dir.c_str()) != 0) return 126;
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    return 127;
+  }, columns);
 }
 
 #endif  // VESPRA_TESTS_SUPPORT_CONSOLE_CHILD_H

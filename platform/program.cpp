@@ -1,0 +1,33 @@
+// platform/program.cpp: the running program's own place, and the terminal on standard error.
+// plat_program_directory() reads the executable's path from /proc/self/exe, so an installed
+// program finds the data files installed beside it wherever the tool set was installed.
+// plat_stderr_is_terminal() and plat_stderr_columns() tell whether a person watches standard
+// error and how wide the window is, so a progress line can be drawn there (and nothing is drawn
+// into a pipe or a file).
+#include <limits.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/platform.h"
+
+bool plat_program_directory(std::string* dir) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf);
+  if (n <= 0 || static_cast<size_t>(n) >= sizeof buf) return false;
+  std::string path(buf, static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return false;
+  *dir = slash == 0 ? std::string("/") : path.substr(0, slash);
+  return true;
+}
+
+bool plat_stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
+
+int plat_stderr_columns() {
+  if (!plat_stderr_is_terminal()) return 0;
+  struct winsize size = {};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
