@@ -5,6 +5,7 @@
 #include <string>
 
 #include "appxref/actions.h"
+#include "appxref/analysis_progress.h"
 #include "appxref/call_tree.h"
 #include "appxref/config.h"
 #include "appxref/cross_reference.h"
@@ -134,6 +135,7 @@ void analyse(AppxrefRun* run) {  // 10
 }
 
 void open_output_file(AppxrefRun* run) {  // 11
+  progress_writing_listings(run);
   if (!text_file_append(&run->output, run->config.output_name.c_str())) fatal(4);
   take_dates(run);
 }
@@ -164,6 +166,7 @@ void append_listings(AppxrefRun* run) {  // 16
 }
 
 int finish_run(AppxrefRun* run) {  // 17
+  progress_end(run);
   if (!text_file_close(&run->output)) fatal(4);
   return run->exit_status;
 }
@@ -210,9 +213,11 @@ int run_appxref(int argc, const char* const* argv, AppxrefRun* run) {
     append_listings(run);                                     // 16
     return finish_run(run);                                   // 17
   } catch (const AppxrefFatal& stop) {
+    progress_end(run);
     close_run_files(run);
     return stop.code;
   } catch (const std::bad_alloc&) {
+    progress_end(run);
     close_run_files(run);
     return 3;
   }

@@ -1,6 +1,7 @@
 // appxref/file_stack.cpp: opening, searching and popping command files.
 #include "appxref/file_stack.h"
 
+#include "appxref/analysis_progress.h"
 #include "appxref/call_tree.h"
 #include "appxref/config.h"
 #include "appxref/lexer.h"
@@ -83,6 +84,7 @@ int16_t open_command_file(AppxrefRun* run, const std::optional<std::string>& pro
   files->eof_pending = false;
   frame->procedure = procedure;
   frame->file_name = *file_name;
+  progress_file_opened(run);
   return kOpenOk;
 }
 

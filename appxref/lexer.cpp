@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "appxref/analysis_progress.h"
 #include "appxref/config.h"
 #include "appxref/keywords.h"
 
@@ -211,6 +212,7 @@ int read_char(AppxrefRun* run) {
     // A carriage return on its own is an ordinary character; the one after it is dropped.
     if (reader_get(&frame->stream) < 0) c = kEndChar;
   }
+  if (c == '\n') progress_line_read(run);
   if (c == ';' && !lx.in_string) {
     lx.statement_text = without_leading_blanks(lx.line_text).substr(0, kStatementMax);
     lx.line_text.clear();

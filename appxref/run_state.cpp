@@ -33,6 +33,7 @@ void reset_run(AppxrefRun* run) {
   run->files.chars_read = 0;
   run->files.parsing_started = false;
   run->files.eof_pending = false;
+  run->counts = AnalysisCounts{};
   init_call_tree(&run->tree);
   run->errors = ErrorListState{};
   run->actions = ActionContext{};

@@ -235,14 +235,24 @@ struct CommandRecord {
 // file would never end; no real application comes near this.
 constexpr int64_t kDefaultReadBudget = int64_t{1} << 30;
 
+struct ProgressLine;
+
 // Settings of a run that are not arguments; a real run keeps the defaults.
 struct AppxrefOptions {
   std::optional<PlatTime> now;    // the run date (tests); the clock when empty
   int64_t read_budget = kDefaultReadBudget;
+  ProgressLine* progress = nullptr;  // shows how far the analysis is (appxref/analysis_progress.h)
+};
+
+// What the progress line counts.
+struct AnalysisCounts {
+  int64_t files_opened = 0;       // command files opened, the start file included
+  int64_t lines_read = 0;         // line ends read from command files
 };
 
 struct AppxrefRun {
   AppxrefOptions options;
+  AnalysisCounts counts;
   std::vector<char*> message_slots = std::vector<char*>(kMessageSlots, nullptr);
   MessageCatalogue messages{nullptr, 0};
   AppxrefConfig config;

@@ -1,12 +1,15 @@
 // tests/appxref/appxref_sample_test.cpp: the bundled sample application (samples/shop_app), read
 // in-process and by the appxref program as a separate process: its call tree, its two deliberate
-// faults in the error list (a missing command file, a missing procedure) and the exit code.
+// faults in the error list (a missing command file, a missing procedure) and the exit code; and
+// the progress the program shows on a terminal, which changes no listing.
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "tests/appxref/appxref_fixture.h"
+#include "tests/support/console_child.h"
 
 namespace {
 
@@ -56,6 +59,36 @@ TEST_F(AppxrefSampleTest, ProgramRunsAsAProcess) {
   status = std::system((program + " 80 1").c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 999 & 0xFF);
+}
+
+// How far the analysis is shows on a terminal only; every listing is the same either way.
+TEST_F(AppxrefSampleTest, ProgressShowsOnATerminalOnly) {
+  const std::string program = VESPRA_BUILD_DIR "/appxref/appxref";
+  const std::vector<std::string> args = {"80", "1", "1", "SHOPAPP.LST", "", "SHOP.CMD"};
+  const std::vector<std::string> listings = {"SHOPAPP.LST", "errlist.txt", "xrefout.txt",
+                                             "KY_files.tmp"};
+  WatchedResult piped = run_program_watching_stderr(false, program, args, dir_);
+  std::vector<std::string> piped_listings;
+  for (const std::string& name : listings) {
+    piped_listings.push_back(read(name));
+    std::filesystem::remove(path(name));
+  }
+  WatchedResult shown = run_program_watching_stderr(true, program, args, dir_);
+  EXPECT_EQ(piped.code, 2);
+  EXPECT_EQ(shown.code, 2);
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.out + shown.out, "");
+  for (size_t i = 0; i < listings.size(); ++i)
+    EXPECT_EQ(read(listings[i]), piped_listings[i]) << listings[i];
+  std::string rest;
+  std::vector<std::string> draws = progress_draws(shown.err, &rest);
+  EXPECT_EQ(rest, "");
+  ASSERT_EQ(draws.size(), 3u) << shown.err;
+  EXPECT_EQ(draws[0], "appxref: 1 command file opened, 0 lines read; reading SHOP.CMD");
+  EXPECT_TRUE(std::regex_match(
+      draws[1], std::regex("appxref: [67] command files opened, [1-9][0-9]* lines read; writing the listings")))
+      << draws[1];
+  EXPECT_EQ(draws[2], "");
 }
 
 }  // namespace

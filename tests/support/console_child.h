@@ -5,7 +5,8 @@
 // types each key once the screen shows a given text, as a person at the prompt would.
 // run_program() runs an executable with arguments in a directory, through run_with_keys().
 // run_watching_stderr() runs a child whose standard error is a pseudo-terminal (or a pipe) and
-// captures its standard output and standard error apart, for what a program shows a person.
+// captures its standard output and standard error apart, for what a program shows a person;
+// progress_draws() picks the progress lines out of what the terminal showed.
 #ifndef VESPRA_TESTS_SUPPORT_CONSOLE_CHILD_H
 #define VESPRA_TESTS_SUPPORT_CONSOLE_CHILD_H
 
@@ -206,6 +207,24 @@ inline WatchedResult run_program_watching_stderr(bool on_terminal, const std::st
     execv(program.c_str(), argv.data());
     return 127;
   }, columns);
+}
+
+// Splits what a terminal showed on standard error into the progress lines drawn on it (each
+// "\r text ESC [ K"; a clearing draw gives an empty text) and everything else, in *rest.
+inline std::vector<std::string> progress_draws(const std::string& shown, std::string* rest) {
+  std::vector<std::string> draws;
+  rest->clear();
+  size_t i = 0;
+  while (i < shown.size()) {
+    size_t end = shown[i] == '\r' ? shown.find("\x1b[K", i) : std::string::npos;
+    if (end == std::string::npos || shown.find('\r', i + 1) < end) {
+      rest->push_back(shown[i++]);
+      continue;
+    }
+    draws.push_back(shown.substr(i + 1, end - i - 1));
+    i = end + 3;
+  }
+  return draws;
 }
 
 #endif  // VESPRA_TESTS_SUPPORT_CONSOLE_CHILD_H

@@ -65,10 +65,23 @@ bool read_record(const std::string& s, size_t* pos, int* csv_line, int start_lin
   return true;
 }
 
+void show_progress(ProgressLine* progress, const std::string& name, size_t pos, size_t size,
+                   int64_t rows) {
+  const int64_t percent = size > 0 ? static_cast<int64_t>(pos * 100.0 / static_cast<double>(size)) : 100;
+  progress_show(progress, "vqbuild: importing " + name + ": " + std::to_string(percent) + "% read, " +
+                              progress_count(rows) + " rows");
+}
+
+// Clears the progress line however the import ends (an error is thrown as a BuildError).
+struct ProgressCleared {
+  ProgressLine* progress;
+  ~ProgressCleared() { progress_clear(progress); }
+};
+
 }  // namespace
 
 void import_csv(const DatabaseSpec& db, const TableSpec& table, const ImportSpec& import,
-                RowEncoder* encoder, EncodedRows* rows) {
+                RowEncoder* encoder, EncodedRows* rows, ProgressLine* progress) {
   std::filesystem::path path(import.path);
   if (path.is_relative() && !db.base_dir.empty()) path = std::filesystem::path(db.base_dir) / path;
   // A directory opens like a file but has no size and no bytes: only a regular file is read.
@@ -105,7 +118,10 @@ void import_csv(const DatabaseSpec& db, const TableSpec& table, const ImportSpec
   }
   std::vector<ValueText> ordered(table.columns.size());
   rows->bytes.reserve(rows->bytes.size() + s.size() * 2);
+  ProgressCleared cleared{progress};
+  int64_t imported = 0;
   while (true) {
+    if (progress_due(progress)) show_progress(progress, name, pos, s.size(), imported);
     int line = csv_line;
     if (!read_record(s, &pos, &csv_line, line, import.line, name, &fields, &count)) break;
     if (count == 1 && fields[0].text.empty() && !fields[0].quoted) continue;  // a blank line
@@ -123,5 +139,6 @@ void import_csv(const DatabaseSpec& db, const TableSpec& table, const ImportSpec
     } else {
       encoder->encode(fields, count, import.deleted, import.line, where, rows);
     }
+    ++imported;
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/progress.h"
 #include "dblib/dblib.h"
 #include "tools/vqbuild/vqbuild.h"
 
@@ -63,9 +64,12 @@ int main(int argc, char** argv) {
 
   std::string error;
   std::vector<std::string> warnings;
+  // How far a CSV import is, on standard error when a person watches it.
+  ProgressLine progress = progress_on_stderr();
   BuildOptions options;
   options.strict = strict;
   options.warnings = &warnings;
+  options.progress = &progress;
   const std::string& description = operands[0];
   bool built = vqbuild_from_file(description, operands.size() == 2 ? operands[1] : "", &error, options);
   if (!strict)

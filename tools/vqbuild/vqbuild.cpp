@@ -24,14 +24,14 @@
 
 namespace {
 
-void encode_rows(DatabaseSpec* db) {
+void encode_rows(DatabaseSpec* db, ProgressLine* progress) {
   const LibSettings settings = conversion_settings(*db);
   for (TableSpec& t : db->tables) {
     if (t.is_view && !t.items.empty()) fail_at(t.line, "a view has no rows");
     RowEncoder encoder(t, db->kind, settings);
     for (const RowItem& item : t.items) {
       if (item.is_import) {
-        import_csv(*db, t, item.import, &encoder, &t.rows);
+        import_csv(*db, t, item.import, &encoder, &t.rows, progress);
       } else {
         encoder.encode(item.row.values, item.row.values.size(), item.row.deleted, item.row.line, "", &t.rows);
       }
@@ -101,7 +101,7 @@ bool build(const std::string& description, const std::string& base_path, const s
     add_system_tables(&db);
     for (TableSpec& t : db.tables) layout_table(&t, db.kind);
     FileImages images;
-    encode_rows(&db);
+    encode_rows(&db, options.progress);
     add_system_rows(&db);
     lay_out_rows(&db, &images);
     apply_layout_faults(&db);

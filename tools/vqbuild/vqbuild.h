@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+struct ProgressLine;
+
 struct BuildOptions {
   bool strict = false;                            // a warning fails the build
   std::vector<std::string>* warnings = nullptr;   // receives the warnings, "line N: ..."
+  ProgressLine* progress = nullptr;               // shows how far CSV imports are (common/progress.h)
 };
 
 // Builds the database described by description. base_path is the host path of the database
