@@ -26,8 +26,8 @@ void put(ProgressLine* line, const std::string& bytes) {
 
 ProgressLine progress_on_stderr() {
   ProgressLine line;
-  line.enabled = plat_stderr_is_terminal();
-  int columns = plat_stderr_columns();
+  line.enabled = plat_error_is_terminal();
+  int columns = plat_error_columns();
   if (columns > 0) line.columns = columns;
   return line;
 }

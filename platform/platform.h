@@ -221,11 +221,9 @@ bool plat_error_is_terminal();
 // The directory (host path) that holds the running program's executable; false when the system
 // cannot tell. An installed program finds its installed data files from there.
 bool plat_program_directory(std::string* dir);
-// True when standard error is a terminal, i.e. a person is watching it.
-bool plat_stderr_is_terminal();
 // The width in columns of the terminal on standard error; 0 when it is no terminal or the width
 // is not known.
-int plat_stderr_columns();
+int plat_error_columns();
 
 // ---- Settings ---------------------------------------------------------------------------------
 

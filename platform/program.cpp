@@ -1,9 +1,9 @@
-// platform/program.cpp: the running program's own place, and the terminal on standard error.
+// platform/program.cpp: the running program's own place, and the width of the terminal on
+// standard error.
 // plat_program_directory() reads the executable's path from /proc/self/exe, so an installed
 // program finds the data files installed beside it wherever the tool set was installed.
-// plat_stderr_is_terminal() and plat_stderr_columns() tell whether a person watches standard
-// error and how wide the window is, so a progress line can be drawn there (and nothing is drawn
-// into a pipe or a file).
+// plat_error_columns() tells how wide the terminal on standard error is, so a progress line drawn
+// there never wraps.
 #include <limits.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -23,10 +23,8 @@ bool plat_program_directory(std::string* dir) {
   return true;
 }
 
-bool plat_stderr_is_terminal() { return isatty(STDERR_FILENO) == 1; }
-
-int plat_stderr_columns() {
-  if (!plat_stderr_is_terminal()) return 0;
+int plat_error_columns() {
+  if (!plat_error_is_terminal()) return 0;
   struct winsize size = {};
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;

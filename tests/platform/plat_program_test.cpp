@@ -18,7 +18,7 @@ TEST(PlatProgramTest, ProgramDirectoryIsTheExecutablesDirectory) {
 
 TEST(PlatProgramTest, StandardErrorOnATerminalOrAPipe) {
   auto probe = [] {
-    std::printf("%d %d", plat_stderr_is_terminal() ? 1 : 0, plat_stderr_columns());
+    std::printf("%d %d", plat_error_is_terminal() ? 1 : 0, plat_error_columns());
     return 0;
   };
   WatchedResult terminal = run_watching_stderr(true, probe, 97);
