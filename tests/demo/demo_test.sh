@@ -12,9 +12,9 @@ fail() { echo "demo test: $*" >&2; exit 1; }
 out=$tmp/demo-out
 bash "$src/scripts/demo.sh" --built "$build" "$out" >"$tmp/shown.txt" 2>&1 ||
   fail "the demo failed: $(tail -n 20 "$tmp/shown.txt")"
-tail -n 8 "$tmp/shown.txt" | grep -q "^Done: the results are in demo-out/" || fail "the demo did not finish"
+grep -q "^Done: the results are in demo-out/" "$tmp/shown.txt" || fail "the demo did not say where its results are"
 
-for f in SHOP.DOC shop_app/SHOPAPP.LST srclist/SHOP.LST dirlist.txt namelist/forms/KY_FLBLD.LST \
+for f in SHOP.DOC shop_app/SHOPAPP.LST srclist/SHOP.LST dirlist.txt namelist/forms/KY_FLBLD.LST shop_app.html \
          view/dictionary.txt view/dictionary.html view/application.txt view/application.html; do
   [[ -s $out/$f ]] || fail "no $f"
 done
