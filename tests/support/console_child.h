@@ -65,18 +65,23 @@ ChildResult run_with_keys(const std::string& keys, Body body) {
   return result;
 }
 
+// In a child: runs program with args (argv[0] is the program) in directory dir. Returns only
+// when that fails: 126 no such directory, 127 the program could not be started.
+inline int exec_program_in(const std::string& program, const std::vector<std::string>& args,
+                           const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) return 126;
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  return 127;
+}
+
 // Runs program with args (argv[0] is the program) in directory dir.
 inline ChildResult run_program(const std::string& program, const std::vector<std::string>& args,
                                const std::string& dir, const std::string& keys = "") {
-  return run_with_keys(keys, [&] {
-    if (chdir(dir.c_str()) != 0) return 126;
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    return 127;
-  });
+  return run_with_keys(keys, [&] { return exec_program_in(program, args, dir); });
 }
 
 // A key to type once the screen output so far contains `after` (counted from the last key).
@@ -198,15 +203,8 @@ WatchedResult run_watching_stderr(bool on_terminal, Body body, int columns = 80,
 inline WatchedResult run_program_watching_stderr(bool on_terminal, const std::string& program,
                                                  const std::vector<std::string>& args,
                                                  const std::string& dir, int columns = 80) {
-  return run_watching_stderr(on_terminal, [&] {
-    if (chdir(dir.c_str()) != 0) return 126;
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    return 127;
-  }, columns);
+  return run_watching_stderr(on_terminal, [&] { return exec_program_in(program, args, dir); },
+                             columns);
 }
 
 // Splits what a terminal showed on standard error into the progress lines drawn on it (each
