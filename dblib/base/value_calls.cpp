@@ -24,51 +24,49 @@ int16_t Vqisnull(const void* row, int32_t row_bytes, const ColumnListEntry* colu
   return state == kFieldNull ? 1 : 0;
 }
 
-int16_t Vqinteger(const void* row, int32_t row_bytes, const ColumnListEntry* column,
-                  int32_t* value) {
+namespace {
+
+// One typed read: refuses a missing output, finds the value (one of two types), hands its bytes
+// to store and leaves the outcome in the status word.
+template <typename Store>
+int16_t typed_read(const void* row, int32_t row_bytes, const ColumnListEntry* column,
+                   bool have_output, int type_a, int type_b, Store store) {
   if (refuse_before_start()) return 0;
   Field field;
-  int16_t status = value == nullptr ? int16_t{kStatusParameterRange}
-                                    : typed_field(row, row_bytes, column, kTypeInteger,
-                                                  kTypeInteger, &field);
-  if (status == kStatusOk) *value = get_le32(field.bytes);
+  int16_t status = have_output ? typed_field(row, row_bytes, column, type_a, type_b, &field)
+                               : int16_t{kStatusParameterRange};
+  if (status == kStatusOk) store(field);
   return finish_typed_read(status);
+}
+
+}  // namespace
+
+int16_t Vqinteger(const void* row, int32_t row_bytes, const ColumnListEntry* column,
+                  int32_t* value) {
+  return typed_read(row, row_bytes, column, value != nullptr, kTypeInteger, kTypeInteger,
+                    [&](const Field& f) { *value = get_le32(f.bytes); });
 }
 
 int16_t Vqdouble(const void* row, int32_t row_bytes, const ColumnListEntry* column,
                  double* value) {
-  if (refuse_before_start()) return 0;
-  Field field;
-  int16_t status = value == nullptr ? int16_t{kStatusParameterRange}
-                                    : typed_field(row, row_bytes, column, kTypeReal,
-                                                  kTypeDouble, &field);
-  if (status == kStatusOk)
-    *value = field.type == kTypeReal ? static_cast<double>(get_le_float(field.bytes))
-                                     : get_le_double(field.bytes);
-  return finish_typed_read(status);
+  return typed_read(row, row_bytes, column, value != nullptr, kTypeReal, kTypeDouble,
+                    [&](const Field& f) {
+                      *value = f.type == kTypeReal ? static_cast<double>(get_le_float(f.bytes))
+                                                   : get_le_double(f.bytes);
+                    });
 }
 
 int16_t Vqdollar(const void* row, int32_t row_bytes, const ColumnListEntry* column,
                  int64_t* hundredths) {
-  if (refuse_before_start()) return 0;
-  Field field;
-  int16_t status = hundredths == nullptr ? int16_t{kStatusParameterRange}
-                                         : typed_field(row, row_bytes, column, kTypeDollar,
-                                                       kTypeDollar, &field);
-  if (status == kStatusOk) *hundredths = dollar_hundredths(field.bytes);
-  return finish_typed_read(status);
+  return typed_read(row, row_bytes, column, hundredths != nullptr, kTypeDollar, kTypeDollar,
+                    [&](const Field& f) { *hundredths = dollar_hundredths(f.bytes); });
 }
 
 int16_t Vqnote(const void* row, int32_t row_bytes, const ColumnListEntry* column,
                const char** text, int32_t* length) {
-  if (refuse_before_start()) return 0;
-  Field field;
-  int16_t status = text == nullptr || length == nullptr
-                       ? int16_t{kStatusParameterRange}
-                       : typed_field(row, row_bytes, column, kTypeNote, kTypeNote, &field);
-  if (status == kStatusOk) {
-    *text = reinterpret_cast<const char*>(field.bytes);
-    *length = field.length;
-  }
-  return finish_typed_read(status);
+  return typed_read(row, row_bytes, column, text != nullptr && length != nullptr, kTypeNote,
+                    kTypeNote, [&](const Field& f) {
+                      *text = reinterpret_cast<const char*>(f.bytes);
+                      *length = f.length;
+                    });
 }

@@ -1,40 +1,21 @@
-// tests/platform/plat_test_dir.h: a fresh temporary directory per test, and small file helpers.
-// The directory and everything in it are removed when the fixture ends.
+// tests/platform/plat_test_dir.h: the shared temporary-directory fixture, with paths relative to
+// the test's directory, and a way to run a body in a forked child (for locks and share modes,
+// which are per process). The directory and everything in it are removed when the test ends.
 #ifndef VESPRA_PLAT_TEST_DIR_H
 #define VESPRA_PLAT_TEST_DIR_H
 
-#include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-class PlatDirTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/vespra_plat_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
-  std::string path(const std::string& rel) const { return dir_ + "/" + rel; }
-  void write_file(const std::string& rel, const std::string& bytes) const {
-    std::filesystem::create_directories(std::filesystem::path(path(rel)).parent_path());
-    std::ofstream(path(rel), std::ios::binary) << bytes;
-  }
-  std::string read_file(const std::string& rel) const {
-    std::ifstream in(path(rel), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  void make_dir(const std::string& rel) const { std::filesystem::create_directories(path(rel)); }
+#include "tests/support/temp_dir_test.h"
 
-  std::string dir_;
+class PlatDirTest : public TempDirTest {
+ protected:
+  std::string read_file(const std::string& rel) const { return TempDirTest::read_file(path(rel)); }
+  void make_dir(const std::string& rel) const { std::filesystem::create_directories(path(rel)); }
 };
 
 // Runs body in a forked child and returns its exit code (the child's answer); -1 if it died.
