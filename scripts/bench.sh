@@ -1,9 +1,191 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (dblib against SQLite on the same data).
-# Usage: scripts/bench.sh [--rows=N] [benchmark flags]
+# Builds the Release programs and benchmark tools, makes the benchmark data (tables imported by
+# vqbuild from generated CSV files, generated applications and dictionaries), runs every
+# comparison side by side and prints one Markdown table: figure, what it is compared with, the
+# ratio, the goal and whether it is met; the machine comes first.
+# Usage: scripts/bench.sh [--quick] [--rounds=N] [--work=DIR]
+#   --quick     tables and applications a tenth of the size, 3 rounds (about a minute)
+#   --rounds=N  runs of every measure; the figure is the median (default 7)
+#   --work=DIR  keep the data in DIR (default: a temporary directory, removed at the end)
+# Timings are medians of the rounds, the compared programs run interleaved round by round.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVESPRA_BENCH=ON >/dev/null
-cmake --build build-bench -j "$(nproc 2>/dev/null || echo 2)" --target scan_bench
-build-bench/bench/scan_bench "$@"
+root=$PWD
+
+quick=0
+rounds=7
+work=""
+for arg in "$@"; do
+  case $arg in
+    --quick) quick=1 ;;
+    --rounds=*) rounds=${arg#--rounds=} ;;
+    --work=*) work=${arg#--work=} ;;
+    *) echo "usage: scripts/bench.sh [--quick] [--rounds=N] [--work=DIR]" >&2; exit 2 ;;
+  esac
+done
+if (( quick )); then
+  [[ " $* " == *" --rounds="* ]] || rounds=3
+  scan_rows=100000; scan_small=10000; lookup_rows=20000; lookup_keys=10000
+  app_sizes=(1000 10000 100000)
+  dict_scales=(1 4 16)
+else
+  scan_rows=1000000; scan_small=100000; lookup_rows=200000; lookup_keys=100000
+  app_sizes=(10000 100000 1000000)
+  dict_scales=(1 4 16)
+fi
+
+bash scripts/install-deps.sh >&2
+# strace counts the system calls and File 3 reads of the look-ups from outside the library.
+if ! command -v strace >/dev/null && [[ $(id -u) -eq 0 ]]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y strace >/dev/null 2>&1 || true
+fi
+
+build=$root/build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVESPRA_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" \
+  --target vqbuild appxref dictdoc run_measure table_data db_compare app_data dict_data >/dev/null
+
+if [[ -z $work ]]; then
+  work=$(mktemp -d /tmp/vqbench.XXXXXX)
+  trap 'rm -rf "$work"' EXIT
+fi
+mkdir -p "$work"
+measure=$build/bench/run_measure
+vqbuild=$build/tools/vqbuild/vqbuild
+
+# row GOAL MEASURE FIGURE COMPARED RATIO TARGET: one table row; RATIO and TARGET are numbers
+# (TARGET "-" for a figure without a goal).
+row() {
+  awk -v g="$1" -v m="$2" -v f="$3" -v c="$4" -v r="$5" -v t="$6" 'BEGIN {
+    if (c == "-") { printf "| %s | %s | %s | - | - | - | - |\n", g, m, f; exit }
+    if (t == "-") { printf "| %s | %s | %s | %s | %.2fx | - | - |\n", g, m, f, c, r; exit }
+    printf "| %s | %s | %s | %s | %.2fx | <= %.2fx | %s |\n", g, m, f, c, r, t, (r <= t ? "yes" : "no")
+  }'
+}
+# memory ARGS...: a goal-5 row (row's arguments less the goal), printed at the end of the table.
+memory_rows=()
+memory() { memory_rows+=("$(row 5 "$@")"); }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.4f", (b > 0 ? a / b : 0) }'; }
+ms() { awk -v a="$1" 'BEGIN { printf (a < 100 ? "%.1f ms" : "%.0f ms"), a }'; }
+mib() { awk -v a="$1" 'BEGIN { printf "%.1f MiB", a / 1024 }'; }
+grouped() { echo "$1" | sed ':a;s/\B[0-9]\{3\}\>/,&/;ta'; }
+
+cpu=$(lscpu 2>/dev/null | sed -n 's/^Model name: *//p' | head -1)
+memory=$(awk '/MemTotal/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
+echo "Machine: $(nproc) cores, ${cpu:-unknown CPU}, $memory, $(uname -sr); $rounds rounds, medians."
+echo
+echo "| goal | measure | figure | compared with | ratio | target | met |"
+echo "|---|---|---|---|---|---|---|"
+
+# ---- Goal 1: scans of SALES against SQLite and against reading the row file -------------------
+mkdir -p "$work/scan" "$work/scan_small"
+"$build/bench/table_data" scan "$work/scan" "$scan_rows"
+"$build/bench/table_data" scan "$work/scan_small" "$scan_small"
+"$vqbuild" "$work/scan/scan.vqd" "$work/scan/SCAN" 2>/dev/null
+"$vqbuild" "$work/scan_small/scan.vqd" "$work/scan_small/SCAN" 2>/dev/null
+"$build/bench/db_compare" scan "$work/scan/SCAN" "$work/scan/scan.csv" "$rounds"
+
+# ---- Goal 2: indexed look-ups against SQLite ----------------------------------------------------
+mkdir -p "$work/lookup"
+"$build/bench/table_data" lookup "$work/lookup" "$lookup_rows"
+"$vqbuild" "$work/lookup/lookup.vqd" "$work/lookup/LOOKUP" 2>/dev/null
+"$build/bench/db_compare" lookup "$work/lookup/LOOKUP" "$work/lookup/lookup.csv" "$rounds" "$lookup_keys"
+# System calls and File 3 pages per look-up, counted by strace from outside: a run with the
+# look-ups less a run without them, divided by their number.
+count_keys=$(( lookup_keys < 10000 ? lookup_keys : 10000 ))
+for column in IKEY TKEY; do
+  kind=$([[ $column == IKEY ]] && echo INTEGER || echo TEXT)
+  if command -v strace >/dev/null; then
+    calls=() pages=()
+    for keys in 0 "$count_keys"; do
+      strace -f -c -o "$work/strace.count" "$build/bench/db_compare" lookup-once \
+        "$work/lookup/LOOKUP" "$column" "$keys" >/dev/null
+      calls+=("$(awk '$NF == "total" { print $(NF-2) }' "$work/strace.count")")
+      strace -f -y -e trace=read,pread64 -o "$work/strace.reads" "$build/bench/db_compare" \
+        lookup-once "$work/lookup/LOOKUP" "$column" "$keys" >/dev/null
+      pages+=("$(awk '/LOOKUP3\.vqf>/ { n = $NF; if (n > 0) total += n } END { printf "%d", total / 512 }' \
+        "$work/strace.reads")")
+    done
+    per_calls=$(awk -v a="${calls[0]}" -v b="${calls[1]}" -v k="$count_keys" 'BEGIN { printf "%.1f", (b - a) / k }')
+    per_pages=$(awk -v a="${pages[0]}" -v b="${pages[1]}" -v k="$count_keys" 'BEGIN { printf "%.1f", (b - a) / k }')
+  else
+    per_calls=n/a per_pages=n/a
+  fi
+  echo "| 2 | $kind key look-up: system calls per look-up | $per_calls | - | - | - | - |"
+  echo "| 2 | $kind key look-up: File 3 pages read per look-up | $per_pages | - | - | - | - |"
+done
+
+# ---- Peak memory of the scans: it does not grow with the table --------------------------------
+read -r _ rss_big _ < <("$measure" 1 -- "$build/bench/db_compare" scan-once "$work/scan/SCAN")
+read -r _ rss_small _ < <("$measure" 1 -- "$build/bench/db_compare" scan-once "$work/scan_small/SCAN")
+memory "peak memory of the scans, $(grouped "$scan_rows") rows" "$(mib "$rss_big")" \
+  "$(grouped "$scan_small") rows $(mib "$rss_small")" "$(ratio "$rss_big" "$rss_small")" 1.10
+read -r _ rss_lookup _ < <("$measure" 1 -- "$build/bench/db_compare" lookup-once "$work/lookup/LOOKUP" IKEY "$lookup_keys")
+memory "peak memory of $(grouped "$lookup_keys") look-ups" "$(mib "$rss_lookup")" "-" 0 -
+
+# ---- Goal 3: appxref on generated applications, against wc -l on the same files ---------------
+specs=()
+for lines in "${app_sizes[@]}"; do
+  dir=$work/app_$lines
+  mkdir -p "$dir"
+  "$build/bench/app_data" "$dir" "$lines" >/dev/null
+  cp common/messages/ky_call.msg "$dir/"
+  files=$(cd "$dir" && ls ./*.CMD)
+  # shellcheck disable=SC2086  # the file names are the generator's, without blanks
+  specs+=(-C "$dir" --rm OUT.LST -- "$build/appxref/appxref" 80 1 1 OUT.LST "" MAIN.CMD --next
+          -C "$dir" -- wc -l $files --next)
+done
+unset 'specs[${#specs[@]}-1]'
+mapfile -t app_results < <("$measure" "$rounds" "${specs[@]}")
+declare -A app_ms app_rss
+for i in "${!app_sizes[@]}"; do
+  lines=${app_sizes[$i]}
+  read -r app_ms[$lines] app_rss[$lines] _ <<< "${app_results[$((2 * i))]}"
+  read -r wc_ms _ _ <<< "${app_results[$((2 * i + 1))]}"
+  row 3 "appxref, $(grouped "$lines") lines" "$(ms "${app_ms[$lines]}")" "wc -l $(ms "$wc_ms")" \
+    "$(ratio "${app_ms[$lines]}" "$wc_ms")" 20
+done
+big=${app_sizes[2]} mid=${app_sizes[1]}
+row 3 "appxref growth, $(grouped "$big") lines" "$(ms "${app_ms[$big]}")" \
+  "$(grouped "$mid") lines $(ms "${app_ms[$mid]}")" "$(ratio "${app_ms[$big]}" "${app_ms[$mid]}")" 11
+for lines in "${app_sizes[@]}"; do
+  memory "peak memory of appxref, $(grouped "$lines") lines" "$(mib "${app_rss[$lines]}")" - 0 -
+done
+
+# ---- Goal 4: dictdoc selector 0, growth with the dictionary's size -----------------------------
+specs=()
+declare -A dict_items
+for scale in "${dict_scales[@]}"; do
+  dir=$work/dict_$scale
+  mkdir -p "$dir"
+  dict_items[$scale]=$("$build/bench/dict_data" "$dir/dict.vqd" "$scale")
+  "$vqbuild" "$dir/dict.vqd" "$dir/DICT" 2>/dev/null
+  cp common/messages/dict.msg "$dir/"
+  specs+=(-C "$dir" --rm DICT.DOC -- "$build/dictdoc/dictdoc" DICT DICT.DOC 0 BOSS --next)
+done
+unset 'specs[${#specs[@]}-1]'
+mapfile -t dict_results < <("$measure" "$rounds" "${specs[@]}")
+declare -A dict_ms dict_rss
+for i in "${!dict_scales[@]}"; do
+  read -r dict_ms[${dict_scales[$i]}] dict_rss[${dict_scales[$i]}] _ <<< "${dict_results[$i]}"
+done
+describe() {  # the dictionary of a scale in words
+  local s=$1
+  if (( s == 16 )); then echo "80 entries, 800 columns, $(grouped "${dict_items[$s]}") items"
+  else echo "scale $s/16, $(grouped "${dict_items[$s]}") items"; fi
+}
+last=${dict_scales[-1]}
+for scale in "${dict_scales[@]}"; do
+  (( scale == last )) && continue
+  # The time's growth against the size's growth: 1.00x is linear.
+  growth=$(awk -v t="${dict_ms[$last]}" -v u="${dict_ms[$scale]}" -v a="${dict_items[$last]}" \
+    -v b="${dict_items[$scale]}" 'BEGIN { printf "%.4f", (t / u) / (a / b) }')
+  row 4 "dictdoc 0, $(describe "$last"): time growth per size growth" "$(ms "${dict_ms[$last]}")" \
+    "$(describe "$scale") $(ms "${dict_ms[$scale]}")" "$growth" 1.10
+done
+for scale in "${dict_scales[@]}"; do
+  memory "peak memory of dictdoc 0, $(describe "$scale")" "$(mib "${dict_rss[$scale]}")" - 0 -
+done
+
+# ---- Goal 5: peak memory of every run -------------------------------------------------------------
+printf '%s\n' "${memory_rows[@]}"
