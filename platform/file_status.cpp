@@ -13,6 +13,7 @@ bool plat_file_status(const char* dos_name, PlatFileStatus* out) {
   std::string path;
   if (!plat_host_path(dos_name, false, &path)) return false;
   struct stat st;
+  ++plat_calls.stats;
   if (stat(path.c_str(), &st) != 0) {
     plat_fail(plat_dos_error_from_errno(errno, kDosErrFileNotFound));
     return false;
@@ -27,6 +28,7 @@ bool plat_same_file(const char* dos_name_a, const char* dos_name_b) {
   std::string a, b;
   if (!plat_host_path(dos_name_a, false, &a) || !plat_host_path(dos_name_b, false, &b)) return false;
   struct stat sa, sb;
+  plat_calls.stats += 2;
   if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

@@ -1,6 +1,8 @@
 // platform/files.cpp: DOS file handles on Linux descriptors.
 // Opens with an access-and-sharing code, creates, seeks, reads and writes exact byte counts,
-// closes and deletes. Files are always untranslated: bytes go through unchanged.
+// closes and deletes. Files are always untranslated: bytes go through unchanged. The position of
+// a regular file is kept in its handle, and its reads and writes are positioned host calls, so a
+// seek followed by a read or a write costs one host call instead of two.
 // Guarantees:
 //   1. Handles are small numbers from 5 up (0-4 are DOS's standard devices); a number that is not
 //      an open handle answers 6 and touches no host descriptor.
@@ -15,6 +17,8 @@
 //      write through a read-only one fails with 5. The host descriptor is read-write whenever
 //      the host permits, because sharing claims and byte-range locks need it (a lock is an
 //      exclusive lock, which Linux grants only on a descriptor open for writing).
+//   7. A seek, read or write answers as the host's lseek, read and write on the descriptor would:
+//      the same counts, positions and errors; only the number of host calls differs.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,12 +33,15 @@
 namespace {
 
 constexpr int kFirstHandle = 5;
+// Positions up to here are kept in the handle without asking the host: every file system the
+// files live on takes them. A seek further out is put to the host, which may refuse it.
+constexpr int64_t kMaxKeptPosition = int64_t{1} << 40;
 std::vector<PlatOpenFile> g_files;
 
 bool is_read_only(const struct stat& st) { return (st.st_mode & 0222) == 0; }
 
-int add_handle(int fd, const PlatOpenCode& mode) {
-  PlatOpenFile entry{fd, mode.read, mode.write, {}};
+int add_handle(int fd, const PlatOpenCode& mode, bool regular) {
+  PlatOpenFile entry{fd, mode.read, mode.write, regular, 0, {}};
   for (size_t i = 0; i < g_files.size(); ++i) {
     if (g_files[i].fd < 0) {
       g_files[i] = entry;
@@ -48,17 +55,20 @@ int add_handle(int fd, const PlatOpenCode& mode) {
 // Opens read-write when the host permits, else with just the access asked for.
 int open_host(const std::string& path, const PlatOpenCode& mode) {
   const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+  ++plat_calls.opens;
   int fd = open(path.c_str(), O_RDWR | common);
   if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS && errno != ETXTBSY))
     return fd;
   if (mode.read && mode.write) return -1;
+  ++plat_calls.opens;
   return open(path.c_str(), (mode.write ? O_WRONLY : O_RDONLY) | common);
 }
 
 // Finishes an open: refuses directories and pipes, turns blocking back on and claims the sharing mode.
-// Closes fd and returns -1 on failure.
-int finish_open(int fd, const PlatOpenCode& mode) {
+// *regular tells whether the file is a regular file. Closes fd and returns -1 on failure.
+int finish_open(int fd, const PlatOpenCode& mode, bool* regular) {
   struct stat st;
+  ++plat_calls.stats;
   if (fstat(fd, &st) != 0) {
     int err = errno;
     close(fd);
@@ -70,6 +80,7 @@ int finish_open(int fd, const PlatOpenCode& mode) {
     close(fd);
     return plat_fail(kDosErrAccessDenied);
   }
+  *regular = S_ISREG(st.st_mode);
   int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   int share = plat_claim_sharing(fd, mode);
@@ -98,40 +109,52 @@ int plat_open(const char* dos_name, int code) {
   if (!plat_host_path(dos_name, false, &path)) return -1;
   if (mode.write) {
     struct stat st;
+    ++plat_calls.stats;
     if (stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && is_read_only(st))
       return plat_fail(kDosErrAccessDenied);
   }
   int fd = open_host(path, mode);
   if (fd < 0) return plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
-  if (finish_open(fd, mode) < 0) return -1;
-  return add_handle(fd, mode);
+  bool regular = false;
+  if (finish_open(fd, mode, &regular) < 0) return -1;
+  return add_handle(fd, mode, regular);
 }
 
 int plat_create(const char* dos_name) {
   std::string path;
   if (!plat_host_path(dos_name, true, &path)) return -1;
   struct stat st;
+  ++plat_calls.stats;
   if (stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode) || is_read_only(st)) return plat_fail(kDosErrAccessDenied);
   }
+  ++plat_calls.opens;
   int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
   const PlatOpenCode read_write_deny_none = {true, true, false, false};
-  if (finish_open(fd, read_write_deny_none) < 0) return -1;
+  bool regular = false;
+  if (finish_open(fd, read_write_deny_none, &regular) < 0) return -1;
   if (ftruncate(fd, 0) != 0) {
     int err = errno;
     close(fd);
     return plat_fail(plat_dos_error_from_errno(err, kDosErrAccessDenied));
   }
-  return add_handle(fd, read_write_deny_none);
+  return add_handle(fd, read_write_deny_none, regular);
 }
 
 int64_t plat_seek(int handle, int64_t offset) {
   PlatOpenFile* f = plat_handle_entry(handle);
   if (f == nullptr) return -1;
   if (offset < 0) return plat_fail(kDosErrInvalidParameter);
+  if (f->positioned && offset <= kMaxKeptPosition) {
+    // The host accepts any such offset of a regular file; the next read or write goes there.
+    f->position = offset;
+    return offset;
+  }
+  ++plat_calls.seeks;
   off_t at = lseek(f->fd, static_cast<off_t>(offset), SEEK_SET);
   if (at < 0) return plat_fail(plat_dos_error_from_errno(errno, kDosErrInvalidParameter));
+  if (f->positioned) f->position = at;
   return at;
 }
 
@@ -142,7 +165,11 @@ int32_t plat_read(int handle, void* buf, int32_t count) {
   if (!f->can_read) return plat_fail(kDosErrAccessDenied);
   int32_t done = 0;
   while (done < count) {
-    ssize_t n = read(f->fd, static_cast<char*>(buf) + done, static_cast<size_t>(count - done));
+    char* to = static_cast<char*>(buf) + done;
+    size_t want = static_cast<size_t>(count - done);
+    ++plat_calls.reads;
+    ssize_t n = f->positioned ? pread(f->fd, to, want, static_cast<off_t>(f->position))
+                              : read(f->fd, to, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       // EBADF on a handle that is open means it was not opened for reading.
@@ -152,7 +179,9 @@ int32_t plat_read(int handle, void* buf, int32_t count) {
     }
     if (n == 0) break;
     done += static_cast<int32_t>(n);
+    if (f->positioned) f->position += n;
   }
+  plat_calls.bytes_read += static_cast<uint64_t>(done);
   return done;
 }
 
@@ -163,8 +192,11 @@ int32_t plat_write(int handle, const void* buf, int32_t count) {
   if (!f->can_write) return plat_fail(kDosErrAccessDenied);
   int32_t done = 0;
   while (done < count) {
-    ssize_t n =
-        write(f->fd, static_cast<const char*>(buf) + done, static_cast<size_t>(count - done));
+    const char* from = static_cast<const char*>(buf) + done;
+    size_t want = static_cast<size_t>(count - done);
+    ++plat_calls.writes;
+    ssize_t n = f->positioned ? pwrite(f->fd, from, want, static_cast<off_t>(f->position))
+                              : write(f->fd, from, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
@@ -174,7 +206,9 @@ int32_t plat_write(int handle, const void* buf, int32_t count) {
                                     : plat_dos_error_from_errno(err, kDosErrWriteFault));
     }
     done += static_cast<int32_t>(n);
+    if (f->positioned) f->position += n;
   }
+  plat_calls.bytes_written += static_cast<uint64_t>(done);
   return done;
 }
 
@@ -182,6 +216,7 @@ int64_t plat_handle_size(int handle) {
   PlatOpenFile* f = plat_handle_entry(handle);
   if (f == nullptr) return -1;
   struct stat st;
+  ++plat_calls.stats;
   if (fstat(f->fd, &st) != 0) return plat_fail(plat_dos_error_from_errno(errno, kDosErrReadFault));
   return st.st_size;
 }
@@ -193,6 +228,7 @@ int plat_close(int handle) {
   int fd = f->fd;
   f->fd = -1;
   f->locks.clear();
+  ++plat_calls.closes;
   close(fd);
   return 0;
 }
@@ -201,6 +237,7 @@ int plat_delete(const char* dos_name) {
   std::string path;
   if (!plat_host_path(dos_name, false, &path)) return -1;
   struct stat st;
+  ++plat_calls.stats;
   if (lstat(path.c_str(), &st) != 0)
     return plat_fail(plat_dos_error_from_errno(errno, kDosErrFileNotFound));
   if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && is_read_only(st)))

@@ -51,6 +51,7 @@ int ofd_range(int fd, short type, uint32_t offset, uint32_t length) {
   fl.l_start = static_cast<off_t>(offset);
   fl.l_len = static_cast<off_t>(length);
   for (;;) {
+    ++plat_calls.locks;
     if (fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
     if (errno != EINTR) return lock_errno_to_dos(errno);
   }

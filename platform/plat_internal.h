@@ -1,6 +1,6 @@
 // platform/plat_internal.h: what the platform's own files share and nobody else sees.
-// The handle table (one entry per open file, with its descriptor and the byte ranges it has
-// locked), the setter of the last DOS error and the translation of a host errno into a DOS error
+// The handle table (one entry per open file, with its descriptor, its position and the byte
+// ranges it has locked), the counts of host calls, the setter of the last DOS error and the translation of a host errno into a DOS error
 // number. Only files of platform/ include this header.
 #ifndef VESPRA_PLAT_INTERNAL_H
 #define VESPRA_PLAT_INTERNAL_H
@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/call_counts.h"
+
+// The host calls made so far (call_counts.h); every host file call adds 1 to its kind.
+extern PlatCallCounts plat_calls;
 
 struct PlatLockRange {
   uint32_t offset;
@@ -17,6 +22,8 @@ struct PlatLockRange {
 struct PlatOpenFile {
   int fd;                              // host descriptor; -1 for a free slot
   bool can_read, can_write;            // the access of the open code (the descriptor may allow more)
+  bool positioned;                     // a regular file: reads and writes go to `position`
+  int64_t position;                    // the handle's file position when positioned
   std::vector<PlatLockRange> locks;    // byte ranges this handle holds, in locking order
 };
 

@@ -39,6 +39,7 @@ int ofd(int fd, int cmd, short type, off_t byte) {
   fl.l_whence = SEEK_SET;
   fl.l_start = kShareBase + byte;
   fl.l_len = 1;
+  ++plat_calls.locks;
   return fcntl(fd, cmd, &fl);
 }
 
@@ -49,6 +50,7 @@ bool held_by_others(int fd, off_t byte) {
   fl.l_whence = SEEK_SET;
   fl.l_start = kShareBase + byte;
   fl.l_len = 1;
+  ++plat_calls.locks;
   if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return false;
   return fl.l_type != F_UNLCK;
 }
@@ -59,6 +61,7 @@ void withdraw(int fd) {
   fl.l_whence = SEEK_SET;
   fl.l_start = kShareBase;
   fl.l_len = 4;
+  ++plat_calls.locks;
   fcntl(fd, F_OFD_SETLK, &fl);
 }
 

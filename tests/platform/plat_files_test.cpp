@@ -1,6 +1,7 @@
 // tests/platform/plat_files_test.cpp: handles, exact reads and writes, create and delete.
 #include <sys/stat.h>
 
+#include "platform/call_counts.h"
 #include "platform/platform.h"
 #include "tests/platform/plat_test_dir.h"
 
@@ -81,6 +82,39 @@ TEST_F(FilesTest, FailuresGiveDosErrors) {
   EXPECT_EQ(plat_seek(h, -5), -1);
   EXPECT_EQ(plat_last_error(), kDosErrInvalidParameter);
   plat_close(h);
+}
+
+// Each handle has a position of its own; a seek before a read or a write makes no host call of its
+// own, and every host call is counted.
+TEST_F(FilesTest, PositionsArePerHandleAndSeeksCostNoHostCall) {
+  write_file("data", "0123456789");
+  std::string name = path("data");
+  int a = plat_open(name.c_str(), 0x42), b = plat_open(name.c_str(), 0x42);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  char buf[8] = {};
+  plat_reset_call_counts();
+  EXPECT_EQ(plat_seek(a, 6), 6);
+  EXPECT_EQ(plat_read(a, buf, 3), 3);
+  EXPECT_EQ(std::string(buf, 3), "678");
+  EXPECT_EQ(plat_read(b, buf, 2), 2) << "b still reads from its own start";
+  EXPECT_EQ(std::string(buf, 2), "01");
+  EXPECT_EQ(plat_read(a, buf, 8), 1) << "a goes on after its last read";
+  EXPECT_EQ(buf[0], '9');
+  EXPECT_EQ(plat_seek(b, 12), 12);  // past the end: a write there leaves zeros between
+  EXPECT_EQ(plat_write(b, "X", 1), 1);
+  EXPECT_EQ(plat_handle_size(a), 13);
+  const PlatCallCounts& counts = plat_call_counts();
+  EXPECT_EQ(counts.seeks, 0u);
+  EXPECT_EQ(counts.reads, 4u) << "the read at the end asks again and finds the end";
+  EXPECT_EQ(counts.writes, 1u);
+  EXPECT_EQ(counts.stats, 1u);
+  EXPECT_EQ(counts.bytes_read, 6u);
+  EXPECT_EQ(counts.bytes_written, 1u);
+  EXPECT_EQ(plat_call_total(counts), 6u);
+  plat_close(a);
+  plat_close(b);
+  EXPECT_EQ(read_file("data"), std::string("0123456789\0\0X", 13));
 }
 
 TEST_F(FilesTest, StatusClockAndVersion) {
