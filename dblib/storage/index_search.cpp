@@ -8,6 +8,8 @@
 // tree or chain (bad page link, loop, failed read) and, for kind 2, an entry whose chain field is
 // not a chain position leading to the entry's own first row, make the index unusable for the key,
 // so a broken index never changes an answer.
+// A look-up on a database shared with other processes starts from the pages in File 3, never from
+// pages cached before it; otherwise the page cache keeps pages from one look-up to the next.
 // Invariants: see index_search.h; no page is read that File 3 does not hold.
 #include "dblib/storage/index_search.h"
 
@@ -146,6 +148,9 @@ bool chain_is_sound(DbHandle* db, int32_t pos, int32_t* first_live) {
 
 IndexKeyOutcome look_up_key(DbHandle* db, uint32_t key, int column_no, IndexKeyRows* rows) {
   *rows = IndexKeyRows{};
+  // Shared with other processes, which may have changed the index since the last look-up: its
+  // pages are read afresh (the ones this process changed stay).
+  if (db != nullptr && db->locking_active) forget_clean_pages(db);
   IndexEntry e{};
   if (index_find(db, key, column_no, &e) != kIndexFindReached) return kKeyUnusable;
   if (e.key == index_end_marker(db->kind) || compare_keys(e.key, key, db->cache->search.type) != 0)

@@ -10,6 +10,9 @@
 //      without an end entry, is a failed search.
 //   3. index_next() visits at most as many slots as File 3 can hold, so a looping chain ends.
 //   4. look_up_key() hands out rows only from a chain it has walked to its end without a fault.
+//   5. With locking active, look_up_key() reads every page it uses from File 3 anew (except pages
+//      this process has changed), so an index another process changed is seen by the next
+//      look-up.
 #ifndef VESPRA_DBLIB_STORAGE_INDEX_SEARCH_H
 #define VESPRA_DBLIB_STORAGE_INDEX_SEARCH_H
 

@@ -27,6 +27,7 @@
 #include "dblib/storage/file1_kind2.h"
 #include "dblib/storage/locks.h"
 #include "dblib/storage/page_cache.h"
+#include "dblib/storage/page_store.h"
 #include "dblib/storage/passwords.h"
 #include "dblib/storage/rules.h"
 #include "dblib/storage/rules_table.h"
@@ -60,6 +61,7 @@ void free_handle(DbHandle* db) {
   free_block(db->pending_columns);
   free_block(db->table_ext);
   free_block(db->column_ext);
+  store_detach(db);
   free_block(db->cache);
   free_block(db->locks);
   lib_free(db);
@@ -91,6 +93,7 @@ DbHandle* create_handle(const char* base_name, int kind, int mode) {
   }
   db->cache = static_cast<PageCache*>(lib_alloc(sizeof(PageCache)));
   std::memset(db->cache, 0, sizeof *db->cache);
+  store_attach(db);
   db->locks = static_cast<LockBlock*>(lib_alloc(sizeof(LockBlock)));
   std::memset(db->locks, 0, sizeof *db->locks);
   build_db_name(db, base_name);

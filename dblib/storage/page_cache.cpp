@@ -1,7 +1,9 @@
 // dblib/storage/page_cache.cpp: the six-slot File 3 page cache of an open database.
 // get_page() returns the cached copy of a 512-byte page, reading it on a miss and appending a
 // zero page when the page asked for is the one just past the end of File 3. flush_pages() writes
-// the dirty slots. Nothing here decodes page contents.
+// the dirty slots. Pages come from and go to File 3 through the page store (page_store.h), which
+// keeps them between look-ups where nobody else can change the file. Nothing here decodes page
+// contents.
 // Invariants:
 //   1. At most six slots are in use, and a page number is in at most one slot; page number 0
 //      marks a slot that holds no page (a failed read never leaves a page number behind).
@@ -9,6 +11,8 @@
 //   3. The victim is never the current slot; among the others it is the one with the fewest hits,
 //      the lowest slot on a tie, and a dirty victim is written before it is reused.
 //   4. Only the page just past the end is ever appended, so File 3 never gets a hole.
+//   5. Forgetting pages never forgets a dirty one: invalidate_pages() is only used once the dirty
+//      slots are written, and forget_clean_pages() keeps them.
 #include "dblib/storage/page_cache.h"
 
 #include <cstring>
@@ -16,6 +20,7 @@
 #include "dblib/base/frame.h"
 #include "dblib/storage/db_files.h"
 #include "dblib/storage/file1.h"
+#include "dblib/storage/page_store.h"
 
 namespace dblib {
 
@@ -60,6 +65,7 @@ uint8_t* get_page(DbHandle* db, int32_t page_no) {
     set_status(kStatusReadError);
     return nullptr;
   }
+  ++file3_counts.asked;
 
   int slot = -1;
   for (int i = 0; i < cache->in_use && i < kSlots; ++i) {
@@ -74,7 +80,7 @@ uint8_t* get_page(DbHandle* db, int32_t page_no) {
     bool beyond = page_no >= end_pages + 1;
     slot = choose_slot(cache);
     if (cache->dirty[slot]) {
-      if (!write_page(db->file3, cache->page_no[slot], cache->pages[slot])) {
+      if (!store_write_page(db, cache->page_no[slot], cache->pages[slot])) {
         set_status(kStatusWriteError);
         return nullptr;
       }
@@ -102,7 +108,7 @@ uint8_t* get_page(DbHandle* db, int32_t page_no) {
         return nullptr;
       }
       std::memset(cache->pages[slot], 0, kPageBytes);
-      if (!write_page(db->file3, page_no, cache->pages[slot])) {
+      if (!store_write_page(db, page_no, cache->pages[slot])) {
         set_status(kStatusWriteError);
         return nullptr;
       }
@@ -110,11 +116,13 @@ uint8_t* get_page(DbHandle* db, int32_t page_no) {
         db->file3_size_raw += 1;
       else
         db->file3_size_raw += kPageBytes;
-    } else if (!read_page(db->file3, page_no, cache->pages[slot])) {
+    } else if (!store_read_page(db, page_no, cache->pages[slot])) {
       set_status(kStatusReadError);
       return nullptr;
     }
     cache->page_no[slot] = page_no;
+  } else {
+    ++file3_counts.slot_hits;
   }
 
   if (cache->hits[slot] < kMaxHits) ++cache->hits[slot];
@@ -146,7 +154,7 @@ int flush_pages(DbHandle* db) {
       write_refused = 2;
       break;
     }
-    if (!write_page(db->file3, cache->page_no[i], cache->pages[i])) {
+    if (!store_write_page(db, cache->page_no[i], cache->pages[i])) {
       set_status(kStatusWriteError);
       return 0;
     }
@@ -165,6 +173,15 @@ void invalidate_pages(DbHandle* db) {
   std::memset(cache->page_no, 0, sizeof cache->page_no);
   cache->last_page = nullptr;
   std::memset(&cache->search, 0, sizeof cache->search);
+  forget_stored_pages(db);
+}
+
+void forget_clean_pages(DbHandle* db) {
+  if (db == nullptr || db->cache == nullptr) return;
+  PageCache* cache = db->cache;
+  for (int i = 0; i < cache->in_use && i < kSlots; ++i)
+    if (!cache->dirty[i]) forget_slot(cache, i);
+  forget_stored_pages(db);
 }
 
 }  // namespace dblib

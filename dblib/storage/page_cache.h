@@ -1,6 +1,8 @@
 // dblib/storage/page_cache.h: the six-slot File 3 page cache of an open database.
 // get_page() returns the cached copy of a 512-byte page and reads it on a miss; a page beyond the
-// end of File 3 is appended as a zero page. Nothing here decodes page contents.
+// end of File 3 is appended as a zero page. Pages come from File 3 through the page store
+// (page_store.h), which keeps them between look-ups where no other process can change the file.
+// Nothing here decodes page contents.
 // Invariants:
 //   1. At most six slots are in use, and a page number is in at most one slot.
 //   2. A hit count never passes 30000.
@@ -24,8 +26,11 @@ uint8_t* get_page(DbHandle* db, int32_t page_no);
 int32_t mark_dirty(DbHandle* db, int32_t page_no);
 // Writes every dirty slot. 1, or 0 with status 90.
 int flush_pages(DbHandle* db);
-// Forgets every cached page (after a table lock is released).
+// Forgets every cached page (after a table lock is released, once the dirty ones are written).
 void invalidate_pages(DbHandle* db);
+// Forgets every cached page that this process has not changed, so that the next use of each is
+// read from File 3 again (pages other processes may have changed); the changed ones stay.
+void forget_clean_pages(DbHandle* db);
 
 }  // namespace dblib
 

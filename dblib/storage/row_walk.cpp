@@ -15,6 +15,18 @@ int64_t chain_limit(const DbHandle* db) {
   return end / kRowHeaderBytes + 1;
 }
 
+int64_t known_chain_limit(TableCursor* cursor) {
+  const DbHandle* db = cursor->db;
+  int64_t start = cursor->buffer_start;
+  if (start <= 0) return 1;
+  if (db->kind == kDbKindVqs) return start * (kBlockBytes / 6) + 1;  // blocks 1 .. start exist
+  int32_t valid = cursor_walk(cursor)->buffer_valid;  // bytes really read at start
+  int64_t end = valid > 0 ? start - 1 + valid : 0;
+  int64_t recorded = db->file2_end > 0 ? db->file2_end : 0;
+  if (recorded < end) end = recorded;
+  return end / kRowHeaderBytes + 1;
+}
+
 void drop_sorted_file(TableCursor* cursor) {
   SortedFile* sorted = cursor->sorted;
   cursor->sorted = nullptr;

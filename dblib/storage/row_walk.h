@@ -33,6 +33,10 @@ namespace dblib {
 // and the file's size: a damaged header claiming a huge File 2 must not let a looping chain run
 // for millions of steps.
 int64_t chain_limit(const DbHandle* db);
+// The same bound taken from the bytes of File 2 the cursor has read (which the file holds at
+// least) instead of the file's size: never above chain_limit(), and known without asking the
+// system. A walk asks for the file's size only once it has gone past this bound.
+int64_t known_chain_limit(TableCursor* cursor);
 
 // Closes and deletes the cursor's attached sorted row order and detaches it.
 void drop_sorted_file(TableCursor* cursor);
@@ -51,7 +55,7 @@ inline const uint8_t* next_live_row(TableCursor* cursor, bool* from_sorted) {
   CursorWalk* walk = cursor_walk(cursor);
   if (cursor->next != walk->expected_next || cursor->index_scan_active != walk->expected_index)
     walk->steps = 0;  // repositioned, or switched to or from an index, since the last row
-  if (walk->steps == 0 || walk->step_limit == 0) walk->step_limit = chain_limit(db);
+  if (walk->steps == 0 || walk->step_limit == 0) walk->step_limit = known_chain_limit(cursor);
 
   for (;;) {
     *from_sorted = false;
@@ -75,9 +79,11 @@ inline const uint8_t* next_live_row(TableCursor* cursor, bool* from_sorted) {
       end_cursor_scan(cursor, kStatusEndOfData);
       return nullptr;
     }
-    // The walk is bounded by what File 2 can hold; the file may have grown since the walk
-    // started (rows appended by another process), so its size is taken again before failing.
+    // The walk is bounded by what File 2 can hold: first by what the cursor has read of it, then,
+    // only past that, by the file's size, which is taken anew (rows appended by another process
+    // may have made it grow since the walk started).
     if (!*from_sorted && ++walk->steps > walk->step_limit &&
+        walk->steps > (walk->step_limit = known_chain_limit(cursor)) &&
         walk->steps > (walk->step_limit = chain_limit(db))) {
       end_cursor_scan(cursor, kStatusReadError);
       return nullptr;
