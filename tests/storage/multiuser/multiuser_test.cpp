@@ -1,6 +1,7 @@
 // tests/storage/multiuser/multiuser_test.cpp: sharing a database between real processes (fork): shared
 // opens side by side, a busy open lock, sharing conflicts, locking that does not work, a lost
-// network drive, and rows and index pages appended by another process becoming visible.
+// network drive, rows and index pages appended by another process becoming visible, and an index
+// another process changes in place being seen by the next look-up.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -295,6 +296,60 @@ TEST_F(MultiUserTest, RowsAndPagesAppendedByAnotherProcessBecomeVisible) {
   EXPECT_EQ(page[0], 0xA5);
   EXPECT_EQ(page[511], 0xA5);
   EXPECT_EQ(pager.finish(), 0);
+}
+
+// The rows of CUSTOMER that a clause selects, by CUSTNO.
+std::vector<int32_t> selected_custnos(DbHandle* db, const char* clause) {
+  std::vector<int32_t> out;
+  TableCursor* cursor = Vqopentable(db, "CUSTOMER");
+  if (cursor == nullptr) return {-1};
+  Vqwhere(cursor, clause);
+  while (const char* row = Vqnextrow(cursor)) out.push_back(get_le32(row));
+  Vqclosetable(cursor);
+  return out;
+}
+
+// A page of the index that a look-up used stays in memory, but another process may change it in
+// File 3: the next look-up reads it again.
+TEST_F(MultiUserTest, IndexChangedByAnotherProcessIsSeenByTheNextLookup) {
+  build(R"(
+database SHARED kind 1
+table CUSTOMER
+  column CUSTNO integer index
+  column NAME   text 8
+  row 1 | ALPHA
+  row 2 | BETA
+  row 3 | GAMMA
+end
+)", "IDX");
+  multi_user(1);
+  DbHandle* db = Vqopendb(base("IDX").c_str(), 1);
+  ASSERT_NE(db, nullptr) << status();
+  ASSERT_EQ(db->locking_active, 1);
+  ASSERT_EQ(selected_custnos(db, "WHERE CUSTNO = 2"), std::vector<int32_t>{2});
+  // Where the look-up found key 2: the page and the entry.
+  const int32_t page_no = db->cache->search.path[db->cache->search.depth];
+  const int entry = db->cache->search.entry_index;
+  ASSERT_GE(page_no, 1);
+  ASSERT_GE(entry, 0);
+  EXPECT_EQ(selected_custnos(db, "WHERE CUSTNO = 2"), std::vector<int32_t>{2});
+
+  // Another process makes the entry of key 2 name no row.
+  const std::string f3 = file("IDX", 3);
+  Child indexer([&] {
+    int h3 = plat_open(f3.c_str(), 0x42);
+    uint8_t page[kPageBytes];
+    if (h3 < 0 || !read_page(h3, page_no, page)) return false;
+    put_le32(page + 12 * entry + 4, 0);
+    bool ok = write_page(h3, page_no, page) == 1;
+    plat_close(h3);
+    return ok;
+  });
+  ASSERT_TRUE(indexer.ready());
+  EXPECT_EQ(selected_custnos(db, "WHERE CUSTNO = 2"), std::vector<int32_t>{});
+  EXPECT_EQ(selected_custnos(db, "WHERE CUSTNO = 3"), std::vector<int32_t>{3});
+  EXPECT_EQ(indexer.finish(), 0);
+  EXPECT_EQ(Vqclosedb(db), 1);
 }
 
 TEST_F(MultiUserTest, ReleasingTableLocksWritesTheTableEntryAndUnlocksOnTheLastCount) {
