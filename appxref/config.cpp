@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kOpenReadDenyNone = 0x40;
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // A fixed field of the record, up to its first NUL byte.
 std::string field(std::string_view record, size_t offset, size_t length) {
   std::string text;
@@ -29,6 +27,14 @@ size_t extension_start(const std::string& name) {
 }
 
 }  // namespace
+
+char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upper_text(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = upper(c);
+  return out;
+}
 
 bool equal_ci(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

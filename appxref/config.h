@@ -45,7 +45,11 @@ void restore_extension(const AppxrefConfig* config, std::string* name);
 // depth * IndentWidth blanks, at most 48.
 std::string indent_for(const AppxrefConfig* config, int depth);
 
-// Case-blind comparisons of ASCII texts (letters compared as capitals).
+// Case-blind comparisons of ASCII texts (letters compared as capitals). compare_ci(a, b) has the
+// sign of upper_text(a).compare(upper_text(b)): the capitals compared as unsigned characters, a
+// text that is a prefix of the other first.
+char upper(char c);
+std::string upper_text(std::string_view text);
 bool equal_ci(std::string_view a, std::string_view b);
 bool starts_with_ci(std::string_view text, std::string_view prefix);
 int compare_ci(std::string_view a, std::string_view b);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 #include "appxref/call_tree.h"
 #include "appxref/config.h"
@@ -38,10 +39,69 @@ bool same_group(const XrefRecord& a, const XrefRecord& b) {
          equal_ci(a.calling_file, b.calling_file);
 }
 
+// A record's sort key. Each text is replaced by the rank of its capitals among all the capitals
+// texts of the records, so that equal ranks mean texts equal without regard to case and rank
+// order is compare_ci() order; ordering keys thus orders their records as compare_references()
+// does, with integer comparisons. std::sort makes the same moves on the keys as it would on the
+// records, so records that compare equal keep the places they always got.
+struct SortKey {
+  uint32_t name, file, calling_file;
+  int16_t kind;
+  int32_t line;
+  uint32_t index;
+};
+
+bool key_less(const SortKey& a, const SortKey& b) {
+  if (a.name != b.name) return a.name < b.name;
+  if (a.kind != b.kind) return a.kind < b.kind;
+  if (a.file != b.file) return a.file < b.file;
+  if (a.calling_file != b.calling_file) return a.calling_file < b.calling_file;
+  return a.line < b.line;
+}
+
 void sort_records(std::vector<XrefRecord>* records) {
-  std::sort(records->begin(), records->end(), [](const XrefRecord& a, const XrefRecord& b) {
-    return compare_references(a, b) < 0;
-  });
+  // Number the distinct capitals texts as met, then turn the numbers into ranks.
+  std::unordered_map<std::string, uint32_t> numbers;
+  std::vector<const std::string*> texts;
+  auto number_of = [&](const std::string& text) {
+    auto [it, added] = numbers.emplace(upper_text(text), static_cast<uint32_t>(texts.size()));
+    if (added) texts.push_back(&it->first);
+    return it->second;
+  };
+  std::vector<SortKey> keys;
+  keys.reserve(records->size());
+  for (size_t i = 0; i < records->size(); ++i) {
+    const XrefRecord& r = (*records)[i];
+    keys.push_back({number_of(r.name), number_of(r.file), number_of(r.calling_file), r.kind, r.line,
+                    static_cast<uint32_t>(i)});
+  }
+  std::vector<uint32_t> by_text(texts.size());
+  for (uint32_t n = 0; n < by_text.size(); ++n) by_text[n] = n;
+  std::sort(by_text.begin(), by_text.end(),
+            [&](uint32_t a, uint32_t b) { return *texts[a] < *texts[b]; });
+  std::vector<uint32_t> rank(texts.size());
+  for (uint32_t r = 0; r < by_text.size(); ++r) rank[by_text[r]] = r;
+  for (SortKey& key : keys) {
+    key.name = rank[key.name];
+    key.file = rank[key.file];
+    key.calling_file = rank[key.calling_file];
+  }
+  std::sort(keys.begin(), keys.end(), key_less);
+  // Place the records in key order, cycle by cycle, without a second array of records: position
+  // p takes the record keys[p].index; a position done has its key's index set to itself.
+  for (uint32_t start = 0; start < keys.size(); ++start) {
+    if (keys[start].index == start) continue;
+    XrefRecord moved = std::move((*records)[start]);
+    uint32_t at = start;
+    while (keys[at].index != start) {
+      uint32_t from = keys[at].index;
+      (*records)[at] = std::move((*records)[from]);
+      keys[at].index = at;
+      at = from;
+    }
+    (*records)[at] = std::move(moved);
+    keys[at].index = at;
+  }
 }
 
 [[noreturn]] void fail_write(TextFile* writer) {
