@@ -83,10 +83,33 @@ ComputedExpression decode_computed(const uint8_t* bytes, int row_bytes) {
   return result;
 }
 
-std::string computed_expression(DbHandle* db, const std::string& table, const std::string& column) {
+NameRows compcols_name_rows(DbHandle* db) {
+  return load_name_rows(db, "COMPCOLS", {{"EXPREL", 0}, {"EXPATT", 8}});
+}
+
+namespace {
+
+// The expression of the first selected row, when that row names the table and column exactly.
+std::string expression_of(const std::vector<uint8_t>& row, int length, const std::string& table,
+                          const std::string& column) {
+  if (same8(row.data(), pad8(trim_name(table.c_str())).data()) &&
+      same8(row.data() + 8, pad8(trim_name(column.c_str())).data()))
+    return decode_computed_expression(row.data(), length);
+  return std::string();
+}
+
+}  // namespace
+
+std::string computed_expression(DbHandle* db, const std::string& table, const std::string& column,
+                                const NameRows* compcols) {
   std::string table_value, column_value;
   if (!where_value(db, table, &table_value) || !where_value(db, column, &column_value))
     return std::string();
+  if (const std::vector<size_t>* selected = compcols ? rows_named(*compcols, {table, column}) : nullptr) {
+    if (selected->empty()) return std::string();
+    const NameRows::Row& row = compcols->rows[(*selected)[0]];
+    return expression_of(row.bytes, row.length, table, column);
+  }
   TableCursor* cursor = open_system_table(db, "COMPCOLS");
   if (cursor == nullptr) return std::string();
   std::string out;
@@ -100,9 +123,7 @@ std::string computed_expression(DbHandle* db, const std::string& table, const st
     if (raw != nullptr) {
       int length = 0;
       std::vector<uint8_t> row = copy_row(cursor, raw, &length);
-      if (same8(row.data(), pad8(trim_name(table.c_str())).data()) &&
-          same8(row.data() + 8, pad8(trim_name(column.c_str())).data()))
-        out = decode_computed_expression(row.data(), length);
+      out = expression_of(row, length, table, column);
     }
   }
   Vqclosetable(cursor);

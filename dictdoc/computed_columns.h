@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dblib/dblib.h"
+#include "dictdoc/name_rows.h"
 
 // An operand of an expression: its name as written (the first character always kept) and how.
 struct ComputedOperand {
@@ -38,6 +39,10 @@ std::string decode_computed_expression(const uint8_t* row, int row_bytes);
 
 // The expression of column `column` of table `table` (names of at most 8 characters), or ""
 // when COMPCOLS is missing or holds no row for exactly that table and column.
-std::string computed_expression(DbHandle* db, const std::string& table, const std::string& column);
+// With compcols (COMPCOLS read once by compcols_name_rows()), a pair of names it can answer is
+// looked up in memory with the same result.
+std::string computed_expression(DbHandle* db, const std::string& table, const std::string& column,
+                                const NameRows* compcols = nullptr);
+NameRows compcols_name_rows(DbHandle* db);
 
 #endif  // VESPRA_DICTDOC_COMPUTED_COLUMNS_H

@@ -18,6 +18,7 @@
 
 #include "common/messages.h"
 #include "dblib/dblib.h"
+#include "dictdoc/name_rows.h"
 #include "dictdoc/report_file.h"
 #include "dictdoc/rules_list.h"
 #include "platform/platform.h"
@@ -65,6 +66,9 @@ struct DictdocRun {
   int32_t forms_rows = 0, reports_rows = 0, views_rows = 0, rules_rows = 0;
   RulesList rules;
   bool listed_a_rule = false;    // the rule list of section 3 has printed its first rule
+  // COMPCOLS read once for the computed-column look-ups of sections 1 and 2 (computed_rows()).
+  NameRows compcols;
+  bool compcols_read = false;
 
   // Set by tests: the run date is taken from here instead of the clock.
   const PlatTime* fixed_now = nullptr;

@@ -118,9 +118,26 @@ TableCursor* select_name(DbHandle* db, const char* table, const char* column, co
 
 }  // namespace
 
-ReadResult read_form(DbHandle* db, const std::string& name, FormRecord* form) {
+NameRows forms_name_rows(DbHandle* db) {
+  return load_name_rows(db, "FORMS", {{"FNAME", 0}});
+}
+
+NameRows reports_name_rows(DbHandle* db) {
+  return load_name_rows(db, "REPORTS", {{"RNAME", 0}});
+}
+
+ReadResult read_form(DbHandle* db, const std::string& name, FormRecord* form,
+                     const NameRows* forms) {
   std::string value;
   if (!where_value(db, name, &value)) return ReadResult::kNoRow;
+  if (const std::vector<size_t>* selected = forms ? rows_named(*forms, {name}) : nullptr) {
+    if (selected->empty()) return ReadResult::kNoRow;
+    size_t next = 1;
+    *form = walk_form(forms->rows[(*selected)[0]].bytes.data(), [&]() -> const uint8_t* {
+      return next < selected->size() ? forms->rows[(*selected)[next++]].bytes.data() : nullptr;
+    });
+    return ReadResult::kOk;
+  }
   TableCursor* cursor = select_name(db, "FORMS", "FNAME", value);
   if (cursor == nullptr) return ReadResult::kWhereFailed;
   std::vector<uint8_t> row = row_buffer_for(cursor);
@@ -136,9 +153,17 @@ ReadResult read_form(DbHandle* db, const std::string& name, FormRecord* form) {
   return result;
 }
 
-ReadResult read_report(DbHandle* db, const std::string& name, ReportRecord* report) {
+ReadResult read_report(DbHandle* db, const std::string& name, ReportRecord* report,
+                       const NameRows* reports) {
   std::string value;
   if (!where_value(db, name, &value)) return ReadResult::kNoRow;
+  if (const std::vector<size_t>* selected = reports ? rows_named(*reports, {name}) : nullptr) {
+    if (selected->empty()) return ReadResult::kNoRow;
+    const uint8_t* row = reports->rows[(*selected)[0]].bytes.data();
+    report->name.assign(reinterpret_cast<const char*>(row), kNameChars);
+    report->table.assign(reinterpret_cast<const char*>(row + 8), kNameChars);
+    return ReadResult::kOk;
+  }
   TableCursor* cursor = select_name(db, "REPORTS", "RNAME", value);
   if (cursor == nullptr) return ReadResult::kWhereFailed;
   std::vector<uint8_t> row = row_buffer_for(cursor);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dblib/dblib.h"
+#include "dictdoc/name_rows.h"
 
 constexpr int kFormDataOffset = 8;
 constexpr int kFormMarkOffset = 53;
@@ -42,7 +43,11 @@ enum class ReadResult { kOk, kNoRow, kWhereFailed };
 // Selects the rows of form `name` (8 characters) in FORMS and walks the form from its first row.
 // kWhereFailed when FORMS cannot be opened again or the library rejects the selection; kNoRow
 // when no row is selected, also for a name that where_value() refuses.
-ReadResult read_form(DbHandle* db, const std::string& name, FormRecord* form);
+// With forms (FORMS read once by forms_name_rows()), a name it can answer is read from memory
+// with the same result.
+ReadResult read_form(DbHandle* db, const std::string& name, FormRecord* form,
+                     const NameRows* forms = nullptr);
+NameRows forms_name_rows(DbHandle* db);
 
 struct ReportRecord {
   std::string name;   // 8 characters as stored
@@ -50,6 +55,9 @@ struct ReportRecord {
 };
 
 // The first REPORTS row of report `name` (8 characters); kWhereFailed as for read_form.
-ReadResult read_report(DbHandle* db, const std::string& name, ReportRecord* report);
+// With reports (from reports_name_rows()), as read_form.
+ReadResult read_report(DbHandle* db, const std::string& name, ReportRecord* report,
+                       const NameRows* reports = nullptr);
+NameRows reports_name_rows(DbHandle* db);
 
 #endif  // VESPRA_DICTDOC_FORMS_H

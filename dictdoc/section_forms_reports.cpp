@@ -41,10 +41,11 @@ int write_forms_section(DictdocRun* run) {
   if (!list_names(run, "FORMS", run->forms_rows, 39, &names)) return kExitOk;
   write_caption(run, 40, "--------  ------------------------------------------------");
   report_code(r, "SB");
+  const NameRows forms = forms_name_rows(run->db);
   for (const std::string& name : names) {
     FormRecord form;
     form.name = name;
-    if (read_form(run->db, name, &form) == ReadResult::kWhereFailed) return kExitFormsWhere;
+    if (read_form(run->db, name, &form, &forms) == ReadResult::kWhereFailed) return kExitFormsWhere;
     report_printf(r, "%s", form_line(form).c_str());
     write_line_end(r);
   }
@@ -58,9 +59,11 @@ int write_reports_section(DictdocRun* run) {
   if (!list_names(run, "REPORTS", run->reports_rows, 41, &names)) return kExitOk;
   write_caption(run, 42, "--------  ----------");
   report_code(r, "SB");
+  const NameRows reports = reports_name_rows(run->db);
   for (const std::string& name : names) {
     ReportRecord report{name, std::string(kNameChars, ' ')};
-    if (read_report(run->db, name, &report) == ReadResult::kWhereFailed) return kExitReportsWhere;
+    if (read_report(run->db, name, &report, &reports) == ReadResult::kWhereFailed)
+      return kExitReportsWhere;
     report_printf(r, "%.8s  %.8s", report.name.c_str(), report.table.c_str());
     write_line_end(r);
   }

@@ -47,7 +47,7 @@ void write_column_line(DictdocRun* run, const std::string& table, int number, co
   report_printf(r, "%s", type_label(run, c.type));
   if (is_text_type(c.type)) report_printf(r, "     %3d", c.length);
   write_line_end(r);
-  std::string expression = computed_expression(run->db, table, name);
+  std::string expression = computed_expression(run->db, table, name, computed_rows(run));
   if (!expression.empty()) {
     report_text(r, "             = ");
     print_wrapped(r, expression, 64, 15);
@@ -55,6 +55,14 @@ void write_column_line(DictdocRun* run, const std::string& table, int number, co
 }
 
 }  // namespace
+
+const NameRows* computed_rows(DictdocRun* run) {
+  if (!run->compcols_read) {
+    run->compcols = compcols_name_rows(run->db);
+    run->compcols_read = true;
+  }
+  return &run->compcols;
+}
 
 int write_tables_section(DictdocRun* run) {
   ReportFile* r = &run->report;

@@ -91,7 +91,8 @@ int write_views_section(DictdocRun* run) {
       for (size_t t = 1; t < line.tables.size(); ++t) report_printf(r, " %s", line.tables[t].c_str());
       write_line_end(r);
       std::string expression = computed_expression(run->db, trim_name(line.first_table.c_str()),
-                                                   trim_name(line.column.c_str()));
+                                                   trim_name(line.column.c_str()),
+                                                   computed_rows(run));
       if (!expression.empty()) {
         report_text(r, "             = ");
         print_wrapped(r, expression, 64, 15);

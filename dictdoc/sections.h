@@ -20,6 +20,9 @@ int write_settings_section(DictdocRun* run);   // section 6
 enum class RuleMode { kTable, kList };
 void print_rule(DictdocRun* run, const RuleEntry& rule, RuleMode mode);
 
+// The run's COMPCOLS rows for computed_expression(), read at the first call.
+const NameRows* computed_rows(DictdocRun* run);
+
 // The type label of a column's type code (by its absolute value, "" outside 1-8); TEXT columns
 // also get their length with "     %3d".
 bool is_text_type(int type);
