@@ -8,14 +8,19 @@
 //   2. For a name to create, only the directory part is resolved; the last component keeps the
 //      spelling the caller gave.
 //   3. Nothing is created or changed on disk here.
+//   4. A case-blind look-up answers from a directory listing read earlier only while the
+//      directory cannot have changed since (see Listing); the answer is the one a new reading
+//      would give.
 #include <dirent.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/plat_internal.h"
@@ -43,6 +48,68 @@ bool exists_no_follow(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
+std::string upper_name(const char* name) {
+  std::string out = name;
+  for (char& c : out) c = ascii_upper(c);
+  return out;
+}
+
+// A directory read once: for each name in capitals, its first spelling in byte order. A program
+// that looks up many names that are not spelled exactly (command files run but missing, say)
+// would otherwise read the whole directory for each of them. A listing serves again only while
+// the directory is the same one with the same times of last change (of its entries, and of the
+// directory itself, which no program can set back), and those lie at least two seconds before
+// the listing was read: an entry made or removed since then moves the times to after the
+// reading, which even a coarse file-system clock cannot make equal to them.
+struct Listing {
+  std::string dir;
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct timespec changed {}, status_changed {};
+  std::unordered_map<std::string, std::string> first_spelling;
+};
+
+constexpr int kListingsKept = 4;
+constexpr time_t kSettledSeconds = 2;
+std::vector<Listing> listings;  // the directories read last, at most kListingsKept
+
+const Listing* listing_of(const std::string& dir) {
+  const char* path = dir.empty() ? "." : dir.c_str();
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+  for (const Listing& l : listings) {
+    if (l.dir == dir && l.device == st.st_dev && l.inode == st.st_ino &&
+        l.changed.tv_sec == st.st_mtim.tv_sec && l.changed.tv_nsec == st.st_mtim.tv_nsec &&
+        l.status_changed.tv_sec == st.st_ctim.tv_sec && l.status_changed.tv_nsec == st.st_ctim.tv_nsec)
+      return &l;
+  }
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  DIR* d = opendir(path);
+  if (d == nullptr) return nullptr;
+  Listing fresh;
+  fresh.dir = dir;
+  fresh.device = st.st_dev;
+  fresh.inode = st.st_ino;
+  fresh.changed = st.st_mtim;
+  fresh.status_changed = st.st_ctim;
+  while (struct dirent* e = readdir(d)) {
+    auto [at, added] = fresh.first_spelling.emplace(upper_name(e->d_name), e->d_name);
+    if (!added && std::strcmp(e->d_name, at->second.c_str()) < 0) at->second = e->d_name;
+  }
+  closedir(d);
+  std::erase_if(listings, [&](const Listing& l) { return l.dir == dir; });
+  if (now.tv_sec - st.st_mtim.tv_sec < kSettledSeconds ||
+      now.tv_sec - st.st_ctim.tv_sec < kSettledSeconds) {
+    static Listing unsettled;  // used for this look-up only, never kept
+    unsettled = std::move(fresh);
+    return &unsettled;
+  }
+  if (listings.size() >= kListingsKept) listings.erase(listings.begin());
+  listings.push_back(std::move(fresh));
+  return &listings.back();
+}
+
 // Finds comp in directory dir case-blind. Exact spelling first, then the first case-blind match
 // in byte order.
 bool find_component(const std::string& dir, const std::string& comp, std::string* found) {
@@ -50,16 +117,12 @@ bool find_component(const std::string& dir, const std::string& comp, std::string
     *found = comp;
     return true;
   }
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return false;
-  bool any = false;
-  while (struct dirent* e = readdir(d)) {
-    if (!same_case_blind(e->d_name, comp.c_str())) continue;
-    if (!any || std::strcmp(e->d_name, found->c_str()) < 0) *found = e->d_name;
-    any = true;
-  }
-  closedir(d);
-  return any;
+  const Listing* listing = listing_of(dir);
+  if (listing == nullptr) return false;
+  auto match = listing->first_spelling.find(upper_name(comp.c_str()));
+  if (match == listing->first_spelling.end()) return false;
+  *found = match->second;
+  return true;
 }
 
 std::string absolute_real(const std::string& path) {

@@ -124,6 +124,8 @@ read -r _ rss_lookup _ < <("$measure" 1 -- "$build/bench/db_compare" lookup-once
 memory "peak memory of $(grouped "$lookup_keys") look-ups" "$(mib "$rss_lookup")" "-" 0 -
 
 # ---- Goal 3: appxref on generated applications, against wc -l on the same files ---------------
+# Each round appends to OUT.LST and rewrites the other listings in place, so after the first round
+# the application's directory keeps its entries, as it does when an application is analysed again.
 specs=()
 for lines in "${app_sizes[@]}"; do
   dir=$work/app_$lines
@@ -132,7 +134,7 @@ for lines in "${app_sizes[@]}"; do
   cp common/messages/ky_call.msg "$dir/"
   files=$(cd "$dir" && ls ./*.CMD)
   # shellcheck disable=SC2086  # the file names are the generator's, without blanks
-  specs+=(-C "$dir" --rm OUT.LST -- "$build/appxref/appxref" 80 1 1 OUT.LST "" MAIN.CMD --next
+  specs+=(-C "$dir" -- "$build/appxref/appxref" 80 1 1 OUT.LST "" MAIN.CMD --next
           -C "$dir" -- wc -l $files --next)
 done
 unset 'specs[${#specs[@]}-1]'

@@ -51,6 +51,25 @@ TEST_F(PathsTest, ExactSpellingWins) {
   }
 }
 
+// A directory that has not changed for a while is read once for its case-blind look-ups; the
+// look-ups still see every entry made or removed after that reading.
+TEST_F(PathsTest, LookUpsSeeEntriesMadeAfterAnEarlierReading) {
+  write_file("Settled/Alpha.CMD", "1");
+  write_file("Settled/gamma", "lower");
+  write_file("Settled/GAMMA", "upper");
+  sleep(3);  // the directory's times now lie well before the first reading
+  const std::string dos = dir_ + "/SETTLED/";
+  EXPECT_EQ(resolve(dos + "ALPHA.cmd"), path("Settled/Alpha.CMD"));
+  EXPECT_EQ(resolve(dos + "Gamma"), path("Settled/GAMMA")) << "the first spelling in byte order";
+  EXPECT_EQ(resolve(dos + "BETA.CMD"), "error 2");
+  write_file("Settled/beta.cmd", "2");
+  EXPECT_EQ(resolve(dos + "BETA.CMD"), path("Settled/beta.cmd"));
+  ASSERT_EQ(unlink(path("Settled/GAMMA").c_str()), 0);
+  EXPECT_EQ(resolve(dos + "Gamma"), path("Settled/gamma"));
+  ASSERT_EQ(unlink(path("Settled/Alpha.CMD").c_str()), 0);
+  EXPECT_EQ(resolve(dos + "ALPHA.cmd"), "error 2");
+}
+
 TEST_F(PathsTest, CreatedNameKeepsItsSpelling) {
   EXPECT_EQ(resolve(dir_ + "\\APPS\\LEDGER\\New.Lst", true), path("Apps/Ledger/New.Lst"));
   EXPECT_EQ(resolve(dir_ + "\\APPS\\LEDGER\\ledger1.vqf", true), path("Apps/Ledger/ledger1.vqf"));
