@@ -31,6 +31,8 @@
 
 #include "bench/text_keys.h"
 #include "dblib/dblib.h"
+#include "dblib/storage/page_store.h"
+#include "platform/call_counts.h"
 
 namespace {
 
@@ -328,6 +330,19 @@ int run_lookup(const std::string& base, const std::string& csv, int rounds, long
               "SQLite prepared per key " + format_us(ms[1] * per_key), ms[0] / ms[1], 0.30);
     print_row(2, measure, format_us(ms[0] * per_key),
               "SQLite bound " + format_us(ms[2] * per_key), ms[0] / ms[2], 1.0);
+    // The host calls and File 3 pages of one more pass, as the library counts them.
+    plat_reset_call_counts();
+    dblib::reset_file3_page_counts();
+    dblib_lookups(db, keys, integer_key);
+    double calls = static_cast<double>(plat_call_total(plat_call_counts())) / key_count;
+    const dblib::File3PageCounts& pages = dblib::file3_page_counts();
+    const char* kind = integer_key ? "INTEGER" : "TEXT";
+    std::printf("| 2 | %s key look-up: host file calls per look-up, counted | %.1f | - | - | - | - |\n",
+                kind, calls);
+    std::printf("| 2 | %s key look-up: File 3 pages asked, read from File 3 per look-up | %.1f, %.2f "
+                "| - | - | - | - |\n",
+                kind, static_cast<double>(pages.asked) / key_count,
+                static_cast<double>(pages.file_reads) / key_count);
   }
   sqlite3_close(sqlite);
   unlink((base + ".sqlite").c_str());

@@ -111,8 +111,8 @@ for column in IKEY TKEY; do
   else
     per_calls=n/a per_pages=n/a
   fi
-  echo "| 2 | $kind key look-up: system calls per look-up | $per_calls | - | - | - | - |"
-  echo "| 2 | $kind key look-up: File 3 pages read per look-up | $per_pages | - | - | - | - |"
+  echo "| 2 | $kind key look-up: system calls per look-up, strace | $per_calls | - | - | - | - |"
+  echo "| 2 | $kind key look-up: File 3 pages read per look-up, strace | $per_pages | - | - | - | - |"
 done
 
 # ---- Peak memory of the scans: it does not grow with the table --------------------------------
