@@ -34,7 +34,7 @@ else
   dict_scales=(1 4 16)
 fi
 
-bash scripts/install-deps.sh >&2
+bash scripts/install-deps.sh memcheck >&2   # with valgrind, for instruction counts
 # strace counts the system calls and File 3 reads of the look-ups from outside the library.
 if ! command -v strace >/dev/null && [[ $(id -u) -eq 0 ]]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y strace >/dev/null 2>&1 || true
@@ -176,15 +176,33 @@ describe() {  # the dictionary of a scale in words
   if (( s == 16 )); then echo "80 entries, 800 columns, $(grouped "${dict_items[$s]}") items"
   else echo "scale $s/16, $(grouped "${dict_items[$s]}") items"; fi
 }
-last=${dict_scales[-1]}
+last=${dict_scales[-1]} previous=${dict_scales[-2]}
 for scale in "${dict_scales[@]}"; do
-  (( scale == last )) && continue
-  # The time's growth against the size's growth: 1.00x is linear.
-  growth=$(awk -v t="${dict_ms[$last]}" -v u="${dict_ms[$scale]}" -v a="${dict_items[$last]}" \
-    -v b="${dict_items[$scale]}" 'BEGIN { printf "%.4f", (t / u) / (a / b) }')
-  row 4 "dictdoc 0, $(describe "$last"): time growth per size growth" "$(ms "${dict_ms[$last]}")" \
-    "$(describe "$scale") $(ms "${dict_ms[$scale]}")" "$growth" 1.10
+  (( scale == last || scale == previous )) && continue
+  row 4 "dictdoc 0, $(describe "$scale")" "$(ms "${dict_ms[$scale]}")" - 0 -
 done
+# The time's growth against the size's growth (1.00x is linear), from the next smaller dictionary
+# (the smallest takes little more than starting the program).
+growth() {  # BIG SMALL: the growth of the figures against that of the items
+  awk -v t="$1" -v u="$2" -v a="${dict_items[$last]}" -v b="${dict_items[$previous]}" \
+    'BEGIN { printf "%.4f", (t / u) / (a / b) }'
+}
+row 4 "dictdoc 0, $(describe "$last"): time growth per size growth" "$(ms "${dict_ms[$last]}")" \
+  "$(describe "$previous") $(ms "${dict_ms[$previous]}")" \
+  "$(growth "${dict_ms[$last]}" "${dict_ms[$previous]}")" 1.10
+# The same by instructions, which a busy machine does not disturb.
+if command -v valgrind >/dev/null; then
+  declare -A dict_instructions
+  for scale in "$previous" "$last"; do
+    dict_instructions[$scale]=$(cd "$work/dict_$scale" && rm -f DICT.DOC &&
+      valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/dictdoc/dictdoc" DICT DICT.DOC 0 BOSS 2>&1 |
+      awk '/refs:/ { gsub(",", "", $NF); print $NF }')
+  done
+  row 4 "dictdoc 0, $(describe "$last"): instruction growth per size growth" \
+    "$(awk -v n="${dict_instructions[$last]}" 'BEGIN { printf "%.1f M instructions", n / 1e6 }')" \
+    "$(describe "$previous") $(awk -v n="${dict_instructions[$previous]}" 'BEGIN { printf "%.1f M", n / 1e6 }')" \
+    "$(growth "${dict_instructions[$last]}" "${dict_instructions[$previous]}")" 1.10
+fi
 for scale in "${dict_scales[@]}"; do
   memory "peak memory of dictdoc 0, $(describe "$scale")" "$(mib "${dict_rss[$scale]}")" - 0 -
 done
