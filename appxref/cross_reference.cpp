@@ -227,6 +227,7 @@ std::string cross_reference_lines(const std::vector<XrefRecord>& records, int8_t
 
 void write_cross_reference(AppxrefRun* run) {
   std::vector<XrefRecord> records;
+  records.reserve(run->tree.nodes.size());  // at most one record a node: no regrowth on the way
   if (!write_dump(run->tree) || !read_dump(&records)) fail_write(&run->xref_out);
   sort_records(&records);
   bool entries = false;
