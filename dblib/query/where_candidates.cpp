@@ -1,6 +1,8 @@
 // dblib/query/where_candidates.cpp: finding the conditions a clause depends on.
 // The postfix cells are turned back into a tree (one node per cell) and walked from the root
-// with the NOT parity; leaves reached only through conjunctions are the candidates.
+// with the NOT parity; leaves reached only through conjunctions are the candidates. Every tree node
+// is visited once, so each work list holds at most one entry a cell; a clause of up to
+// kInlineCells cells (any usual look-up) is worked on without allocating.
 #include "dblib/query/where_candidates.h"
 
 #include <algorithm>
@@ -15,13 +17,45 @@ struct Node {
   int32_t a = -1, b = -1;   // children (node indices)
 };
 
+using Visit = std::pair<int32_t, int>;   // node or condition, NOT parity
+
+constexpr int32_t kInlineCells = 32;
+
+// The four work lists, each with room for one entry a cell: inline for short clauses.
+struct WorkLists {
+  Node inline_nodes[kInlineCells];
+  int32_t inline_stack[kInlineCells];
+  Visit inline_found[kInlineCells], inline_walk[kInlineCells];
+  std::vector<Node> heap_nodes;
+  std::vector<int32_t> heap_stack;
+  std::vector<Visit> heap_found, heap_walk;
+  Node* nodes = inline_nodes;
+  int32_t* stack = inline_stack;
+  Visit* found = inline_found;
+  Visit* walk = inline_walk;
+
+  explicit WorkLists(int32_t cells) {
+    if (cells <= kInlineCells) return;
+    size_t n = static_cast<size_t>(cells);
+    heap_nodes.resize(n);
+    heap_stack.resize(n);
+    heap_found.resize(n);
+    heap_walk.resize(n);
+    nodes = heap_nodes.data();
+    stack = heap_stack.data();
+    found = heap_found.data();
+    walk = heap_walk.data();
+  }
+};
+
 }  // namespace
 
 int where_candidates(const WhereProgram* p, WhereCandidate* out, int max_out) {
-  if (p == nullptr || p->cell_count == 0 || max_out <= 0) return 0;
-  std::vector<Node> nodes;
-  std::vector<int32_t> stack;
-  nodes.reserve(static_cast<size_t>(p->cell_count));
+  if (p == nullptr || p->cell_count <= 0 || max_out <= 0) return 0;
+  WorkLists lists(p->cell_count);
+  Node* nodes = lists.nodes;
+  int32_t* stack = lists.stack;
+  int32_t node_count = 0, depth = 0;
   for (int32_t i = 0; i < p->cell_count; ++i) {
     const WhereCell& cell = p->cells[i];
     Node node{i};
@@ -30,55 +64,54 @@ int where_candidates(const WhereProgram* p, WhereCandidate* out, int max_out) {
       case kCellStored:
         break;
       case kCellNot:
-        if (stack.empty()) return 0;
-        node.a = stack.back();
-        stack.pop_back();
+        if (depth < 1) return 0;
+        node.a = stack[--depth];
         break;
       case kCellAnd:
       case kCellOr:
-        if (stack.size() < 2) return 0;
-        node.b = stack.back();
-        stack.pop_back();
-        node.a = stack.back();
-        stack.pop_back();
+        if (depth < 2) return 0;
+        node.b = stack[--depth];
+        node.a = stack[--depth];
         break;
       default:
         return 0;
     }
-    nodes.push_back(node);
-    stack.push_back(static_cast<int32_t>(nodes.size() - 1));
+    nodes[node_count] = node;
+    stack[depth++] = node_count++;
   }
-  if (stack.size() != 1) return 0;
+  if (depth != 1) return 0;
 
-  std::vector<std::pair<int32_t, int>> found;   // condition, parity
-  std::vector<std::pair<int32_t, int>> walk{{stack.back(), 0}};
-  while (!walk.empty()) {
-    auto [index, parity] = walk.back();
-    walk.pop_back();
-    const Node& node = nodes[static_cast<size_t>(index)];
+  Visit* found = lists.found;
+  Visit* walk = lists.walk;
+  int32_t found_count = 0, walk_count = 0;
+  walk[walk_count++] = {stack[0], 0};
+  while (walk_count > 0) {
+    auto [index, parity] = walk[--walk_count];
+    const Node& node = nodes[index];
     const WhereCell& cell = p->cells[node.cell];
     switch (cell.op) {
       case kCellTest:
-        if (cell.arg >= 1 && cell.arg <= p->condition_count) found.push_back({cell.arg, parity});
+        if (cell.arg >= 1 && cell.arg <= p->condition_count) found[found_count++] = {cell.arg, parity};
         break;
       case kCellNot:
-        walk.push_back({node.a, parity ^ 1});
+        walk[walk_count++] = {node.a, parity ^ 1};
         break;
       case kCellAnd:
       case kCellOr:
         if ((cell.op == kCellAnd) == (parity == 0)) {
-          walk.push_back({node.a, parity});
-          walk.push_back({node.b, parity});
+          walk[walk_count++] = {node.a, parity};
+          walk[walk_count++] = {node.b, parity};
         }
         break;
       default:
         break;
     }
   }
-  std::sort(found.begin(), found.end());
+  std::sort(found, found + found_count);
 
   int count = 0;
-  for (const auto& [n, parity] : found) {
+  for (int32_t f = 0; f < found_count; ++f) {
+    const auto& [n, parity] = found[f];
     if (count == max_out) break;
     const WhereCondition* c = where_condition(p, n);
     if (c->op == kOpCount || c->op == kOpLimit) continue;

@@ -120,8 +120,9 @@ int classify_token(const char* token, int length) {
   if (length <= 0) return kTokWord;
   int n = length < 3 ? 3 : length;
   if (n > 8) n = 8;
+  const char first = static_cast<char>(upper(token[0]));
   for (const Keyword& k : kKeywords)
-    if (keyword_matches(token, length, k.text, n)) return k.code;
+    if (k.text[0] == first && keyword_matches(token, length, k.text, n)) return k.code;
   if (length == 1 && token[0] == '(') return kTokOpen;
   if (length == 1 && token[0] == ')') return kTokClose;
 

@@ -13,6 +13,7 @@
 // Invariants: see index_search.h; no page is read that File 3 does not hold.
 #include "dblib/storage/index_search.h"
 
+#include "dblib/base/byte_order.h"
 #include "dblib/base/frame.h"
 #include "dblib/base/types.h"
 #include "dblib/storage/db_files.h"
@@ -29,6 +30,45 @@ const uint8_t* existing_page(DbHandle* db, int64_t page_no) {
     return nullptr;
   }
   return get_page(db, static_cast<int32_t>(page_no));
+}
+
+// The first entry of a page whose key is the end marker or satisfies at_or_above(key), or -1.
+template <typename AtOrAbove>
+int scan_entries(const uint8_t* page, uint32_t end_marker, AtOrAbove at_or_above) {
+  for (int i = 0; i < kIndexEntriesPerPage; ++i) {
+    uint32_t entry_key = get_le_u32(page + i * kIndexEntryBytes);
+    if (entry_key == end_marker || at_or_above(entry_key)) return i;
+  }
+  return -1;
+}
+
+// A text key as an unsigned number that orders as compare_keys() orders text keys: byte 0 first,
+// each byte as a signed character.
+inline uint32_t text_key_order(uint32_t key) { return __builtin_bswap32(key ^ 0x80808080u); }
+
+// The first entry of a page whose key is the end marker or compares greater than or equal to key
+// by compare_keys() for the type, or -1. The integer and text orders are compared directly, the
+// others through compare_keys().
+int first_entry_reached(const uint8_t* page, uint32_t key, int type, uint32_t end_marker) {
+  switch (type) {
+    case kTypeInteger:
+    case kTypeDate:
+    case kTypeTime:
+    case kTypeDouble: {
+      const int32_t wanted = static_cast<int32_t>(key);
+      return scan_entries(page, end_marker,
+                          [wanted](uint32_t k) { return static_cast<int32_t>(k) >= wanted; });
+    }
+    case kTypeText:
+    case kTypeNote: {
+      const uint32_t wanted = text_key_order(key);
+      return scan_entries(page, end_marker,
+                          [wanted](uint32_t k) { return text_key_order(k) >= wanted; });
+    }
+    default:
+      return scan_entries(page, end_marker,
+                          [key, type](uint32_t k) { return compare_keys(k, key, type) >= 0; });
+  }
 }
 
 }  // namespace
@@ -70,17 +110,10 @@ int index_find(DbHandle* db, uint32_t key, int column_no, IndexEntry* entry) {
       s.root_end_pointer = root_end.pointer;
       s.root_end_chain = root_end.chain;
     }
-    int found = -1;
-    IndexEntry e{};
-    for (int i = 0; i < kIndexEntriesPerPage; ++i) {
-      e = read_index_entry(page, i);
-      if (e.key == end_marker || compare_keys(e.key, key, s.type) >= 0) {
-        found = i;
-        break;
-      }
-    }
+    int found = first_entry_reached(page, key, s.type, end_marker);
     if (found < 0) return kIndexFindFailed;  // a page without an end entry
     s.entry_index = static_cast<int16_t>(found);
+    IndexEntry e = read_index_entry(page, found);
     // A negative pointer leads down, an end entry's too: it names the child that holds the
     // keys above the page's last separator.
     if (e.pointer < 0) {
