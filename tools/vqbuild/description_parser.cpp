@@ -4,6 +4,7 @@
 // error names that line.
 #include "tools/vqbuild/description_parser.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -371,6 +372,20 @@ class Parser {
       if (static_cast<int>(tok.size()) != 2 + count) fail_at(n, "set " + name + " takes " + std::to_string(count) + " numbers");
       for (int i = 0; i < count; ++i) dst[i] = static_cast<int16_t>(parse_int(tok[2 + i], n, "setting value"));
     };
+    // A date or time picture; unless positions were given, the positions follow the picture.
+    auto picture = [&](std::string* dst, const char* what, size_t max, bool positions_given,
+                       auto derive) {
+      *dst = one().text;
+      if (dst->size() > max)
+        fail_at(n, std::string(what) + " has at most " + std::to_string(max) + " characters");
+      if (!positions_given) derive(&s);
+    };
+    auto positions = [&](std::array<int16_t*, 3> dst, bool* given) {
+      int16_t w[3];
+      words(w, 3);
+      for (int i = 0; i < 3; ++i) *dst[i] = w[i];
+      *given = true;
+    };
     if (iequals(name, "case_sensitive")) {
       s.option_flags[0] = on_off(one(), n);
     } else if (iequals(name, "option_flags")) {
@@ -388,23 +403,13 @@ class Parser {
     } else if (iequals(name, "null_text")) {
       copy_chars(s.null_text, 4, one().text, n, "null_text");
     } else if (iequals(name, "date_format")) {
-      s.date_format = one().text;
-      if (s.date_format.size() > 30) fail_at(n, "date_format has at most 30 characters");
-      if (!s.date_positions_given) positions_from_date_picture(&s);
+      picture(&s.date_format, "date_format", 30, s.date_positions_given, positions_from_date_picture);
     } else if (iequals(name, "date_positions")) {
-      int16_t w[3];
-      words(w, 3);
-      s.day_pos = w[0], s.month_pos = w[1], s.year_pos = w[2];
-      s.date_positions_given = true;
+      positions({&s.day_pos, &s.month_pos, &s.year_pos}, &s.date_positions_given);
     } else if (iequals(name, "time_format")) {
-      s.time_format = one().text;
-      if (s.time_format.size() > 20) fail_at(n, "time_format has at most 20 characters");
-      if (!s.time_positions_given) positions_from_time_picture(&s);
+      picture(&s.time_format, "time_format", 20, s.time_positions_given, positions_from_time_picture);
     } else if (iequals(name, "time_positions")) {
-      int16_t w[3];
-      words(w, 3);
-      s.hour_pos = w[0], s.minute_pos = w[1], s.second_pos = w[2];
-      s.time_positions_given = true;
+      positions({&s.hour_pos, &s.minute_pos, &s.second_pos}, &s.time_positions_given);
     } else if (iequals(name, "currency_symbol")) {
       s.currency_symbol = one().text;
       if (s.currency_symbol.size() > 4) fail_at(n, "currency_symbol has at most 4 characters");
