@@ -11,6 +11,8 @@
 #include "dblib/base/byte_order.h"
 #include "dblib/base/frame.h"
 #include "dblib/base/row_values.h"
+#include "dblib/base/settings.h"
+#include "dblib/base/value_chars.h"
 #include "dblib/base/values.h"
 #include "dblib/query/date_patterns.h"
 #include "dblib/query/in_list.h"
@@ -218,8 +220,16 @@ constexpr int32_t kPlanFalse = -2;
 enum : int16_t {
   kStepStored,        // the condition's stored result
   kStepTest,          // test_condition()
-  kStepColumnValue    // a column against a value known when the plan is made; see resolve_step()
+  kStepColumnValue,   // a column against a value known when the plan is made; see resolve_step()
+  // The same comparison read in place in the row, by the column's type (see resolve_in_place()):
+  kStepInt32,         // INTEGER, and kind-1 DATE and TIME: signed 32-bit order
+  kStepReal,          // REAL within the compare tolerance
+  kStepDouble,        // DOUBLE within the compare tolerance
+  kStepTextEqual      // TEXT EQ or NE against a text of at most kFoldedBytes characters
 };
+
+// The longest value a kStepTextEqual step holds folded.
+constexpr int kFoldedBytes = 32;
 
 // A TEST or STORED cell of the plan: where to go on when its condition is true and when it is
 // false (a later TEST or STORED cell, or kPlanTrue / kPlanFalse), and for kStepColumnValue what
@@ -236,6 +246,15 @@ struct PlanStep {
   int32_t width;      // the type's stored width
   const ColumnDef* column;
   WhereValue value;   // the right operand's value, never null
+  // In-place steps: the column's value lies at byte `offset` of the row and is read there when
+  // the row has `reach` bytes from its start (the null pattern's 4 and the declared length);
+  // a shorter row, or a null value, takes the kStepColumnValue way.
+  int32_t offset;
+  int32_t reach;
+  int32_t text_length;      // kStepTextEqual: the declared length of the column
+  int32_t right_int;        // kStepInt32
+  double right_number;      // kStepReal, kStepDouble
+  uint8_t folded[kFoldedBytes];   // kStepTextEqual: the value with its letters in upper case
 };
 
 // The plan block: plan_first_cell[cell_count] (the first cell of the sub-clause each cell ends),
@@ -247,6 +266,56 @@ size_t plan_steps_offset(int32_t cell_count) {
 PlanStep* plan_steps(const WhereProgram* p) {
   return reinterpret_cast<PlanStep*>(reinterpret_cast<uint8_t*>(p->plan_first_cell) +
                                      plan_steps_offset(p->cell_count));
+}
+
+// True when a TEXT value can be tested for equality by the short way: it has characters, no NUL,
+// and no blank at its end, so a column's text equals it exactly when the column's first
+// characters fold to the value's and all that follows them, up to a NUL or the column's end, is
+// blank (the equality of compare_counted(), read in place).
+bool text_value_folds(const WhereValue& value) {
+  if (value.length < 1 || value.length > kFoldedBytes) return false;
+  for (int i = 0; i < value.length; ++i)
+    if (value.bytes[i] == '\0') return false;
+  return !value_chars::is_blank(static_cast<char>(value.bytes[value.length - 1]));
+}
+
+// Chooses an in-place step for a kStepColumnValue step whose column holds its type's plain stored
+// form at a fixed offset (not NOTE, whose text lies elsewhere; not a negative type code, which
+// the row layout reads differently), keeping kStepColumnValue otherwise.
+void resolve_in_place(int op, PlanStep* step) {
+  const ColumnDef* column = step->column;
+  if (column->position < 1 || column->type != step->type || column->length < step->width) return;
+  step->offset = 2 * static_cast<int32_t>(column->position) - 2;
+  step->reach = column->length > 4 ? column->length : 4;
+  const uint8_t* right = step->value.bytes;
+  switch (step->type) {
+    case kTypeInteger:
+      step->how = kStepInt32;
+      break;
+    case kTypeDate:
+    case kTypeTime:
+      if (step->kind == kDbKindVqs) return;
+      step->how = kStepInt32;
+      break;
+    case kTypeReal:
+      step->how = kStepReal;
+      step->right_number = get_le_float(right);
+      return;
+    case kTypeDouble:
+      step->how = kStepDouble;
+      step->right_number = get_le_double(right);
+      return;
+    case kTypeText:
+      if ((op != kOpEq && op != kOpNe) || !text_value_folds(step->value)) return;
+      step->how = kStepTextEqual;
+      step->text_length = column->length;
+      for (int i = 0; i < step->value.length; ++i)
+        step->folded[i] = static_cast<uint8_t>(value_chars::upper(static_cast<char>(right[i])));
+      return;
+    default:
+      return;
+  }
+  step->right_int = get_le32(right);
 }
 
 // Decides how cell i is tested. A plain comparison (EQ to LE) of a column with a non-null value
@@ -275,6 +344,7 @@ void resolve_step(const WhereProgram* p, int32_t i, PlanStep* step) {
   step->width = least_width(left->type);
   step->column = left->column;
   step->value = WhereValue{right->value, right->length, false};
+  resolve_in_place(c->op, step);
 }
 
 // Sets the branch targets of the sub-clause that ends at cell i, given where to go when it is
@@ -367,6 +437,51 @@ inline int test_column_value(const WhereProgram* p, const PlanStep& step, const 
   return (step.accepts >> (sign + 1)) & 1 ? 1 : -1;
 }
 
+// Whether a column's text (length bytes at a) equals a step's value: its first characters are the
+// value's (folded unless case_sensitive), and what follows, up to a NUL or the column's end, is
+// blank. The value has no NUL, so a column text that ends inside it differs, as does one shorter
+// than it (the value does not end in a blank).
+inline bool text_equals(const PlanStep& step, const uint8_t* a, int length) {
+  const int n = step.value.length;
+  if (length < n) return false;
+  if (case_sensitive()) {
+    if (std::memcmp(a, step.value.bytes, static_cast<size_t>(n)) != 0) return false;
+  } else {
+    for (int i = 0; i < n; ++i)
+      if (static_cast<uint8_t>(value_chars::upper(static_cast<char>(a[i]))) != step.folded[i])
+        return false;
+  }
+  for (int i = n; i < length; ++i) {
+    if (a[i] == '\0') return true;
+    if (!value_chars::is_blank(static_cast<char>(a[i]))) return false;
+  }
+  return true;
+}
+
+// The result of an in-place step, or 0 when the value is not there to be read in place (a row too
+// short for it, or the null value): the kStepColumnValue way decides then.
+inline int test_in_place(const PlanStep& step, const uint8_t* row, int row_bytes) {
+  if (step.offset + step.reach > row_bytes) return 0;
+  const uint8_t* at = row + step.offset;
+  if (get_le_u32(at) == kNullPattern) return 0;
+  int order;
+  switch (step.how) {
+    case kStepInt32:
+      order = order_of(get_le32(at), step.right_int);
+      break;
+    case kStepReal:
+      order = order_within_tolerance(get_le_float(at), step.right_number);
+      break;
+    case kStepDouble:
+      order = order_within_tolerance(get_le_double(at), step.right_number);
+      break;
+    default:  // kStepTextEqual
+      order = text_equals(step, at, step.text_length) ? 0 : 1;
+      break;
+  }
+  return (step.accepts >> (order + 1)) & 1 ? 1 : -1;
+}
+
 // The result (1 or -1) of the clause, testing only the conditions the outcome depends on, in
 // clause order. Conditions have no side effects, so the result is the one the full evaluation
 // gives. Every branch goes to a later cell, so the walk ends within cell_count steps.
@@ -376,7 +491,10 @@ inline int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
   for (;;) {
     const PlanStep& step = steps[i];
     WhereCondition* c = where_condition(p, p->cells[i].arg);
-    if (step.how == kStepColumnValue)
+    int in_place = step.how >= kStepInt32 ? test_in_place(step, row, row_bytes) : 0;
+    if (in_place != 0)
+      c->result = static_cast<int16_t>(in_place);
+    else if (step.how >= kStepColumnValue)
       c->result = static_cast<int16_t>(test_column_value(p, step, c, row, row_bytes));
     else if (step.how == kStepTest)
       c->result = static_cast<int16_t>(test_condition(p, c, row, row_bytes));

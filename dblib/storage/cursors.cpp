@@ -1,9 +1,11 @@
 // dblib/storage/cursors.cpp: table cursors: opening one (Vqopentable()), the registry of open
 // cursors, and closing one. The walk over a cursor's rows is row_walk.h.
 // Invariants:
-//   1. A cursor is one block: record, buffer (cursor + 1, 0x40-filled at open, one spare byte),
-//      CursorWalk. Every open cursor is on its database's list and on the list of open cursors,
-//      so a closed or foreign pointer is answered with status 12 without being touched.
+//   1. A cursor is one block: record, buffer (cursor + 1, one spare byte), CursorWalk. The
+//      buffer's bytes are 0x40 until File 2 is read into them (a kind-1 buffer is filled beyond
+//      its first window only when the walk first reads a large piece). Every open cursor is on
+//      its database's list and on the list of open cursors, so a closed or foreign pointer is
+//      answered with status 12 without being touched.
 //   2. A closed cursor is off both lists before its block is freed; its sorted row order, rules
 //      and buffered changes are dealt with first.
 #include "dblib/storage/cursors.h"
@@ -58,7 +60,9 @@ void cursor_table_name(const TableCursor* cursor, char name[9]) {
 
 
 TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_level) {
-  int32_t buffer_bytes = db->kind == kDbKindVqs ? kBlockBytes : kRowWindowBytes;
+  int32_t buffer_bytes = db->kind == kDbKindVqf   ? kScanWindowBytes
+                         : db->kind == kDbKindVqs ? kBlockBytes
+                                                  : kRowWindowBytes;
   size_t size = cursor_trailer_offset(buffer_bytes) + sizeof(CursorTrailer);
   TableCursor* cursor = static_cast<TableCursor*>(lib_alloc(size));
   std::memset(cursor, 0, sizeof(TableCursor));
@@ -71,7 +75,12 @@ TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_lev
   cursor->table = table;
   cursor->buffer_size = buffer_bytes;
   cursor->buffer = reinterpret_cast<uint8_t*>(cursor + 1);
-  std::memset(cursor->buffer, 0x40, static_cast<size_t>(buffer_bytes) + 1);
+  // A kind-1 buffer is filled only as far as a first window reaches; the rest is filled before
+  // the walk first reads a large piece into it (row_read.cpp), so opening a cursor for a look-up
+  // costs no more than a small window.
+  size_t filled = db->kind == kDbKindVqf ? kRowWindowBytes : static_cast<size_t>(buffer_bytes);
+  std::memset(cursor->buffer, 0x40, filled);
+  cursor->buffer[buffer_bytes] = 0x40;
   ++table->open_cursors;
   cursor->next_cursor = db->cursors;
   db->cursors = cursor;
@@ -81,6 +90,8 @@ TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_lev
   trailer->walk.expected_next = cursor->next;
   trailer->walk.expected_index = 0;
   trailer->walk.buffer_valid = 0;
+  trailer->walk.window_bytes = kRowWindowBytes;
+  trailer->walk.buffer_filled = db->kind == kDbKindVqf ? 0 : 1;
   trailer->walk.step_limit = 0;
   trailer->walk.column_end = table_column_end(db, table);
   register_cursor(cursor, &trailer->link);

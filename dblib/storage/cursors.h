@@ -32,6 +32,11 @@ struct CursorWalk {
   int32_t expected_next;      // cursor->next as the walk last left it
   int16_t expected_index;     // cursor->index_scan_active as the walk last left it
   int32_t buffer_valid;       // bytes of the buffer read from File 2 (kind 1)
+  int32_t window_bytes;       // kind 1: the extent of the window the buffer holds, in which rows
+                              // are served: kRowWindowBytes, or the whole buffer while the walk
+                              // reads File 2 in large pieces
+  int16_t buffer_filled;      // kind 1: the buffer beyond the first kRowWindowBytes has been set
+                              // to 0x40 (done before its first large piece is read)
   int64_t step_limit;         // most rows the walk may visit, taken from File 2's size when the
                               // walk starts (0 = not yet taken) and taken afresh before failing
   int32_t column_end;         // bytes from a row's start to the end of its table's last column:

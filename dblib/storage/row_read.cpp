@@ -1,7 +1,10 @@
 // dblib/storage/row_read.cpp: read_row(), flush_row_buffer() and sync_buffers().
 // Kind 1: File 2 is addressed by one-based byte position; a row is a 10-byte header (next row,
 // previous row, signed data length: negative = deleted) followed by its data, and is read through
-// a 4106-byte window of the cursor's buffer. Kind 2: File 2 is a run of 1536-byte blocks; a row at
+// a window of the cursor's buffer: a fresh window starts at the row asked for and is 4106 bytes,
+// or the whole buffer (64 KB) when the row lies just past the window the buffer held, so that a
+// walk along the chain reads File 2 in large pieces while a jump to a single row reads only what
+// the row can need. Each piece is one positioned read. Kind 2: File 2 is a run of 1536-byte blocks; a row at
 // one-based word offset w of a block has its next link at bytes 2w-2..2w+1, its length in words
 // at 2w+2 and its data from 2w+4.
 // Guarantees:
@@ -9,8 +12,9 @@
 //      were really read from File 2 and inside the known end of File 2; otherwise status 14.
 //   2. A failed read leaves the buffer marked empty, so stale bytes are never served. An address
 //      or length refused before any read leaves the buffer, and the changes it holds, as it was.
-//   3. In multi-user mode, without the open lock, a window that reaches the recorded end of
-//      File 2 makes the header be reread first, so rows appended by other processes are seen.
+//   3. In multi-user mode, without the open lock, a window whose extent reaches the recorded end
+//      of File 2 makes the header be reread first, so rows appended by other processes are seen
+//      (the extent is that of the window held, large or small).
 //   4. Behind every row handed out lie at least the bytes up to the end of its table's last
 //      column (CursorWalk::column_end, at most the largest row), whatever the row's own length:
 //      kind 1 reads a fresh window starting at a row that lies too near the end of the current
@@ -50,12 +54,6 @@ uint8_t* refuse(int16_t code) {
   return nullptr;
 }
 
-// Other processes may append to File 2 only while locking is active, and not while this process
-// holds the open lock.
-bool may_reread(const DbHandle* db) {
-  return lib_settings.multi_user != 0 && db->locking_active != 0 && db->lock_depth == 0;
-}
-
 // One past the last byte position in use in File 2.
 int64_t file2_limit(const DbHandle* db) { return static_cast<int64_t>(db->file2_end) + 1; }
 
@@ -77,17 +75,37 @@ uint8_t* row_appended(TableCursor* cursor, int64_t pos, int length) {
 }
 
 // Bytes a row at pos needs inside [pos, limit): its header, and the larger of the asked length and
-// the header's own length. -1 when the header itself does not fit.
+// the header's own length. -1 when the header itself does not fit, or when its length is beyond
+// the largest row (no window of the largest row's size could hold it).
 int64_t row_span(const uint8_t* header, int64_t pos, int64_t limit, int asked) {
   if (pos + kRowHeaderBytes > limit) return -1;
   int own = std::abs(static_cast<int>(get_le16(header + 8)));
+  if (own > kRowWindowBytes - kRowHeaderBytes) return -1;
   return kRowHeaderBytes + std::max(own, asked);
 }
 
 // True when the table's columns, for a row whose header is at byte `at` of the buffer, end inside
-// the buffer.
+// the window.
 bool columns_fit_window(TableCursor* cursor, int64_t at) {
-  return at + kRowHeaderBytes + cursor_walk(cursor)->column_end <= kRowWindowBytes;
+  const CursorWalk* walk = cursor_walk(cursor);
+  return at + kRowHeaderBytes + walk->column_end <= walk->window_bytes;
+}
+
+// The extent of a fresh window starting at pos: the whole buffer when pos lies past the start of
+// the window held and no further than its extent (the walk goes on forward), else a small one.
+// The part of the buffer beyond a small window is set to 0x40 before it first takes File 2's
+// bytes, as the whole buffer would have been at open.
+int32_t fresh_window_bytes(TableCursor* cursor, int64_t pos) {
+  CursorWalk* walk = cursor_walk(cursor);
+  int64_t start = cursor->buffer_start;
+  bool onward = start != 0 && pos > start && pos - start <= walk->window_bytes;
+  if (!onward || cursor->buffer_size <= kRowWindowBytes) return kRowWindowBytes;
+  if (!walk->buffer_filled) {
+    std::memset(cursor->buffer + kRowWindowBytes, 0x40,
+                static_cast<size_t>(cursor->buffer_size - kRowWindowBytes));
+    walk->buffer_filled = 1;
+  }
+  return cursor->buffer_size;
 }
 
 // Every case of a kind-1 read: the window, a row being appended, and a fresh read.
@@ -101,7 +119,7 @@ bool columns_fit_window(TableCursor* cursor, int64_t at) {
 
   bool reread = false;
   int64_t start = cursor->buffer_start;
-  if ((start == 0 || db->file2_end < start + kRowWindowBytes) && may_reread(db)) {
+  if ((start == 0 || db->file2_end < start + walk->window_bytes) && may_reread(db)) {
     if (!reread_header(db)) return refuse(kStatusReadFile1);
     reread = true;
   }
@@ -120,18 +138,21 @@ bool columns_fit_window(TableCursor* cursor, int64_t at) {
     if (start == 0) {
       cursor->buffer_start = static_cast<int32_t>(pos);
       walk->buffer_valid = 0;
+      walk->window_bytes = kRowWindowBytes;
       return row_appended(cursor, pos, length);
     }
-    if (pos >= start && pos + kRowHeaderBytes + length <= start + kRowWindowBytes)
+    if (pos >= start && pos + kRowHeaderBytes + length <= start + walk->window_bytes)
       return row_appended(cursor, pos, length);
   }
 
   // A fresh window starting at the row.
   if (!flush_row_buffer(cursor)) return nullptr;
+  int32_t window_bytes = fresh_window_bytes(cursor, pos);
   cursor->buffer_start = static_cast<int32_t>(pos);
   cursor->changed_start = 0;
   cursor->changed_count = 0;
   walk->buffer_valid = 0;
+  walk->window_bytes = window_bytes;
   if (pos > db->file2_end && !reread && may_reread(db)) {
     if (!reread_header(db)) return fail(cursor, kStatusReadFile1);
   }
@@ -139,8 +160,7 @@ bool columns_fit_window(TableCursor* cursor, int64_t at) {
     if (length > 0 && pos == file2_limit(db)) return row_appended(cursor, pos, length);
     return fail(cursor, kStatusReadError);  // an address outside File 2
   }
-  if (plat_seek(db->file2, pos - 1) != pos - 1) return fail(cursor, kStatusReadError);
-  int32_t got = plat_read(db->file2, cursor->buffer, kRowWindowBytes);
+  int32_t got = plat_read_at(db->file2, pos - 1, cursor->buffer, window_bytes);
   if (got < 0) got = 0;
   bool reaches_end = pos - 1 + got >= db->file2_end;
   bool covers_asked = got >= kRowHeaderBytes + length;
@@ -163,8 +183,9 @@ inline uint8_t* read_row_vqf_in_window(TableCursor* cursor, int length) {
   int64_t start = cursor->buffer_start;
   if (pos <= 0 || start == 0 || length < 0 || length > kRowWindowBytes - kRowHeaderBytes)
     return read_row_vqf(cursor, length);
-  if (db->file2_end < start + kRowWindowBytes && may_reread(db)) return read_row_vqf(cursor, length);
-  int64_t window_end = std::min(start + cursor_walk(cursor)->buffer_valid, file2_limit(db));
+  const CursorWalk* walk = cursor_walk(cursor);
+  if (db->file2_end < start + walk->window_bytes && may_reread(db)) return read_row_vqf(cursor, length);
+  int64_t window_end = std::min(start + walk->buffer_valid, file2_limit(db));
   if (pos < start || pos + kRowHeaderBytes > window_end) return read_row_vqf(cursor, length);
   uint8_t* header = cursor->buffer + (pos - start);
   int64_t span = row_span(header, pos, window_end, length);
@@ -236,7 +257,8 @@ int flush_row_buffer(TableCursor* cursor) {
   }
   int64_t from = static_cast<int64_t>(cursor->changed_start) - cursor->buffer_start;
   int count = cursor->changed_count;
-  if (cursor->buffer_start == 0 || from < 0 || count < 0 || from + count > kRowWindowBytes) {
+  if (cursor->buffer_start == 0 || from < 0 || count < 0 ||
+      from + count > cursor_walk(cursor)->window_bytes) {
     set_status(kStatusWriteError);
     return 0;
   }
@@ -262,7 +284,8 @@ void sync_buffers(TableCursor* cursor) {
       continue;
     int64_t from = std::max<int64_t>({other->changed_start, mine_from, other->buffer_start});
     int64_t to = std::min<int64_t>({static_cast<int64_t>(other->changed_start) + other->changed_count,
-                                    mine_to, static_cast<int64_t>(other->buffer_start) + kRowWindowBytes});
+                                    mine_to,
+                                    static_cast<int64_t>(other->buffer_start) + cursor_walk(other)->window_bytes});
     if (from < to)
       std::memcpy(cursor->buffer + (from - mine_from), other->buffer + (from - other->buffer_start),
                   static_cast<size_t>(to - from));

@@ -1,21 +1,71 @@
 // dblib/storage/row_read.h: reading the row at a cursor's current address into its buffer.
-// Kind 1 reads File 2 through a 4106-byte window; kind 2 reads one 1536-byte block at a time.
-// Every length and address is checked against the window and the file before it is used.
+// Kind 1 reads File 2 through a window of the cursor's buffer: 4106 bytes (the largest row and
+// its header) for a row reached by a jump, the whole 64 KB buffer while a walk goes on past the
+// window it has; kind 2 reads one 1536-byte block at a time. Every length and address is checked
+// against the window and the file before it is used.
 #ifndef VESPRA_DBLIB_STORAGE_ROW_READ_H
 #define VESPRA_DBLIB_STORAGE_ROW_READ_H
 
 #include <cstdint>
 
+#include "dblib/base/byte_order.h"
+#include "dblib/base/settings.h"
 #include "dblib/dblib.h"
+#include "dblib/storage/cursors.h"
 
 namespace dblib {
 
 constexpr int kRowWindowBytes = 4106;
+constexpr int kScanWindowBytes = 65536;   // a kind-1 cursor's buffer: the large window
 constexpr int kRowHeaderBytes = 10;
 
 // The data of the row at the cursor's current address (length 0: the length comes from the row's
 // header), loading the buffer as needed; null on failure (status set) or at address 0.
 uint8_t* read_row(TableCursor* cursor, int length);
+// Other processes may append to File 2 only while locking is active, and not while this process
+// holds the open lock: only then may a read need the File 1 header read again first.
+inline bool may_reread(const DbHandle* db) {
+  return lib_settings.multi_user != 0 && db->locking_active != 0 && db->lock_depth == 0;
+}
+
+// The next step of a kind-1 walk along the row chain taken inside the window already read:
+// follows cursor->next past deleted rows and returns the data of the next live row, with the
+// cursor's addresses and lengths set and walk->steps counted as read_row() and the walk would
+// set them. Returns null, having taken nothing more, as soon as the next row is not wholly in the
+// window with its table's columns behind it, or the header may have to be reread first, or the
+// walk's step bound is reached: read_row() and the walk then take that row as before. Only for
+// a cursor that walks its chain (no sorted order, no index) in a walk already under way.
+inline const uint8_t* next_chain_row_in_window(TableCursor* cursor, CursorWalk* walk) {
+  const DbHandle* db = cursor->db;
+  const int64_t start = cursor->buffer_start;
+  if (start == 0 || (db->file2_end < start + walk->window_bytes && may_reread(db))) return nullptr;
+  int64_t window_end = start + walk->buffer_valid;
+  if (window_end > static_cast<int64_t>(db->file2_end) + 1) window_end = static_cast<int64_t>(db->file2_end) + 1;
+  // A header at buffer offset `at` is served when at + 10 + own length <= window_end - start and
+  // the columns fit: at + 10 + column_end <= window_bytes.
+  const int64_t served_end = window_end - start;
+  const int64_t last_header = static_cast<int64_t>(walk->window_bytes) - kRowHeaderBytes - walk->column_end;
+  const uint8_t* buffer = cursor->buffer;
+  for (;;) {
+    const int64_t at = static_cast<int64_t>(cursor->next) - start;
+    if (cursor->next <= 0 || at < 0 || at > last_header || at + kRowHeaderBytes > served_end ||
+        walk->steps >= walk->step_limit)
+      return nullptr;
+    const uint8_t* header = buffer + at;
+    const int16_t signed_length = get_le16(header + 8);
+    const int length = signed_length < 0 ? -static_cast<int>(signed_length) : signed_length;
+    if (length > kRowWindowBytes - kRowHeaderBytes || at + kRowHeaderBytes + length > served_end)
+      return nullptr;
+    ++walk->steps;
+    cursor->current = cursor->next;
+    cursor->next = get_le32(header);
+    cursor->previous = get_le32(header + 4);
+    cursor->row_bytes = static_cast<int16_t>(length);
+    cursor->row_words = static_cast<int16_t>((length + 1) / 2);
+    if (signed_length > 0) return header + kRowHeaderBytes;
+  }
+}
+
 // Writes the changed range of a cursor's buffer back. 1, or 0 with status 90.
 int flush_row_buffer(TableCursor* cursor);
 // Brings into cursor's buffer the bytes that other cursors on the same table have changed but

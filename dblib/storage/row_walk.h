@@ -57,6 +57,17 @@ inline const uint8_t* next_live_row(TableCursor* cursor, bool* from_sorted) {
     walk->steps = 0;  // repositioned, or switched to or from an index, since the last row
   if (walk->steps == 0 || walk->step_limit == 0) walk->step_limit = known_chain_limit(cursor);
 
+  // Along the chain of a kind-1 table most rows lie in the window already read.
+  if (db->kind == kDbKindVqf && cursor->sorted == nullptr &&
+      !(cursor->index_scan_active && db->open_mode != kOpenModeReadOnly)) {
+    if (const uint8_t* row = next_chain_row_in_window(cursor, walk)) {
+      *from_sorted = false;
+      walk->expected_next = cursor->next;
+      walk->expected_index = cursor->index_scan_active;
+      return row;
+    }
+  }
+
   for (;;) {
     *from_sorted = false;
     if (cursor->sorted != nullptr) {
