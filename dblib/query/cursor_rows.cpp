@@ -32,14 +32,20 @@ const char* Vqnextrow(TableCursor* cursor) {
     set_status(kStatusNoAccess);
     return nullptr;
   }
+  // The rows of the chain that lie in the window already read are put to the selection as the
+  // walk passes them; the others as they come back from the walk.
+  auto select = [cursor](const uint8_t* row, int row_bytes) {
+    return selection_accepts(cursor, row, row_bytes);
+  };
   for (;;) {
     if (cursor->sorted == nullptr && selection_exhausted(cursor))
       return end_cursor_scan(cursor, kStatusEndOfData);
     bool from_sorted = false;
-    const uint8_t* row = next_live_row(cursor, &from_sorted);
+    int selected = 0;
+    const uint8_t* row = next_live_row(cursor, &from_sorted, select, &selected);
     if (row == nullptr) return nullptr;
     if (!from_sorted) {
-      int verdict = selection_accepts(cursor, row, cursor->row_bytes);
+      int verdict = selected != 0 ? selected : selection_accepts(cursor, row, cursor->row_bytes);
       if (verdict < 0) return end_cursor_scan(cursor, kStatusEndOfData);
       if (verdict == 0) continue;
     }

@@ -30,17 +30,8 @@ int attach_where(TableCursor* cursor, int32_t room_length, const char* text, int
   return status;
 }
 
-bool selection_exhausted(const TableCursor* cursor) {
-  const WhereProgram* p = cursor->where;
-  return p != nullptr && p->limit_given && p->limit_counter <= 0;
-}
-
-int selection_accepts(TableCursor* cursor, const uint8_t* row, int row_bytes) {
+int clause_accepts(TableCursor* cursor, const uint8_t* row, int row_bytes) {
   WhereProgram* p = cursor->where;
-  if (p == nullptr) {
-    ++cursor->matched;
-    return 1;
-  }
   if (selection_exhausted(cursor)) return -1;
   if (eval_row(p, row, row_bytes) != 1) return 0;
   ++cursor->matched;

@@ -8,16 +8,39 @@
 #include <cstdint>
 
 #include "dblib/dblib.h"
+#include "dblib/query/where_eval.h"
+#include "dblib/query/where_program.h"
 
 namespace dblib {
 
+// True when the selection can select no further row (a LIMIT that has handed out its rows), so
+// the scan can end before reading another row.
+inline bool selection_exhausted(const TableCursor* cursor) {
+  const WhereProgram* p = cursor->where;
+  return p != nullptr && p->limit_given && p->limit_counter <= 0;
+}
+// selection_accepts() for a cursor with a WHERE clause.
+int clause_accepts(TableCursor* cursor, const uint8_t* row, int row_bytes);
 // Tests a live row (row_bytes bytes) against the cursor's selection and runs the COUNT and LIMIT
 // post-test; counts matched rows. Returns 1 to hand the row out, 0 to skip it, -1 when the
 // selection can select no further row (the scan ends with end of data).
-int selection_accepts(TableCursor* cursor, const uint8_t* row, int row_bytes);
-// True when the selection can select no further row (a LIMIT that has handed out its rows), so
-// the scan can end before reading another row.
-bool selection_exhausted(const TableCursor* cursor);
+inline int selection_accepts(TableCursor* cursor, const uint8_t* row, int row_bytes) {
+  WhereProgram* p = cursor->where;
+  if (p == nullptr) {
+    ++cursor->matched;
+    return 1;
+  }
+  // A clause that has its evaluation plan has no COUNT: the row passes by the clause alone.
+  if (p->plan_state == 1 && !p->count_numeric_given && !p->count_last_given) {
+    if (selection_exhausted(cursor)) return -1;
+    if (eval_row(p, row, row_bytes) != 1) return 0;
+    ++cursor->matched;
+    ++cursor->row_counter;
+    if (p->limit_counter > 0) --p->limit_counter;
+    return 1;
+  }
+  return clause_accepts(cursor, row, row_bytes);
+}
 // Compiles text (length characters, the clause after its WHERE keyword) into a new selection of
 // the cursor, with the room of a clause of room_length characters, and chooses an index for it;
 // the cursor's row counter starts at 0. Returns 0, or the status of the failure, after which the

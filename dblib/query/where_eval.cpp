@@ -234,8 +234,12 @@ constexpr int kFoldedBytes = 32;
 // A TEST or STORED cell of the plan: where to go on when its condition is true and when it is
 // false (a later TEST or STORED cell, or kPlanTrue / kPlanFalse), and for kStepColumnValue what
 // the comparison needs, taken from the program once (a program does not change once it has been
-// evaluated: Vqwhere() makes a new one). Settings are still read for every row.
-struct PlanStep {
+// evaluated: Vqwhere() makes a new one). Settings are still read for every row. (The program
+// names this record; only this file sees its fields.)
+}  // namespace
+}  // namespace dblib
+
+struct WherePlanStep {
   int32_t on_true;
   int32_t on_false;
   int16_t how;
@@ -245,7 +249,7 @@ struct PlanStep {
   int16_t accepts;    // bit order + 1 set when the operator holds for that order (-1, 0, 1)
   int32_t width;      // the type's stored width
   const ColumnDef* column;
-  WhereValue value;   // the right operand's value, never null
+  dblib::WhereValue value;   // the right operand's value, never null
   // In-place steps: the column's value lies at byte `offset` of the row and is read there when
   // the row has `reach` bytes from its start (the null pattern's 4 and the declared length);
   // a shorter row, or a null value, takes the kStepColumnValue way.
@@ -254,8 +258,13 @@ struct PlanStep {
   int32_t text_length;      // kStepTextEqual: the declared length of the column
   int32_t right_int;        // kStepInt32
   double right_number;      // kStepReal, kStepDouble
-  uint8_t folded[kFoldedBytes];   // kStepTextEqual: the value with its letters in upper case
+  uint8_t folded[dblib::kFoldedBytes];   // kStepTextEqual: the value with its letters in upper case
 };
+
+namespace dblib {
+namespace {
+
+using PlanStep = WherePlanStep;
 
 // The plan block: plan_first_cell[cell_count] (the first cell of the sub-clause each cell ends),
 // then, aligned, one PlanStep for every cell (used for TEST and STORED cells only).
@@ -263,10 +272,7 @@ size_t plan_steps_offset(int32_t cell_count) {
   size_t bytes = sizeof(int32_t) * static_cast<size_t>(cell_count);
   return (bytes + alignof(PlanStep) - 1) / alignof(PlanStep) * alignof(PlanStep);
 }
-PlanStep* plan_steps(const WhereProgram* p) {
-  return reinterpret_cast<PlanStep*>(reinterpret_cast<uint8_t*>(p->plan_first_cell) +
-                                     plan_steps_offset(p->cell_count));
-}
+PlanStep* plan_steps(const WhereProgram* p) { return p->plan_steps; }
 
 // True when a TEXT value can be tested for equality by the short way: it has characters, no NUL,
 // and no blank at its end, so a column's text equals it exactly when the column's first
@@ -387,6 +393,8 @@ void make_plan(WhereProgram* p) {
   if (p->plan_first_cell != nullptr) lib_free(p->plan_first_cell);
   p->plan_first_cell = static_cast<int32_t*>(
       lib_alloc(plan_steps_offset(p->cell_count) + sizeof(PlanStep) * p->cell_count));
+  p->plan_steps = reinterpret_cast<PlanStep*>(reinterpret_cast<uint8_t*>(p->plan_first_cell) +
+                                              plan_steps_offset(p->cell_count));
   std::vector<int32_t> first;   // stack of first cells of pending sub-clauses
   std::vector<int> depth;       // and their nesting depths
   for (int32_t i = 0; i < p->cell_count; ++i) {
@@ -460,7 +468,7 @@ inline bool text_equals(const PlanStep& step, const uint8_t* a, int length) {
 
 // The result of an in-place step, or 0 when the value is not there to be read in place (a row too
 // short for it, or the null value): the kStepColumnValue way decides then.
-inline int test_in_place(const PlanStep& step, const uint8_t* row, int row_bytes) {
+[[gnu::always_inline]] inline int test_in_place(const PlanStep& step, const uint8_t* row, int row_bytes) {
   if (step.offset + step.reach > row_bytes) return 0;
   const uint8_t* at = row + step.offset;
   if (get_le_u32(at) == kNullPattern) return 0;
@@ -485,7 +493,7 @@ inline int test_in_place(const PlanStep& step, const uint8_t* row, int row_bytes
 // The result (1 or -1) of the clause, testing only the conditions the outcome depends on, in
 // clause order. Conditions have no side effects, so the result is the one the full evaluation
 // gives. Every branch goes to a later cell, so the walk ends within cell_count steps.
-inline int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
+[[gnu::always_inline]] inline int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
   const PlanStep* steps = plan_steps(p);
   int32_t i = p->plan_first_cell[p->cell_count - 1];
   for (;;) {
@@ -508,7 +516,9 @@ inline int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
 int eval_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
   if (p == nullptr || p->cell_count == 0) return 1;
   // Without COUNT, whose decision after the row passes reads every condition's result, the plan
-  // decides the row testing only the conditions the outcome depends on.
+  // decides the row testing only the conditions the outcome depends on. (A plan is made only
+  // without COUNT.)
+  if (p->plan_state == 1) return eval_plan(p, row, row_bytes) == 1 ? 1 : 0;
   if (!p->count_numeric_given && !p->count_last_given) {
     if (p->plan_state == 0) make_plan(p);
     if (p->plan_state == 1) return eval_plan(p, row, row_bytes) == 1 ? 1 : 0;

@@ -97,6 +97,8 @@ struct WhereProgram {
   // deeper than the evaluator's limit).
   int32_t* plan_first_cell;
   int16_t plan_state;
+  // The plan's steps, inside the plan block (where_eval.cpp's own record); null until made.
+  struct WherePlanStep* plan_steps;
 };
 
 namespace dblib {

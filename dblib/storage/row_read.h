@@ -28,27 +28,33 @@ inline bool may_reread(const DbHandle* db) {
   return lib_settings.multi_user != 0 && db->locking_active != 0 && db->lock_depth == 0;
 }
 
-// The next step of a kind-1 walk along the row chain taken inside the window already read:
-// follows cursor->next past deleted rows and returns the data of the next live row, with the
-// cursor's addresses and lengths set and walk->steps counted as read_row() and the walk would
-// set them. Returns null, having taken nothing more, as soon as the next row is not wholly in the
-// window with its table's columns behind it, or the header may have to be reread first, or the
-// walk's step bound is reached: read_row() and the walk then take that row as before. Only for
-// a cursor that walks its chain (no sorted order, no index) in a walk already under way.
-inline const uint8_t* next_chain_row_in_window(TableCursor* cursor, CursorWalk* walk) {
+// The next steps of a kind-1 walk along the row chain taken inside the window already read:
+// follows cursor->next past deleted rows and past live rows that `take` refuses, setting the
+// cursor's addresses and lengths and counting walk->steps for every row as read_row() and the
+// walk would. take(row, row_bytes) is asked about each live row with the cursor set to it: 0
+// passes over the row, any other answer ends the walk there with the answer in *answer and the
+// row's data returned. Returns null, having taken nothing more, as soon as the next row is not
+// wholly in the window with its table's columns behind it, or the header may have to be reread
+// first, or the walk's step bound is reached: read_row() and the walk then take that row as
+// before. Only for a cursor that walks its chain (no sorted order, no index).
+template <typename Take>
+inline const uint8_t* next_chain_row_in_window(TableCursor* cursor, CursorWalk* walk, Take&& take,
+                                               int* answer) {
   const DbHandle* db = cursor->db;
   const int64_t start = cursor->buffer_start;
   if (start == 0 || (db->file2_end < start + walk->window_bytes && may_reread(db))) return nullptr;
-  int64_t window_end = start + walk->buffer_valid;
-  if (window_end > static_cast<int64_t>(db->file2_end) + 1) window_end = static_cast<int64_t>(db->file2_end) + 1;
-  // A header at buffer offset `at` is served when at + 10 + own length <= window_end - start and
-  // the columns fit: at + 10 + column_end <= window_bytes.
-  const int64_t served_end = window_end - start;
-  const int64_t last_header = static_cast<int64_t>(walk->window_bytes) - kRowHeaderBytes - walk->column_end;
+  // A header at buffer offset `at` is served when at + 10 + its length <= the bytes read (capped
+  // at the end of File 2) and the table's columns fit: at + 10 + column_end <= window_bytes.
+  int64_t served_end = static_cast<int64_t>(db->file2_end) + 1 - start;
+  if (served_end > walk->buffer_valid) served_end = walk->buffer_valid;
+  int64_t last_header = static_cast<int64_t>(walk->window_bytes) - kRowHeaderBytes - walk->column_end;
+  if (last_header > served_end - kRowHeaderBytes) last_header = served_end - kRowHeaderBytes;
+  if (last_header < 0) return nullptr;
   const uint8_t* buffer = cursor->buffer;
   for (;;) {
+    // Also refuses an address of 0 or below, or before the window (cursor->next < start).
     const int64_t at = static_cast<int64_t>(cursor->next) - start;
-    if (cursor->next <= 0 || at < 0 || at > last_header || at + kRowHeaderBytes > served_end ||
+    if (static_cast<uint64_t>(at) > static_cast<uint64_t>(last_header) ||
         walk->steps >= walk->step_limit)
       return nullptr;
     const uint8_t* header = buffer + at;
@@ -62,7 +68,12 @@ inline const uint8_t* next_chain_row_in_window(TableCursor* cursor, CursorWalk* 
     cursor->previous = get_le32(header + 4);
     cursor->row_bytes = static_cast<int16_t>(length);
     cursor->row_words = static_cast<int16_t>((length + 1) / 2);
-    if (signed_length > 0) return header + kRowHeaderBytes;
+    if (signed_length <= 0) continue;
+    const uint8_t* row = header + kRowHeaderBytes;
+    if (int verdict = take(row, length)) {
+      *answer = verdict;
+      return row;
+    }
   }
 }
 

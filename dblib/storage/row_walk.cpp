@@ -1,5 +1,6 @@
-// dblib/storage/row_walk.cpp: the parts of the row walk off its hot path: the walk's bound, the
-// end of a scan, and dropping a sorted row order.
+// dblib/storage/row_walk.cpp: the parts of the row walk off its hot path: the walk by read_row()
+// for rows the window does not hold, the walk's bound, the end of a scan, and dropping a sorted
+// row order.
 #include "dblib/storage/row_walk.h"
 
 #include "dblib/base/frame.h"
@@ -33,6 +34,51 @@ void drop_sorted_file(TableCursor* cursor) {
   plat_close(sorted->handle);
   plat_delete(sorted->name);
   lib_free(sorted);
+}
+
+const uint8_t* next_live_row_read(TableCursor* cursor, bool* from_sorted) {
+  DbHandle* db = cursor->db;
+  CursorWalk* walk = cursor_walk(cursor);
+  for (;;) {
+    *from_sorted = false;
+    if (cursor->sorted != nullptr) {
+      uint8_t bytes[4];
+      int32_t got = plat_read(cursor->sorted->handle, bytes, 4);
+      if (got != 4) {
+        drop_sorted_file(cursor);
+        end_cursor_scan(cursor, kStatusEndOfData);
+        return nullptr;
+      }
+      cursor->next = get_le32(bytes);
+      *from_sorted = true;
+    } else if (cursor->index_scan_active && db->open_mode != kOpenModeReadOnly) {
+      cursor->next = index_scan_next(cursor);
+    }
+    if (db->kind == kDbKindVqs) cursor->previous = cursor->current;
+    cursor->current = cursor->next;
+    const uint8_t* row = read_row(cursor, 0);
+    if (row == nullptr) {
+      end_cursor_scan(cursor, kStatusEndOfData);
+      return nullptr;
+    }
+    // The walk is bounded by what File 2 can hold: first by what the cursor has read of it, then,
+    // only past that, by the file's size, which is taken anew (rows appended by another process
+    // may have made it grow since the walk started).
+    if (!*from_sorted && ++walk->steps > walk->step_limit &&
+        walk->steps > (walk->step_limit = known_chain_limit(cursor)) &&
+        walk->steps > (walk->step_limit = chain_limit(db))) {
+      end_cursor_scan(cursor, kStatusReadError);
+      return nullptr;
+    }
+
+    bool live = db->kind == kDbKindVqs
+                    ? static_cast<int16_t>(static_cast<uint32_t>(cursor->next) & 0xFFFF) >= 0
+                    : get_le16(row - 2) > 0;
+    if (!live) continue;
+    walk->expected_next = cursor->next;
+    walk->expected_index = cursor->index_scan_active;
+    return row;
+  }
 }
 
 const char* end_cursor_scan(TableCursor* cursor, int16_t code) {

@@ -41,73 +41,51 @@ int64_t known_chain_limit(TableCursor* cursor);
 // Closes and deletes the cursor's attached sorted row order and detaches it.
 void drop_sorted_file(TableCursor* cursor);
 
+// The walk of next_live_row() by read_row() for every row: the rows the window does not hold,
+// sorted row orders, index answers and kind 2. The walk's count must be under way (steps and
+// step_limit as next_live_row() leaves them).
+const uint8_t* next_live_row_read(TableCursor* cursor, bool* from_sorted);
+
 // Ends the cursor's walk: it answers no further row, and the status becomes code unless another
 // status is set. Returns null.
 const char* end_cursor_scan(TableCursor* cursor, int16_t code);
+
+// Takes every live row the walk hands out (the library's own readers of a table).
+struct TakeEveryRow {
+  int operator()(const uint8_t*, int) const { return 1; }
+};
 
 // The next live row of the cursor's walk, inside the cursor's buffer: from the attached sorted
 // row order (*from_sorted set), else from the index answer while the cursor follows one and the
 // database is not open read-only, else along the row chain. Deleted rows are skipped. Null at the
 // end or on a failure (status -1 unless another status is set); the walk then ends as
 // end_cursor_scan() ends it.
-inline const uint8_t* next_live_row(TableCursor* cursor, bool* from_sorted) {
+// take(row, row_bytes) may decide rows of the chain that lie in the window already read as they
+// are passed (see next_chain_row_in_window()): the rows it answers 0 are passed over, and the
+// row it answers otherwise is returned with the answer in *taken. A row returned with *taken
+// left at 0 has not been put to take.
+template <typename Take = TakeEveryRow>
+inline const uint8_t* next_live_row(TableCursor* cursor, bool* from_sorted, Take&& take = Take(),
+                                    int* taken = nullptr) {
   DbHandle* db = cursor->db;
   CursorWalk* walk = cursor_walk(cursor);
   if (cursor->next != walk->expected_next || cursor->index_scan_active != walk->expected_index)
     walk->steps = 0;  // repositioned, or switched to or from an index, since the last row
   if (walk->steps == 0 || walk->step_limit == 0) walk->step_limit = known_chain_limit(cursor);
+  *from_sorted = false;
 
   // Along the chain of a kind-1 table most rows lie in the window already read.
   if (db->kind == kDbKindVqf && cursor->sorted == nullptr &&
       !(cursor->index_scan_active && db->open_mode != kOpenModeReadOnly)) {
-    if (const uint8_t* row = next_chain_row_in_window(cursor, walk)) {
-      *from_sorted = false;
+    int answer = 0;
+    if (const uint8_t* row = next_chain_row_in_window(cursor, walk, take, &answer)) {
+      if (taken != nullptr) *taken = answer;
       walk->expected_next = cursor->next;
       walk->expected_index = cursor->index_scan_active;
       return row;
     }
   }
-
-  for (;;) {
-    *from_sorted = false;
-    if (cursor->sorted != nullptr) {
-      uint8_t bytes[4];
-      int32_t got = plat_read(cursor->sorted->handle, bytes, 4);
-      if (got != 4) {
-        drop_sorted_file(cursor);
-        end_cursor_scan(cursor, kStatusEndOfData);
-        return nullptr;
-      }
-      cursor->next = get_le32(bytes);
-      *from_sorted = true;
-    } else if (cursor->index_scan_active && db->open_mode != kOpenModeReadOnly) {
-      cursor->next = index_scan_next(cursor);
-    }
-    if (db->kind == kDbKindVqs) cursor->previous = cursor->current;
-    cursor->current = cursor->next;
-    const uint8_t* row = read_row(cursor, 0);
-    if (row == nullptr) {
-      end_cursor_scan(cursor, kStatusEndOfData);
-      return nullptr;
-    }
-    // The walk is bounded by what File 2 can hold: first by what the cursor has read of it, then,
-    // only past that, by the file's size, which is taken anew (rows appended by another process
-    // may have made it grow since the walk started).
-    if (!*from_sorted && ++walk->steps > walk->step_limit &&
-        walk->steps > (walk->step_limit = known_chain_limit(cursor)) &&
-        walk->steps > (walk->step_limit = chain_limit(db))) {
-      end_cursor_scan(cursor, kStatusReadError);
-      return nullptr;
-    }
-
-    bool live = db->kind == kDbKindVqs
-                    ? static_cast<int16_t>(static_cast<uint32_t>(cursor->next) & 0xFFFF) >= 0
-                    : get_le16(row - 2) > 0;
-    if (!live) continue;
-    walk->expected_next = cursor->next;
-    walk->expected_index = cursor->index_scan_active;
-    return row;
-  }
+  return next_live_row_read(cursor, from_sorted);
 }
 
 }  // namespace dblib
