@@ -4,6 +4,8 @@
 // matching routines on their own.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -286,6 +288,68 @@ TEST(WhereEval, ShortCircuitGivesTheFullEvaluationsResult) {
   }
   EXPECT_TRUE(plan_used);
   EXPECT_TRUE(plan_refused);
+}
+
+// Comparisons of a column with a value are read in place in the row by the column's type; they
+// must decide every row as the general comparison does: nulls, rows too short for the value,
+// texts with NULs, tabs, trailing blanks and other cases, both case rules and a tolerance.
+TEST(WhereEval, InPlaceComparisonsGiveTheGeneralResult) {
+  static const char* kOps[] = {"=", "NE", "GT", "GE", "LT", "LE"};
+  static const char* kValues[][4] = {
+      {"A", "0", "7", "-3"},         {"R", "1.5", "0", "-2.25"}, {"D", "1.5", "0", "-2.25"},
+      {"DT", "12/25/88", "1/1/90", "2/29/2000"}, {"TM", "10:30:00", "00:00:00", "23:59:59"}};
+  static const char* kTextValues[] = {"smith", "Smith", "SMITHS", "s", "\"a b\"", "\"smith\t\"",
+                                      "\"smith \"", "zz"};
+  static const char* kTexts[] = {"smith", "SMITH", "Smith", "smith\tx", "smith\t", "smi",
+                                 "smiths", "a b", "s", ""};
+  std::vector<std::string> clauses;
+  for (const char* op : kOps) {
+    for (const auto& v : kValues)
+      for (int i = 1; i < 4; ++i) clauses.push_back(std::string("WHERE ") + v[0] + " " + op + " " + v[i]);
+    for (const char* text : kTextValues) clauses.push_back(std::string("WHERE NAME ") + op + " " + text);
+  }
+  std::mt19937 rng(2323);
+  std::uniform_int_distribution<int> pick(0, 999);
+  const std::vector<int32_t> ints = {0, 7, -3, 8, 6, -4, INT32_MIN, INT32_MAX};
+  const std::vector<double> numbers = {1.5, 1.4, 1.75, 0.0, -0.0, -2.25, 1e30, -1e30};
+  for (int sensitive = 0; sensitive < 2; ++sensitive) {
+    for (double tolerance : {0.0, 0.3}) {
+      for (const std::string& clause : clauses) {
+        SCOPED_TRACE(clause + " case " + std::to_string(sensitive) + " tolerance " +
+                     std::to_string(tolerance));
+        WhereTable t(columns());   // Vqstart() resets the settings
+        lib_settings.option_flags[0] = static_cast<int16_t>(sensitive);
+        lib_settings.compare_tolerance = tolerance;
+        ASSERT_EQ(t.where(clause), 0);
+        for (int r = 0; r < 40; ++r) {
+          t.clear_row();
+          if (pick(rng) < 850) {
+            int32_t n = ints[static_cast<size_t>(pick(rng)) % ints.size()];
+            for (const char* c : {"A", "DT", "TM"}) put_le32(t.value_bytes(c), n);
+            t.set("DT", "12/25/88");
+            if (pick(rng) < 500) put_le32(t.value_bytes("DT"), n);
+            double x = numbers[static_cast<size_t>(pick(rng)) % numbers.size()];
+            float f = static_cast<float>(x);
+            std::memcpy(t.value_bytes("R"), &f, 4);
+            std::memcpy(t.value_bytes("D"), &x, 8);
+            std::string text = kTexts[static_cast<size_t>(pick(rng)) % std::size(kTexts)];
+            if (pick(rng) < 300) text += std::string(1, '\0') + "zz";
+            text.resize(10, pick(rng) < 500 ? ' ' : '\0');
+            std::memcpy(t.value_bytes("NAME"), text.data(), 10);
+          }
+          int bytes = static_cast<int>(t.row().size());
+          if (pick(rng) < 200) bytes = pick(rng) % (bytes + 1);   // a row cut short
+          bool in_place = eval_row(t.program(), t.row().data(), bytes) == 1;
+          int16_t state = t.program()->plan_state;
+          t.program()->plan_state = -1;   // every condition by the general comparison
+          EXPECT_EQ(eval_row(t.program(), t.row().data(), bytes) == 1, in_place) << "row " << r;
+          t.program()->plan_state = state;
+        }
+      }
+    }
+  }
+  lib_settings.option_flags[0] = 0;
+  lib_settings.compare_tolerance = 0.0;
 }
 
 struct SoundexCase {

@@ -91,6 +91,9 @@ class WhereTable {
                 static_cast<size_t>(stored_width(c->type, c->length)));
   }
   void set_null(const char* column) { set_null_value(row_.data() + 2 * column_named(column)->position - 2); }
+  // The bytes of a column's value in the row, to be written as they are.
+  uint8_t* value_bytes(const char* column) { return row_.data() + 2 * column_named(column)->position - 2; }
+  std::vector<uint8_t>& row() { return row_; }
 
   // Compiles a clause through Vqwhere; returns the status it leaves.
   int16_t where(const std::string& clause) {
