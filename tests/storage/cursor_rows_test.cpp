@@ -1,6 +1,7 @@
 // tests/storage/cursor_rows_test.cpp: reading tables row by row through cursors: chain order in
 // both kinds, deleted and empty rows skipped, windows of File 2, NOTE rows of varying length,
 // several cursors, and the statuses of failures and of damaged chains.
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,111 @@ TEST_F(CursorRows, RowsAcrossWindowsAndBlocks) {
     }
     Vqclosetable(cursor);
   }
+}
+
+// A kind-1 table of rows of varying length (NOTE texts) over several 64 KB windows: rows straddle
+// the windows' ends and the last window is short. Every live row comes out once, in chain order,
+// with the bytes File 2 holds for it and its columns inside the buffer, also after the walk jumps
+// back (a small window) and goes on (large ones again), and when the file places the rows in
+// reverse so that every step jumps.
+TEST_F(CursorRows, RowsOverLargeWindows) {
+  for (bool reverse : {false, true}) {
+    SCOPED_TRACE(reverse ? "reverse" : "in order");
+    std::string text = "database X kind 1\ntable LOG\n  column NAME text 8\n  column BODY note\n";
+    Names expected;
+    for (int i = 1; i <= 1500; ++i) {
+      std::string name = "L" + std::to_string(i);
+      text += (i % 9 == 0 ? "  deleted " : "  row ") + name + " | \"" +
+              std::string(static_cast<size_t>(i * 37 % 301), 'a' + i % 26) + "\"\n";
+      if (i % 9 != 0) expected.push_back(name);
+    }
+    if (reverse) text += "  placement reverse\n";
+    text += "end\n";
+    std::string name = reverse ? "BIGR" : "BIG";
+    DbHandle* db = open_built(text, name.c_str());
+    ASSERT_NE(db, nullptr);
+    std::vector<uint8_t> file2 = read_bytes(file(name.c_str(), 2, 1));
+    ASSERT_GT(file2.size(), 3u * 65536u);
+
+    TableCursor* cursor = Vqopentable(db, "LOG");
+    ASSERT_NE(cursor, nullptr);
+    const char* buffer = reinterpret_cast<const char*>(cursor->buffer);
+    Names seen;
+    std::vector<int32_t> positions;
+    int32_t jump_back = 0;
+    for (int guard = 0; guard < 5000; ++guard) {
+      const char* row = Vqnextrow(cursor);
+      if (row == nullptr) break;
+      const int32_t pos = cursor->current;
+      positions.push_back(pos);
+      seen.push_back(text_of(db, "LOG", "NAME", row, cursor->row_bytes));
+      ASSERT_GT(pos, 0);
+      ASSERT_LE(static_cast<size_t>(pos - 1 + kRowHeaderBytes + cursor->row_bytes), file2.size());
+      EXPECT_EQ(get_le16(&file2[static_cast<size_t>(pos - 1 + 8)]), cursor->row_bytes);
+      EXPECT_EQ(std::memcmp(row, &file2[static_cast<size_t>(pos - 1 + kRowHeaderBytes)],
+                            static_cast<size_t>(cursor->row_bytes)), 0) << seen.back();
+      EXPECT_GE(row, buffer);
+      EXPECT_LE(row + cursor->row_bytes, buffer + cursor->buffer_size);
+      if (seen.size() == 1000 && jump_back == 0) {
+        jump_back = positions[100];   // back to the 101st row, then on to the end again
+        cursor->next = jump_back;
+      }
+    }
+    EXPECT_EQ(status(), kStatusEndOfData);
+    Names wanted(expected.begin(), expected.begin() + 1000);
+    wanted.insert(wanted.end(), expected.begin() + 100, expected.end());
+    EXPECT_EQ(seen, wanted);
+    EXPECT_EQ(Vqclosetable(cursor), 1);
+  }
+}
+
+// In multi-user mode a reader holding a large window is at a distance from the end of File 2;
+// rows another process appends meanwhile are seen when the walk gets there, because a window
+// that reaches the recorded end makes the header be read again.
+TEST_F(CursorRows, MultiUserReaderSeesRowsAppendedWhileItReads) {
+  lib_settings.multi_user = 1;
+  std::string text = "database X kind 1\ntable CUST\n  column NAME text 8\n  column PAD text 92\n";
+  Names expected;
+  for (int i = 1; i <= 2000; ++i) {
+    text += "  row C" + std::to_string(i) + " | pad\n";
+    expected.push_back("C" + std::to_string(i));
+  }
+  text += "end\n";
+  DbHandle* db = open_built(text, "GROW");
+  ASSERT_NE(db, nullptr);
+  ASSERT_EQ(db->locking_active, 1);
+  TableCursor* cursor = Vqopentable(db, "CUST");
+  ASSERT_NE(cursor, nullptr);
+  Names seen;
+  for (int i = 0; i < 100; ++i) {
+    const char* row = Vqnextrow(cursor);
+    ASSERT_NE(row, nullptr);
+    seen.push_back(text_of(db, "CUST", "NAME", row, cursor->row_bytes));
+  }
+
+  // Another process appends a row after the last one and records the new end in File 1.
+  std::vector<uint8_t> file2 = read_bytes(file("GROW", 2, 1));
+  std::vector<int32_t> rows = chain_positions(file2, find_table(db, "CUST")->first_row);
+  ASSERT_EQ(rows.size(), 2000u);
+  int32_t at = static_cast<int32_t>(file2.size()) + 1;
+  std::vector<uint8_t> appended(10 + 100, ' ');
+  put_le32(appended.data(), 0);
+  put_le32(appended.data() + 4, rows.back());
+  put_le16(appended.data() + 8, 100);
+  std::memcpy(appended.data() + 10, "NEWROW  ", 8);
+  put_le32(&file2[static_cast<size_t>(rows.back() - 1)], at);
+  file2.insert(file2.end(), appended.begin(), appended.end());
+  write_bytes(file("GROW", 2, 1), file2);
+  std::vector<uint8_t> file1 = read_bytes(file("GROW", 1, 1));
+  put_le32(&file1[42], static_cast<int32_t>(file2.size()));
+  write_bytes(file("GROW", 1, 1), file1);
+
+  while (const char* row = Vqnextrow(cursor)) seen.push_back(text_of(db, "CUST", "NAME", row, cursor->row_bytes));
+  EXPECT_EQ(status(), kStatusEndOfData);
+  expected.push_back("NEWROW");
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(db->file2_end, static_cast<int32_t>(file2.size()));
+  EXPECT_EQ(Vqclosetable(cursor), 1);
 }
 
 TEST_F(CursorRows, MultiUserReaderSeesRowsAppendedByAnotherProcess) {
