@@ -33,7 +33,7 @@ inline int selection_accepts(TableCursor* cursor, const uint8_t* row, int row_by
   // A clause that has its evaluation plan has no COUNT: the row passes by the clause alone.
   if (p->plan_state == 1 && !p->count_numeric_given && !p->count_last_given) {
     if (selection_exhausted(cursor)) return -1;
-    if (eval_row(p, row, row_bytes) != 1) return 0;
+    if (eval_planned_row(p, row, row_bytes) != 1) return 0;
     ++cursor->matched;
     ++cursor->row_counter;
     if (p->limit_counter > 0) --p->limit_counter;

@@ -240,6 +240,7 @@ constexpr int kFoldedBytes = 32;
 }  // namespace dblib
 
 struct WherePlanStep {
+  dblib::WhereCondition* condition;   // the cell's condition
   int32_t on_true;
   int32_t on_false;
   int16_t how;
@@ -365,6 +366,7 @@ void link_plan(WhereProgram* p, int32_t i, int32_t on_true, int32_t on_false) {
       PlanStep* step = &plan_steps(p)[i];
       step->on_true = on_true;
       step->on_false = on_false;
+      step->condition = where_condition(p, cell.arg);
       resolve_step(p, i, step);
       return;
     }
@@ -460,6 +462,7 @@ inline bool text_equals(const PlanStep& step, const uint8_t* a, int length) {
         return false;
   }
   for (int i = n; i < length; ++i) {
+    if (a[i] == ' ') continue;
     if (a[i] == '\0') return true;
     if (!value_chars::is_blank(static_cast<char>(a[i]))) return false;
   }
@@ -490,6 +493,16 @@ inline bool text_equals(const PlanStep& step, const uint8_t* a, int length) {
   return (step.accepts >> (order + 1)) & 1 ? 1 : -1;
 }
 
+// The result of a step that is not read in place, or whose value is not there to be read in
+// place: the stored result, the full test or the kStepColumnValue way. Kept out of the plan's
+// loop, which the in-place steps decide in most rows.
+[[gnu::noinline]] int decide_step(const WhereProgram* p, const PlanStep& step,
+                                  const WhereCondition* c, const uint8_t* row, int row_bytes) {
+  if (step.how == kStepStored) return c->result;
+  if (step.how == kStepTest) return test_condition(p, c, row, row_bytes);
+  return test_column_value(p, step, c, row, row_bytes);
+}
+
 // The result (1 or -1) of the clause, testing only the conditions the outcome depends on, in
 // clause order. Conditions have no side effects, so the result is the one the full evaluation
 // gives. Every branch goes to a later cell, so the walk ends within cell_count steps.
@@ -498,27 +511,27 @@ inline bool text_equals(const PlanStep& step, const uint8_t* a, int length) {
   int32_t i = p->plan_first_cell[p->cell_count - 1];
   for (;;) {
     const PlanStep& step = steps[i];
-    WhereCondition* c = where_condition(p, p->cells[i].arg);
-    int in_place = step.how >= kStepInt32 ? test_in_place(step, row, row_bytes) : 0;
-    if (in_place != 0)
-      c->result = static_cast<int16_t>(in_place);
-    else if (step.how >= kStepColumnValue)
-      c->result = static_cast<int16_t>(test_column_value(p, step, c, row, row_bytes));
-    else if (step.how == kStepTest)
-      c->result = static_cast<int16_t>(test_condition(p, c, row, row_bytes));
-    i = c->result == 1 ? step.on_true : step.on_false;
+    WhereCondition* c = step.condition;
+    int result = step.how >= kStepInt32 ? test_in_place(step, row, row_bytes) : 0;
+    if (result == 0) result = decide_step(p, step, c, row, row_bytes);
+    c->result = static_cast<int16_t>(result);
+    i = result == 1 ? step.on_true : step.on_false;
     if (i < 0) return i == kPlanTrue ? 1 : -1;
   }
 }
 
 }  // namespace
 
-int eval_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
-  if (p == nullptr || p->cell_count == 0) return 1;
+int eval_planned_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
+  return eval_plan(p, row, row_bytes) == 1 ? 1 : 0;
+}
+
+namespace {
+
+// eval_row() for a program that has no plan yet, or cannot have one.
+[[gnu::noinline]] int eval_row_unplanned(WhereProgram* p, const uint8_t* row, int row_bytes) {
   // Without COUNT, whose decision after the row passes reads every condition's result, the plan
-  // decides the row testing only the conditions the outcome depends on. (A plan is made only
-  // without COUNT.)
-  if (p->plan_state == 1) return eval_plan(p, row, row_bytes) == 1 ? 1 : 0;
+  // decides the row testing only the conditions the outcome depends on.
   if (!p->count_numeric_given && !p->count_last_given) {
     if (p->plan_state == 0) make_plan(p);
     if (p->plan_state == 1) return eval_plan(p, row, row_bytes) == 1 ? 1 : 0;
@@ -534,6 +547,15 @@ int eval_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
     if (c->op == kOpCount || c->op == kOpLimit) c->result = 1;
   }
   return eval_cells(p) == 1 ? 1 : 0;
+}
+
+}  // namespace
+
+int eval_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
+  if (p == nullptr || p->cell_count == 0) return 1;
+  // A plan is made only without COUNT.
+  if (p->plan_state == 1) return eval_plan(p, row, row_bytes) == 1 ? 1 : 0;
+  return eval_row_unplanned(p, row, row_bytes);
 }
 
 int count_conditions(WhereProgram* p, int32_t counter) {

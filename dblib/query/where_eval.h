@@ -37,6 +37,9 @@ int outcome_holds(int op, int order);
 // Tests the row against the program: 1 when it passes. A null program, or one without cells,
 // passes every row. COUNT and LIMIT conditions count as true here.
 int eval_row(WhereProgram* program, const uint8_t* row, int row_bytes);
+// eval_row() for a program whose evaluation plan is made (plan_state 1, so it has cells and no
+// COUNT): the row's selection decides it alone.
+int eval_planned_row(WhereProgram* program, const uint8_t* row, int row_bytes);
 // The result of the cells over the conditions' stored results: 1 true, -1 false.
 int eval_cells(const WhereProgram* program);
 // After eval_row() passed a row and the row counter was advanced: decides every COUNT condition
