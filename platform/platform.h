@@ -76,9 +76,6 @@ int64_t plat_seek(int handle, int64_t offset);
 // Reads up to count bytes at the current offset (fewer only at the end of the file). Returns the
 // bytes read (0 at end), or -1 (5 when the handle was not opened for reading).
 int32_t plat_read(int handle, void* buf, int32_t count);
-// Reads up to count bytes at an absolute byte offset, leaving the handle's offset as it was
-// (fewer only at the end of the file). Returns the bytes read (0 at end), or -1 as plat_read().
-int32_t plat_read_at(int handle, int64_t offset, void* buf, int32_t count);
 // Writes count bytes at the current offset. Returns the bytes written (fewer when the disk is
 // full), or -1 (5 when the handle was not opened for writing).
 int32_t plat_write(int handle, const void* buf, int32_t count);

@@ -4,7 +4,7 @@
 // a window of the cursor's buffer: a fresh window starts at the row asked for and is 4106 bytes,
 // or the whole buffer (64 KB) when the row lies just past the window the buffer held, so that a
 // walk along the chain reads File 2 in large pieces while a jump to a single row reads only what
-// the row can need. Each piece is one positioned read. Kind 2: File 2 is a run of 1536-byte blocks; a row at
+// the row can need. Kind 2: File 2 is a run of 1536-byte blocks; a row at
 // one-based word offset w of a block has its next link at bytes 2w-2..2w+1, its length in words
 // at 2w+2 and its data from 2w+4.
 // Guarantees:
@@ -160,7 +160,8 @@ int32_t fresh_window_bytes(TableCursor* cursor, int64_t pos) {
     if (length > 0 && pos == file2_limit(db)) return row_appended(cursor, pos, length);
     return fail(cursor, kStatusReadError);  // an address outside File 2
   }
-  int32_t got = plat_read_at(db->file2, pos - 1, cursor->buffer, window_bytes);
+  if (plat_seek(db->file2, pos - 1) != pos - 1) return fail(cursor, kStatusReadError);
+  int32_t got = plat_read(db->file2, cursor->buffer, window_bytes);
   if (got < 0) got = 0;
   bool reaches_end = pos - 1 + got >= db->file2_end;
   bool covers_asked = got >= kRowHeaderBytes + length;
