@@ -2,6 +2,9 @@
 // with the bytes as given. See common/text_file.h for what it guarantees.
 #include "common/text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/platform.h"
 
 namespace {
@@ -18,6 +21,19 @@ void flush(TextFile* file) {
 void put(TextFile* file, char c) {
   if (file->used == kTextFileBufferBytes) flush(file);
   file->buffer[file->used++] = c;
+}
+
+// put() of each byte in turn, a buffer's room at a time: the buffer is flushed at the same
+// places, so the same writes are made.
+void put_run(TextFile* file, const char* bytes, size_t count) {
+  while (count > 0 && !file->failed) {
+    if (file->used == kTextFileBufferBytes) flush(file);
+    size_t n = std::min(count, static_cast<size_t>(kTextFileBufferBytes - file->used));
+    std::memcpy(file->buffer + file->used, bytes, n);
+    file->used += static_cast<int>(n);
+    bytes += n;
+    count -= n;
+  }
 }
 
 }  // namespace
@@ -52,10 +68,20 @@ bool text_file_append(TextFile* file, const char* dos_name, FileLineEnds line_en
 
 void text_file_write(TextFile* file, const char* bytes, size_t count) {
   if (file->handle < 0 || file->failed) return;
-  const bool crlf = file->line_ends == FileLineEnds::kCrLf;
-  for (size_t i = 0; i < count && !file->failed; ++i) {
-    if (crlf && bytes[i] == '\n') put(file, '\r');
-    put(file, bytes[i]);
+  if (file->line_ends != FileLineEnds::kCrLf) {
+    put_run(file, bytes, count);
+    return;
+  }
+  // The text up to each line feed as it is, then CR LF for the line feed.
+  while (count > 0 && !file->failed) {
+    const void* found = std::memchr(bytes, '\n', count);
+    size_t before = found ? static_cast<size_t>(static_cast<const char*>(found) - bytes) : count;
+    put_run(file, bytes, before);
+    if (found == nullptr || file->failed) return;
+    put(file, '\r');
+    put(file, '\n');
+    bytes += before + 1;
+    count -= before + 1;
   }
 }
 
