@@ -104,9 +104,11 @@ TableCursor* open_system_table(DbHandle* db, const char* name) {
 }
 
 std::vector<uint8_t> row_buffer_for(const TableCursor* cursor) {
+  // Vqfetch writes one row, never more than DBLIB_MAX_ROW_BYTES, however large the cursor's own
+  // buffer is; a larger buffer would only make fetch_row() clear bytes no row ever reaches.
+  int32_t row_room = cursor != nullptr ? std::min<int32_t>(cursor->buffer_size, DBLIB_MAX_ROW_BYTES) : 0;
   size_t bytes = kMinRowBytes;
-  if (cursor != nullptr && cursor->buffer_size + 1 > static_cast<int32_t>(bytes))
-    bytes = static_cast<size_t>(cursor->buffer_size) + 1;
+  if (row_room + 1 > static_cast<int32_t>(bytes)) bytes = static_cast<size_t>(row_room) + 1;
   return std::vector<uint8_t>(bytes, 0);
 }
 

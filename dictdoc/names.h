@@ -63,7 +63,8 @@ std::string shown_password(const std::string& password, bool show);
 // library's case-blind look-up found a table whose name differs in case (which is then closed).
 TableCursor* open_system_table(DbHandle* db, const char* name);
 
-// A row buffer for one cursor: room for its longest row, never less than kMinRowBytes.
+// A row buffer for one cursor: room for its longest row (at most DBLIB_MAX_ROW_BYTES and a spare
+// byte), never less than kMinRowBytes.
 std::vector<uint8_t> row_buffer_for(const TableCursor* cursor);
 // Vqfetch into buffer (from row_buffer_for); zero-fills the buffer behind the row. False at the
 // end of the table or on a failure.
