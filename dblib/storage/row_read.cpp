@@ -20,6 +20,8 @@
 //      kind 1 reads a fresh window starting at a row that lies too near the end of the current
 //      one; kind 2 refuses (status 14) a row placed so near the end of its block that its
 //      columns would run past it. Bytes beyond the row's own length belong to no value of it.
+//   5. A cursor following an index reads a fresh window only as far as its row needs (at least
+//      kSingleRowBytes); what it has not read it never serves.
 #include "dblib/storage/row_read.h"
 
 #include <algorithm>
@@ -92,20 +94,40 @@ bool columns_fit_window(TableCursor* cursor, int64_t at) {
 }
 
 // The extent of a fresh window starting at pos: the whole buffer when pos lies past the start of
-// the window held and no further than its extent (the walk goes on forward), else a small one.
+// the window held and no further than its extent (the walk goes on forward), else a small one; a
+// cursor following an index jumps from row to row and always takes a small one.
 // The part of the buffer beyond a small window is set to 0x40 before it first takes File 2's
 // bytes, as the whole buffer would have been at open.
 int32_t fresh_window_bytes(TableCursor* cursor, int64_t pos) {
   CursorWalk* walk = cursor_walk(cursor);
   int64_t start = cursor->buffer_start;
   bool onward = start != 0 && pos > start && pos - start <= walk->window_bytes;
-  if (!onward || cursor->buffer_size <= kRowWindowBytes) return kRowWindowBytes;
+  if (!onward || cursor->index_scan_active || cursor->buffer_size <= kRowWindowBytes)
+    return kRowWindowBytes;
   if (!walk->buffer_filled) {
     std::memset(cursor->buffer + kRowWindowBytes, 0x40,
                 static_cast<size_t>(cursor->buffer_size - kRowWindowBytes));
     walk->buffer_filled = 1;
   }
   return cursor->buffer_size;
+}
+
+// Reads a fresh window of window_bytes at pos (File 2 positioned there) into the cursor's buffer.
+// A cursor following an index is handed rows one key at a time, far apart as often as not: it
+// reads only the first kSingleRowBytes, and the rest of the window only when the row at pos does
+// not lie wholly in them. Returns the bytes read (fewer than asked only at the end of File 2), or
+// -1 on a failed read.
+int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int length) {
+  DbHandle* db = cursor->db;
+  bool one_row = cursor->index_scan_active && cursor->sorted == nullptr &&
+                 window_bytes > kSingleRowBytes;
+  int32_t first = one_row ? kSingleRowBytes : window_bytes;
+  int32_t got = plat_read(db->file2, cursor->buffer, first);
+  if (!one_row || got < first) return got;
+  int64_t span = row_span(cursor->buffer, pos, pos + got, length);
+  if (span >= 0 && span <= got) return got;
+  int32_t rest = plat_read(db->file2, cursor->buffer + got, window_bytes - got);
+  return rest < 0 ? -1 : got + rest;
 }
 
 // Every case of a kind-1 read: the window, a row being appended, and a fresh read.
@@ -161,7 +183,7 @@ int32_t fresh_window_bytes(TableCursor* cursor, int64_t pos) {
     return fail(cursor, kStatusReadError);  // an address outside File 2
   }
   if (plat_seek(db->file2, pos - 1) != pos - 1) return fail(cursor, kStatusReadError);
-  int32_t got = plat_read(db->file2, cursor->buffer, window_bytes);
+  int32_t got = read_window(cursor, pos, window_bytes, length);
   if (got < 0) got = 0;
   bool reaches_end = pos - 1 + got >= db->file2_end;
   bool covers_asked = got >= kRowHeaderBytes + length;

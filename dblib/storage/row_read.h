@@ -1,8 +1,9 @@
 // dblib/storage/row_read.h: reading the row at a cursor's current address into its buffer.
 // Kind 1 reads File 2 through a window of the cursor's buffer: 4106 bytes (the largest row and
-// its header) for a row reached by a jump, the whole 64 KB buffer while a walk goes on past the
-// window it has; kind 2 reads one 1536-byte block at a time. Every length and address is checked
-// against the window and the file before it is used.
+// its header) for a row reached by a jump, of which a cursor following an index reads only the
+// part its row needs, and the whole 64 KB buffer while a walk goes on past the window it has;
+// kind 2 reads one 1536-byte block at a time. Every length and address is checked against the
+// window and the file before it is used.
 #ifndef VESPRA_DBLIB_STORAGE_ROW_READ_H
 #define VESPRA_DBLIB_STORAGE_ROW_READ_H
 
@@ -18,6 +19,8 @@ namespace dblib {
 constexpr int kRowWindowBytes = 4106;
 constexpr int kScanWindowBytes = 65536;   // a kind-1 cursor's buffer: the large window
 constexpr int kRowHeaderBytes = 10;
+// What a cursor following an index reads first of a fresh window: one row and its neighbours.
+constexpr int kSingleRowBytes = 512;
 
 // The data of the row at the cursor's current address (length 0: the length comes from the row's
 // header), loading the buffer as needed; null on failure (status set) or at address 0.

@@ -41,6 +41,19 @@ class IndexTest : public DbDirTest {
                            int mode = 0) {
     return build(description, name) ? open(name, kind, mode) : nullptr;
   }
+  // Two copies of one description: `indexed` opened normally (the index is followed) and `chain`
+  // opened read-only (the row chain is walked); null members when a build or an open failed.
+  struct DbPair {
+    DbHandle* indexed = nullptr;
+    DbHandle* chain = nullptr;
+  };
+  DbPair build_pair(const std::string& description, const std::string& name, int kind) {
+    DbPair pair;
+    if (!build(description, name) || !build(description, name + "RO")) return pair;
+    pair.indexed = open(name, kind);
+    pair.chain = open(name + "RO", kind, 2);
+    return pair;
+  }
 
   // A row address in one form: kind-2 addresses reached through a deleted row carry the block
   // number negated, which names the same row.

@@ -37,10 +37,7 @@ TEST_F(IndexTest, LaterLookupsReadNoIndexPage) {
   for (int kind : {1, 2}) {
     SCOPED_TRACE(kind);
     const std::string name = "KEPT" + std::to_string(kind);
-    ASSERT_TRUE(build(tree_database(kind), name));
-    ASSERT_TRUE(build(tree_database(kind), name + "R"));
-    DbHandle* db = open(name, kind);
-    DbHandle* chain = open(name + "R", kind, 2);  // read-only: the row chain answers
+    auto [db, chain] = build_pair(tree_database(kind), name, kind);
     ASSERT_NE(db, nullptr);
     ASSERT_NE(chain, nullptr);
     std::vector<std::string> clauses;

@@ -199,6 +199,40 @@ end
   EXPECT_EQ(first.size(), 3u);
 }
 
+// A cursor following an index reads only the start of a fresh window: rows longer than that,
+// rows side by side and the last row of File 2 still come whole, as the row chain gives them.
+TEST_F(IndexTest, RowsFollowedByTheIndexComeWhole) {
+  std::string text = "database D kind 1\ntable T\n  column N integer index\n  column S text 1500\n";
+  const int kRows = 12;
+  for (int i = 0; i < kRows; ++i)
+    text += "  row " + std::to_string(i % 4) + " | " + std::string(i % 3 == 0 ? 1400 : 30, 'a' + i) + "\n";
+  text += "end\n";
+  auto [db, chain] = build_pair(text, "WHOLE", 1);
+  ASSERT_NE(db, nullptr);
+  ASSERT_NE(chain, nullptr);
+  // Every selected row's bytes, in the order handed out.
+  auto rows_of = [](DbHandle* d, const std::string& clause, bool* used_index) {
+    std::vector<std::string> out;
+    TableCursor* cursor = Vqopentable(d, "T");
+    Vqwhere(cursor, clause.c_str());
+    *used_index = cursor->index_scan_active != 0;
+    while (const char* row = Vqnextrow(cursor)) out.emplace_back(row, cursor->row_bytes);
+    Vqclosetable(cursor);
+    return out;
+  };
+  for (int key = 0; key < 4; ++key) {
+    SCOPED_TRACE(key);
+    std::string clause = "WHERE N = " + std::to_string(key);
+    bool indexed = false, unused = false;
+    std::vector<std::string> got = rows_of(db, clause, &indexed);
+    EXPECT_TRUE(indexed);
+    EXPECT_EQ(got, rows_of(chain, clause, &unused));
+    EXPECT_EQ(got.size(), 3u);
+  }
+  Vqclosedb(chain);
+  Vqclosedb(db);
+}
+
 // A damaged tree or chain, or a kind-2 entry whose chain does not lead to its own first row, is
 // not trusted: the cursor walks the row chain and answers as a copy opened read-only does.
 TEST_F(IndexTest, DamagedIndexesFallBackToTheRowChain) {
