@@ -20,8 +20,8 @@
 //      kind 1 reads a fresh window starting at a row that lies too near the end of the current
 //      one; kind 2 refuses (status 14) a row placed so near the end of its block that its
 //      columns would run past it. Bytes beyond the row's own length belong to no value of it.
-//   5. A cursor following an index reads a fresh window only as far as its row needs (at least
-//      kSingleRowBytes); what it has not read it never serves.
+//   5. A cursor following an index reads a fresh window away from the one it held only as far as
+//      its row needs (at least kSingleRowBytes); what it has not read it never serves.
 #include "dblib/storage/row_read.h"
 
 #include <algorithm>
@@ -112,14 +112,18 @@ int32_t fresh_window_bytes(TableCursor* cursor, int64_t pos) {
   return cursor->buffer_size;
 }
 
-// Reads a fresh window of window_bytes at pos (File 2 positioned there) into the cursor's buffer.
-// A cursor following an index is handed rows one key at a time, far apart as often as not: it
-// reads only the first kSingleRowBytes, and the rest of the window only when the row at pos does
-// not lie wholly in them. Returns the bytes read (fewer than asked only at the end of File 2), or
+// Reads a fresh window of window_bytes at pos (File 2 positioned there) into the cursor's buffer;
+// held_start is where the window held before started (0: none). A cursor following an index is
+// handed the rows of one key, far apart as often as not: when its row lies elsewhere than just
+// behind the window held, it reads only the first kSingleRowBytes, and the rest of the window only
+// when the row at pos does not lie wholly in them; the rows of a key that lie close together are
+// read in whole windows. Returns the bytes read (fewer than asked only at the end of File 2), or
 // -1 on a failed read.
-int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int length) {
+int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int length,
+                    int64_t held_start) {
   DbHandle* db = cursor->db;
-  bool one_row = cursor->index_scan_active && cursor->sorted == nullptr &&
+  bool close_behind = held_start != 0 && pos > held_start && pos - held_start <= kRowWindowBytes;
+  bool one_row = cursor->index_scan_active && cursor->sorted == nullptr && !close_behind &&
                  window_bytes > kSingleRowBytes;
   int32_t first = one_row ? kSingleRowBytes : window_bytes;
   int32_t got = plat_read(db->file2, cursor->buffer, first);
@@ -183,7 +187,7 @@ int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int 
     return fail(cursor, kStatusReadError);  // an address outside File 2
   }
   if (plat_seek(db->file2, pos - 1) != pos - 1) return fail(cursor, kStatusReadError);
-  int32_t got = read_window(cursor, pos, window_bytes, length);
+  int32_t got = read_window(cursor, pos, window_bytes, length, start);
   if (got < 0) got = 0;
   bool reaches_end = pos - 1 + got >= db->file2_end;
   bool covers_asked = got >= kRowHeaderBytes + length;
