@@ -17,6 +17,7 @@
 #include "dblib/query/date_patterns.h"
 #include "dblib/query/in_list.h"
 #include "dblib/query/soundex.h"
+#include "dblib/query/where_plan.h"
 #include "dblib/query/wildcards.h"
 
 namespace dblib {
@@ -25,17 +26,7 @@ namespace {
 
 constexpr int kStackDepth = 64;
 
-template <typename T>
-int order_of(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
-}
 
-// Equal within the compare tolerance, else by the sign of left - right.
-int order_within_tolerance(double left, double right) {
-  double tolerance = lib_settings.compare_tolerance;
-  if (right - tolerance <= left && left <= right + tolerance) return 0;
-  return left > right ? 1 : -1;
-}
 
 // Bytes a value of the type needs to be compared: its stored width, none for TEXT and NOTE.
 inline int least_width(int type) { return is_text_type(type) ? 0 : stored_width(type, 0); }
@@ -211,61 +202,6 @@ int eval_cells(const WhereProgram* p) {
 namespace {
 
 constexpr int kPlanDepth = 48;
-
-// Branch targets of the plan that are not cells: the clause's result.
-constexpr int32_t kPlanTrue = -1;
-constexpr int32_t kPlanFalse = -2;
-
-// How a TEST or STORED cell of the plan is decided.
-enum : int16_t {
-  kStepStored,        // the condition's stored result
-  kStepTest,          // test_condition()
-  kStepColumnValue,   // a column against a value known when the plan is made; see resolve_step()
-  // The same comparison read in place in the row, by the column's type (see resolve_in_place()):
-  kStepInt32,         // INTEGER, and kind-1 DATE and TIME: signed 32-bit order
-  kStepReal,          // REAL within the compare tolerance
-  kStepDouble,        // DOUBLE within the compare tolerance
-  kStepTextEqual      // TEXT EQ or NE against a text of at most kFoldedBytes characters
-};
-
-// The longest value a kStepTextEqual step holds folded.
-constexpr int kFoldedBytes = 32;
-
-// A TEST or STORED cell of the plan: where to go on when its condition is true and when it is
-// false (a later TEST or STORED cell, or kPlanTrue / kPlanFalse), and for kStepColumnValue what
-// the comparison needs, taken from the program once (a program does not change once it has been
-// evaluated: Vqwhere() makes a new one). Settings are still read for every row. (The program
-// names this record; only this file sees its fields.)
-}  // namespace
-}  // namespace dblib
-
-struct WherePlanStep {
-  dblib::WhereCondition* condition;   // the cell's condition
-  int32_t on_true;
-  int32_t on_false;
-  int16_t how;
-  int16_t type;       // the left operand's type
-  int16_t kind;       // the database kind
-  int16_t text;       // the type is TEXT or NOTE: the order is compare_counted()'s
-  int16_t accepts;    // bit order + 1 set when the operator holds for that order (-1, 0, 1)
-  int32_t width;      // the type's stored width
-  const ColumnDef* column;
-  dblib::WhereValue value;   // the right operand's value, never null
-  // In-place steps: the column's value lies at byte `offset` of the row and is read there when
-  // the row has `reach` bytes from its start (the null pattern's 4 and the declared length);
-  // a shorter row, or a null value, takes the kStepColumnValue way.
-  int32_t offset;
-  int32_t reach;
-  int32_t text_length;      // kStepTextEqual: the declared length of the column
-  int32_t right_int;        // kStepInt32
-  double right_number;      // kStepReal, kStepDouble
-  uint8_t folded[dblib::kFoldedBytes];   // kStepTextEqual: the value with its letters in upper case
-};
-
-namespace dblib {
-namespace {
-
-using PlanStep = WherePlanStep;
 
 // The plan block: plan_first_cell[cell_count] (the first cell of the sub-clause each cell ends),
 // then, aligned, one PlanStep for every cell (used for TEST and STORED cells only).
@@ -447,83 +383,13 @@ inline int test_column_value(const WhereProgram* p, const PlanStep& step, const 
   return (step.accepts >> (sign + 1)) & 1 ? 1 : -1;
 }
 
-// Whether a column's text (length bytes at a) equals a step's value: its first characters are the
-// value's (folded unless case_sensitive), and what follows, up to a NUL or the column's end, is
-// blank. The value has no NUL, so a column text that ends inside it differs, as does one shorter
-// than it (the value does not end in a blank).
-inline bool text_equals(const PlanStep& step, const uint8_t* a, int length) {
-  const int n = step.value.length;
-  if (length < n) return false;
-  if (case_sensitive()) {
-    if (std::memcmp(a, step.value.bytes, static_cast<size_t>(n)) != 0) return false;
-  } else {
-    for (int i = 0; i < n; ++i)
-      if (static_cast<uint8_t>(value_chars::upper(static_cast<char>(a[i]))) != step.folded[i])
-        return false;
-  }
-  for (int i = n; i < length; ++i) {
-    if (a[i] == ' ') continue;
-    if (a[i] == '\0') return true;
-    if (!value_chars::is_blank(static_cast<char>(a[i]))) return false;
-  }
-  return true;
-}
+}  // namespace
 
-// The result of an in-place step, or 0 when the value is not there to be read in place (a row too
-// short for it, or the null value): the kStepColumnValue way decides then.
-[[gnu::always_inline]] inline int test_in_place(const PlanStep& step, const uint8_t* row, int row_bytes) {
-  if (step.offset + step.reach > row_bytes) return 0;
-  const uint8_t* at = row + step.offset;
-  if (get_le_u32(at) == kNullPattern) return 0;
-  int order;
-  switch (step.how) {
-    case kStepInt32:
-      order = order_of(get_le32(at), step.right_int);
-      break;
-    case kStepReal:
-      order = order_within_tolerance(get_le_float(at), step.right_number);
-      break;
-    case kStepDouble:
-      order = order_within_tolerance(get_le_double(at), step.right_number);
-      break;
-    default:  // kStepTextEqual
-      order = text_equals(step, at, step.text_length) ? 0 : 1;
-      break;
-  }
-  return (step.accepts >> (order + 1)) & 1 ? 1 : -1;
-}
-
-// The result of a step that is not read in place, or whose value is not there to be read in
-// place: the stored result, the full test or the kStepColumnValue way. Kept out of the plan's
-// loop, which the in-place steps decide in most rows.
-[[gnu::noinline]] int decide_step(const WhereProgram* p, const PlanStep& step,
-                                  const WhereCondition* c, const uint8_t* row, int row_bytes) {
+int decide_step(const WhereProgram* p, const PlanStep& step, const WhereCondition* c,
+                const uint8_t* row, int row_bytes) {
   if (step.how == kStepStored) return c->result;
   if (step.how == kStepTest) return test_condition(p, c, row, row_bytes);
   return test_column_value(p, step, c, row, row_bytes);
-}
-
-// The result (1 or -1) of the clause, testing only the conditions the outcome depends on, in
-// clause order. Conditions have no side effects, so the result is the one the full evaluation
-// gives. Every branch goes to a later cell, so the walk ends within cell_count steps.
-[[gnu::always_inline]] inline int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
-  const PlanStep* steps = plan_steps(p);
-  int32_t i = p->plan_first_cell[p->cell_count - 1];
-  for (;;) {
-    const PlanStep& step = steps[i];
-    WhereCondition* c = step.condition;
-    int result = step.how >= kStepInt32 ? test_in_place(step, row, row_bytes) : 0;
-    if (result == 0) result = decide_step(p, step, c, row, row_bytes);
-    c->result = static_cast<int16_t>(result);
-    i = result == 1 ? step.on_true : step.on_false;
-    if (i < 0) return i == kPlanTrue ? 1 : -1;
-  }
-}
-
-}  // namespace
-
-int eval_planned_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
-  return eval_plan(p, row, row_bytes) == 1 ? 1 : 0;
 }
 
 namespace {

@@ -14,13 +14,11 @@
 #include <cstdint>
 
 #include "dblib/base/row_values.h"
+#include "dblib/query/where_plan.h"
 #include "dblib/query/where_program.h"
 
 namespace dblib {
 
-// One side of a comparison: a column's value in the row (column_value() of row_values.h) or an
-// operand's own value.
-using WhereValue = ColumnValue;
 
 // The value of an operand: a column of the row or the operand's own value.
 WhereValue operand_value(const WhereOperand* operand, const uint8_t* row, int row_bytes);
@@ -37,9 +35,6 @@ int outcome_holds(int op, int order);
 // Tests the row against the program: 1 when it passes. A null program, or one without cells,
 // passes every row. COUNT and LIMIT conditions count as true here.
 int eval_row(WhereProgram* program, const uint8_t* row, int row_bytes);
-// eval_row() for a program whose evaluation plan is made (plan_state 1, so it has cells and no
-// COUNT): the row's selection decides it alone.
-int eval_planned_row(WhereProgram* program, const uint8_t* row, int row_bytes);
 // The result of the cells over the conditions' stored results: 1 true, -1 false.
 int eval_cells(const WhereProgram* program);
 // After eval_row() passed a row and the row counter was advanced: decides every COUNT condition
