@@ -21,19 +21,12 @@
 
 using namespace dblib;
 
-const char* Vqnextrow(TableCursor* cursor) {
-  if (refuse_before_start()) return nullptr;
-  set_status(kStatusOk);
-  if (!cursor_is_open(cursor)) {
-    set_status(kStatusInvalidTable);
-    return nullptr;
-  }
-  if (!may_read_rows(cursor)) {
-    set_status(kStatusNoAccess);
-    return nullptr;
-  }
-  // The rows of the chain that lie in the window already read are put to the selection as the
-  // walk passes them; the others as they come back from the walk.
+namespace {
+
+// Vqnextrow() for a cursor with a WHERE clause. The rows of the chain that lie in the window
+// already read are put to the selection as the walk passes them; the others as they come back
+// from the walk.
+const char* next_selected_row(TableCursor* cursor) {
   auto select = [cursor](const uint8_t* row, int row_bytes) {
     return selection_accepts(cursor, row, row_bytes);
   };
@@ -51,6 +44,35 @@ const char* Vqnextrow(TableCursor* cursor) {
     }
     return reinterpret_cast<const char*>(row);
   }
+}
+
+}  // namespace
+
+const char* Vqnextrow(TableCursor* cursor) {
+  if (refuse_before_start()) return nullptr;
+  set_status(kStatusOk);
+  if (!cursor_is_open(cursor)) {
+    set_status(kStatusInvalidTable);
+    return nullptr;
+  }
+  if (!may_read_rows(cursor)) {
+    set_status(kStatusNoAccess);
+    return nullptr;
+  }
+  // Without a WHERE clause every live row is handed out and counts as matched; the walk is
+  // instantiated apart for it, so that the full scan's loop carries nothing of the selection.
+  if (cursor->where == nullptr) {
+    auto every_row = [cursor](const uint8_t*, int) {
+      ++cursor->matched;
+      return 1;
+    };
+    bool from_sorted = false;
+    int taken = 0;
+    const uint8_t* row = next_live_row(cursor, &from_sorted, every_row, &taken);
+    if (row != nullptr && !from_sorted && taken == 0) ++cursor->matched;
+    return reinterpret_cast<const char*>(row);
+  }
+  return next_selected_row(cursor);
 }
 
 int16_t Vqfetch(TableCursor* cursor, void* destination) {

@@ -30,8 +30,9 @@ inline int selection_accepts(TableCursor* cursor, const uint8_t* row, int row_by
     ++cursor->matched;
     return 1;
   }
-  // A clause that has its evaluation plan has no COUNT: the row passes by the clause alone.
-  if (p->plan_state == 1 && !p->count_numeric_given && !p->count_last_given) {
+  // A clause that has its evaluation plan has no COUNT (a plan is made only without one): the row
+  // passes by the clause alone.
+  if (p->plan_state == 1) {
     if (selection_exhausted(cursor)) return -1;
     if (eval_planned_row(p, row, row_bytes) != 1) return 0;
     ++cursor->matched;

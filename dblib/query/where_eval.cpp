@@ -365,6 +365,7 @@ void make_plan(WhereProgram* p) {
   }
   if (first.size() != 1) return;
   link_plan(p, p->cell_count - 1, kPlanTrue, kPlanFalse);
+  p->plan_start = p->plan_first_cell[p->cell_count - 1];
   p->plan_state = 1;
 }
 

@@ -147,7 +147,7 @@ int decide_step(const WhereProgram* p, const WherePlanStep& step, const WhereCon
 // gives. Every branch goes to a later cell, so the walk ends within cell_count steps.
 [[gnu::always_inline]] inline int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
   const PlanStep* steps = p->plan_steps;
-  int32_t i = p->plan_first_cell[p->cell_count - 1];
+  int32_t i = p->plan_start;
   for (;;) {
     const PlanStep& step = steps[i];
     WhereCondition* c = step.condition;

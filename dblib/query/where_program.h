@@ -97,8 +97,10 @@ struct WhereProgram {
   // deeper than the evaluator's limit).
   int32_t* plan_first_cell;
   int16_t plan_state;
-  // The plan's steps, inside the plan block (where_eval.cpp's own record); null until made.
+  // The plan's steps, inside the plan block (where_plan.h's record); null until made. The first
+  // step to decide is plan_steps[plan_start].
   struct WherePlanStep* plan_steps;
+  int32_t plan_start;
 };
 
 namespace dblib {

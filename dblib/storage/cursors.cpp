@@ -91,6 +91,7 @@ TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_lev
   trailer->walk.expected_index = 0;
   trailer->walk.buffer_valid = 0;
   trailer->walk.window_bytes = kRowWindowBytes;
+  trailer->walk.serve_ready = 0;
   trailer->walk.buffer_filled = db->kind == kDbKindVqf ? 0 : 1;
   trailer->walk.step_limit = 0;
   trailer->walk.column_end = table_column_end(db, table);

@@ -37,6 +37,14 @@ struct CursorWalk {
                               // reads File 2 in large pieces
   int16_t buffer_filled;      // kind 1: the buffer beyond the first kRowWindowBytes has been set
                               // to 0x40 (done before its first large piece is read)
+  // Kind 1: what next_chain_row_in_window() serves from the window, worked out once for the
+  // window held and the recorded end of File 2 (serve_file2_end): a row header at buffer offset
+  // `at` is served when at <= serve_last_header and the row ends at or before serve_end.
+  // serve_ready is cleared whenever the window changes (buffer start, bytes read or extent).
+  int16_t serve_ready;
+  int32_t serve_file2_end;
+  int32_t serve_last_header;
+  int32_t serve_end;
   int64_t step_limit;         // most rows the walk may visit, taken from File 2's size when the
                               // walk starts (0 = not yet taken) and taken afresh before failing
   int32_t column_end;         // bytes from a row's start to the end of its table's last column:

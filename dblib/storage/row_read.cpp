@@ -44,6 +44,7 @@ uint8_t* fail(TableCursor* cursor, int16_t code) {
   if (cursor != nullptr) {
     cursor->buffer_start = 0;
     cursor_walk(cursor)->buffer_valid = 0;
+    cursor_walk(cursor)->serve_ready = 0;
   }
   set_status(code);
   return nullptr;
@@ -165,6 +166,7 @@ int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int 
       cursor->buffer_start = static_cast<int32_t>(pos);
       walk->buffer_valid = 0;
       walk->window_bytes = kRowWindowBytes;
+      walk->serve_ready = 0;
       return row_appended(cursor, pos, length);
     }
     if (pos >= start && pos + kRowHeaderBytes + length <= start + walk->window_bytes)
@@ -179,6 +181,7 @@ int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int 
   cursor->changed_count = 0;
   walk->buffer_valid = 0;
   walk->window_bytes = window_bytes;
+  walk->serve_ready = 0;
   if (pos > db->file2_end && !reread && may_reread(db)) {
     if (!reread_header(db)) return fail(cursor, kStatusReadFile1);
   }

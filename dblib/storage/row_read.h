@@ -48,11 +48,20 @@ inline const uint8_t* next_chain_row_in_window(TableCursor* cursor, CursorWalk* 
   if (start == 0 || (db->file2_end < start + walk->window_bytes && may_reread(db))) return nullptr;
   // A header at buffer offset `at` is served when at + 10 + its length <= the bytes read (capped
   // at the end of File 2) and the table's columns fit: at + 10 + column_end <= window_bytes.
-  int64_t served_end = static_cast<int64_t>(db->file2_end) + 1 - start;
-  if (served_end > walk->buffer_valid) served_end = walk->buffer_valid;
-  int64_t last_header = static_cast<int64_t>(walk->window_bytes) - kRowHeaderBytes - walk->column_end;
-  if (last_header > served_end - kRowHeaderBytes) last_header = served_end - kRowHeaderBytes;
-  if (last_header < 0) return nullptr;
+  if (!walk->serve_ready || walk->serve_file2_end != db->file2_end) {
+    int64_t served_end = static_cast<int64_t>(db->file2_end) + 1 - start;
+    if (served_end > walk->buffer_valid) served_end = walk->buffer_valid;
+    int64_t last_header = static_cast<int64_t>(walk->window_bytes) - kRowHeaderBytes - walk->column_end;
+    if (last_header > served_end - kRowHeaderBytes) last_header = served_end - kRowHeaderBytes;
+    if (last_header < 0) return nullptr;
+    // Both lie in [0, the buffer's size] now.
+    walk->serve_end = static_cast<int32_t>(served_end);
+    walk->serve_last_header = static_cast<int32_t>(last_header);
+    walk->serve_file2_end = db->file2_end;
+    walk->serve_ready = 1;
+  }
+  const int64_t served_end = walk->serve_end;
+  const int64_t last_header = walk->serve_last_header;
   const uint8_t* buffer = cursor->buffer;
   for (;;) {
     // Also refuses an address of 0 or below, or before the window (cursor->next < start).
