@@ -230,6 +230,7 @@ void resolve_in_place(int op, PlanStep* step) {
   if (column->position < 1 || column->type != step->type || column->length < step->width) return;
   step->offset = 2 * static_cast<int32_t>(column->position) - 2;
   step->reach = column->length > 4 ? column->length : 4;
+  step->reach_end = step->offset + step->reach;
   const uint8_t* right = step->value.bytes;
   switch (step->type) {
     case kTypeInteger:

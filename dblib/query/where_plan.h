@@ -68,6 +68,7 @@ struct WherePlanStep {
   // a shorter row, or a null value, takes the kStepColumnValue way.
   int32_t offset;
   int32_t reach;
+  int32_t reach_end;        // offset + reach
   int32_t text_length;      // kStepTextEqual: the declared length of the column
   int32_t right_int;        // kStepInt32
   double right_number;      // kStepReal, kStepDouble
@@ -115,24 +116,18 @@ inline bool text_equals(const PlanStep& step, const uint8_t* a, int length) {
 // The result of an in-place step, or 0 when the value is not there to be read in place (a row too
 // short for it, or the null value): the kStepColumnValue way decides then.
 [[gnu::always_inline]] inline int test_in_place(const PlanStep& step, const uint8_t* row, int row_bytes) {
-  if (step.offset + step.reach > row_bytes) return 0;
+  if (step.reach_end > row_bytes) return 0;
   const uint8_t* at = row + step.offset;
   if (get_le_u32(at) == kNullPattern) return 0;
   int order;
-  switch (step.how) {
-    case kStepInt32:
-      order = order_of(get_le32(at), step.right_int);
-      break;
-    case kStepReal:
-      order = order_within_tolerance(get_le_float(at), step.right_number);
-      break;
-    case kStepDouble:
-      order = order_within_tolerance(get_le_double(at), step.right_number);
-      break;
-    default:  // kStepTextEqual
-      order = text_equals(step, at, step.text_length) ? 0 : 1;
-      break;
-  }
+  if (step.how == kStepInt32)
+    order = order_of(get_le32(at), step.right_int);
+  else if (step.how == kStepTextEqual)
+    order = text_equals(step, at, step.text_length) ? 0 : 1;
+  else if (step.how == kStepDouble)
+    order = order_within_tolerance(get_le_double(at), step.right_number);
+  else  // kStepReal
+    order = order_within_tolerance(get_le_float(at), step.right_number);
   return (step.accepts >> (order + 1)) & 1 ? 1 : -1;
 }
 
