@@ -25,13 +25,6 @@ bool is_followed_kind(int kind) {
   return kind == kTokRun || kind == kTokInput || kind == kTokQuit || kind == kKindStart;
 }
 
-std::string upper_text(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
-
 void check_written(const TextFile* writer) {
   if (text_file_failed(writer)) fatal(4);
 }
