@@ -65,7 +65,9 @@ bool plain_column(DbHandle* db, const char* table, const NameColumn& column) {
 NameRows load_name_rows(DbHandle* db, const char* table, const std::vector<NameColumn>& columns) {
   NameRows out;
   const LibSettings* settings = Vqsettings();
-  if (db == nullptr || settings == nullptr ||
+  // With locking active other processes may add rows while the report is written; each
+  // selection then reads the table as it is at that moment.
+  if (db == nullptr || settings == nullptr || db->locking_active != 0 ||
       !usual_characters(settings->special_chars, settings->null_text) ||
       !usual_characters(db->settings.special_chars, db->settings.null_text))
     return out;

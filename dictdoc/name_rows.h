@@ -4,6 +4,7 @@
 // together would grow with the square of its size. NameRows reads the table once and answers
 // each name from memory, in the plain case in which the answer is certain to be the one the
 // selection gives:
+//   - no other process can change the database (it is open without locking);
 //   - the library's blank, delimiter and quote characters are the usual ' ', ',' and '"', and the
 //     null text begins with a character that is no letter or digit;
 //   - each name column exists, is TEXT of 8 characters at the offset given and has no index (an
