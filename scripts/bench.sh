@@ -139,10 +139,13 @@ for lines in "${app_sizes[@]}"; do
 done
 unset 'specs[${#specs[@]}-1]'
 mapfile -t app_results < <("$measure" "$rounds" "${specs[@]}")
+(( ${#app_results[@]} == 2 * ${#app_sizes[@]} )) || { echo "bench.sh: appxref runs failed" >&2; exit 1; }
 declare -A app_ms app_rss
 for i in "${!app_sizes[@]}"; do
   lines=${app_sizes[$i]}
-  read -r app_ms[$lines] app_rss[$lines] _ <<< "${app_results[$((2 * i))]}"
+  read -r app_ms[$lines] app_rss[$lines] code <<< "${app_results[$((2 * i))]}"
+  # 1: command files are missing (every tenth module runs one); anything else is a failure.
+  (( code <= 1 )) || { echo "bench.sh: appxref ended with exit code $code" >&2; exit 1; }
   read -r wc_ms _ _ <<< "${app_results[$((2 * i + 1))]}"
   row 3 "appxref, $(grouped "$lines") lines" "$(ms "${app_ms[$lines]}")" "wc -l $(ms "$wc_ms")" \
     "$(ratio "${app_ms[$lines]}" "$wc_ms")" 20
@@ -167,9 +170,11 @@ for scale in "${dict_scales[@]}"; do
 done
 unset 'specs[${#specs[@]}-1]'
 mapfile -t dict_results < <("$measure" "$rounds" "${specs[@]}")
+(( ${#dict_results[@]} == ${#dict_scales[@]} )) || { echo "bench.sh: dictdoc runs failed" >&2; exit 1; }
 declare -A dict_ms dict_rss
 for i in "${!dict_scales[@]}"; do
-  read -r dict_ms[${dict_scales[$i]}] dict_rss[${dict_scales[$i]}] _ <<< "${dict_results[$i]}"
+  read -r dict_ms[${dict_scales[$i]}] dict_rss[${dict_scales[$i]}] code <<< "${dict_results[$i]}"
+  (( code == 0 )) || { echo "bench.sh: dictdoc ended with exit code $code" >&2; exit 1; }
 done
 describe() {  # the dictionary of a scale in words
   local s=$1
