@@ -124,8 +124,10 @@ read -r _ rss_lookup _ < <("$measure" 1 -- "$build/bench/db_compare" lookup-once
 memory "peak memory of $(grouped "$lookup_keys") look-ups" "$(mib "$rss_lookup")" "-" 0 -
 
 # ---- Goal 3: appxref on generated applications, against wc -l on the same files ---------------
-# Each round appends to OUT.LST and rewrites the other listings in place, so after the first round
-# the application's directory keeps its entries, as it does when an application is analysed again.
+# The runs measure an application analysed again: one run first makes appxref's listings and work
+# files in the directory, and the directory is then left alone (the rounds append to OUT.LST and
+# rewrite the other files in place). A directory changed in the last two seconds is read anew for
+# every name looked up without regard to case, which a settled one is not.
 specs=()
 for lines in "${app_sizes[@]}"; do
   dir=$work/app_$lines
@@ -138,6 +140,10 @@ for lines in "${app_sizes[@]}"; do
           -C "$dir" -- wc -l $files --next)
 done
 unset 'specs[${#specs[@]}-1]'
+for lines in "${app_sizes[@]}"; do
+  (cd "$work/app_$lines" && "$build/appxref/appxref" 80 1 1 OUT.LST "" MAIN.CMD >/dev/null 2>&1) || true
+done
+sleep 2
 mapfile -t app_results < <("$measure" "$rounds" "${specs[@]}")
 (( ${#app_results[@]} == 2 * ${#app_sizes[@]} )) || { echo "bench.sh: appxref runs failed" >&2; exit 1; }
 declare -A app_ms app_rss
