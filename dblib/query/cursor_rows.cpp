@@ -30,12 +30,25 @@ const char* next_selected_row(TableCursor* cursor) {
   auto select = [cursor](const uint8_t* row, int row_bytes) {
     return selection_accepts(cursor, row, row_bytes);
   };
+  // A clause with its plan made: rows are decided by the plan alone, and the selection cannot
+  // become exhausted while the walk passes over refused rows (only a passing row counts down a
+  // LIMIT), so the walk's loop asks the plan and nothing else.
+  auto select_planned = [cursor](const uint8_t* row, int row_bytes) {
+    WhereProgram* p = cursor->where;
+    if (eval_planned_row(p, row, row_bytes) != 1) return 0;
+    ++cursor->matched;
+    ++cursor->row_counter;
+    if (p->limit_counter > 0) --p->limit_counter;
+    return 1;
+  };
   for (;;) {
     if (cursor->sorted == nullptr && selection_exhausted(cursor))
       return end_cursor_scan(cursor, kStatusEndOfData);
     bool from_sorted = false;
     int selected = 0;
-    const uint8_t* row = next_live_row(cursor, &from_sorted, select, &selected);
+    const uint8_t* row = cursor->where->plan_state == 1
+                             ? next_live_row(cursor, &from_sorted, select_planned, &selected)
+                             : next_live_row(cursor, &from_sorted, select, &selected);
     if (row == nullptr) return nullptr;
     if (!from_sorted) {
       int verdict = selected != 0 ? selected : selection_accepts(cursor, row, cursor->row_bytes);
