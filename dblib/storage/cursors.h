@@ -42,6 +42,7 @@ struct CursorWalk {
   // `at` is served when at <= serve_last_header and the row ends at or before serve_end.
   // serve_ready is cleared whenever the window changes (buffer start, bytes read or extent).
   int16_t serve_ready;
+  int16_t serve_near_end;     // the window's extent reaches serve_file2_end
   int32_t serve_file2_end;
   int32_t serve_last_header;
   int32_t serve_end;

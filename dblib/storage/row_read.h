@@ -45,10 +45,11 @@ inline const uint8_t* next_chain_row_in_window(TableCursor* cursor, CursorWalk* 
                                                int* answer) {
   const DbHandle* db = cursor->db;
   const int64_t start = cursor->buffer_start;
-  if (start == 0 || (db->file2_end < start + walk->window_bytes && may_reread(db))) return nullptr;
+  if (start == 0) return nullptr;
   // A header at buffer offset `at` is served when at + 10 + its length <= the bytes read (capped
   // at the end of File 2) and the table's columns fit: at + 10 + column_end <= window_bytes.
   if (!walk->serve_ready || walk->serve_file2_end != db->file2_end) {
+    walk->serve_near_end = db->file2_end < start + walk->window_bytes ? 1 : 0;
     int64_t served_end = static_cast<int64_t>(db->file2_end) + 1 - start;
     if (served_end > walk->buffer_valid) served_end = walk->buffer_valid;
     int64_t last_header = static_cast<int64_t>(walk->window_bytes) - kRowHeaderBytes - walk->column_end;
@@ -60,6 +61,8 @@ inline const uint8_t* next_chain_row_in_window(TableCursor* cursor, CursorWalk* 
     walk->serve_file2_end = db->file2_end;
     walk->serve_ready = 1;
   }
+  // A window whose extent reaches the recorded end may have to wait for the header's reread.
+  if (walk->serve_near_end && may_reread(db)) return nullptr;
   const int64_t served_end = walk->serve_end;
   const int64_t last_header = walk->serve_last_header;
   const uint8_t* buffer = cursor->buffer;
