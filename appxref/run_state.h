@@ -163,8 +163,36 @@ struct CallNode {
   int16_t found = 0;
 };
 
+// The call tree's nodes in creation order, held in blocks of kBlockNodes: a growing tree never
+// moves its nodes into a larger array, so it never holds two copies of them, and a node stays
+// where it is once made.
+class NodeList {
+ public:
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() {
+    blocks_.clear();
+    size_ = 0;
+  }
+  void push_back(CallNode node) {
+    if (size_ % kBlockNodes == 0) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(kBlockNodes);
+    }
+    blocks_.back().push_back(std::move(node));
+    ++size_;
+  }
+  CallNode& operator[](size_t i) { return blocks_[i / kBlockNodes][i % kBlockNodes]; }
+  const CallNode& operator[](size_t i) const { return blocks_[i / kBlockNodes][i % kBlockNodes]; }
+
+ private:
+  static constexpr size_t kBlockNodes = 4096;
+  std::vector<std::vector<CallNode>> blocks_;
+  size_t size_ = 0;
+};
+
 struct CallTree {
-  std::vector<CallNode> nodes;    // nodes[0] is the root
+  NodeList nodes;                 // nodes[0] is the root
   int32_t current = 0;            // the last node made
 };
 
