@@ -23,32 +23,55 @@ using namespace dblib;
 
 namespace {
 
+// The selection of a cursor whose clause has its plan made, as the walk's loop asks it: the plan
+// reads the row and the program only, so the walk need not set the cursor to the rows it refuses.
+// decide(p, row, row_bytes) is the plan's result for the row.
+template <typename Decide>
+struct SelectPlanned {
+  static constexpr bool kByRowAlone = true;
+  TableCursor* cursor;
+  Decide decide;
+  int operator()(const uint8_t* row, int row_bytes) const {
+    WhereProgram* p = cursor->where;
+    if (decide(p, row, row_bytes) != 1) return 0;
+    ++cursor->matched;
+    ++cursor->row_counter;
+    if (p->limit_counter > 0) --p->limit_counter;
+    return 1;
+  }
+};
+template <typename Decide>
+SelectPlanned(TableCursor*, Decide) -> SelectPlanned<Decide>;
+
 // Vqnextrow() for a cursor with a WHERE clause. The rows of the chain that lie in the window
 // already read are put to the selection as the walk passes them; the others as they come back
 // from the walk.
-const char* next_selected_row(TableCursor* cursor) {
+[[gnu::noinline]] const char* next_selected_row(TableCursor* cursor) {
   auto select = [cursor](const uint8_t* row, int row_bytes) {
     return selection_accepts(cursor, row, row_bytes);
   };
   // A clause with its plan made: rows are decided by the plan alone, and the selection cannot
   // become exhausted while the walk passes over refused rows (only a passing row counts down a
-  // LIMIT), so the walk's loop asks the plan and nothing else.
-  auto select_planned = [cursor](const uint8_t* row, int row_bytes) {
-    WhereProgram* p = cursor->where;
-    if (eval_planned_row(p, row, row_bytes) != 1) return 0;
-    ++cursor->matched;
-    ++cursor->row_counter;
-    if (p->limit_counter > 0) --p->limit_counter;
-    return 1;
-  };
+  // LIMIT), so the walk's loop asks the plan and nothing else. A plan led by an INTEGER step has
+  // a loop of its own that holds that step in registers.
+  PlanInt32Lead lead{};
+  const bool int32_lead = cursor->where->plan_state == 1 && plan_int32_lead(cursor->where, &lead);
+  SelectPlanned select_planned{cursor, [](WhereProgram* p, const uint8_t* row, int row_bytes) {
+                                 return eval_plan(p, row, row_bytes);
+                               }};
+  SelectPlanned select_int32_lead{cursor, [lead](WhereProgram* p, const uint8_t* row, int row_bytes) {
+                                    return eval_plan_int32_lead(p, lead, row, row_bytes);
+                                  }};
   for (;;) {
     if (cursor->sorted == nullptr && selection_exhausted(cursor))
       return end_cursor_scan(cursor, kStatusEndOfData);
     bool from_sorted = false;
     int selected = 0;
-    const uint8_t* row = cursor->where->plan_state == 1
-                             ? next_live_row(cursor, &from_sorted, select_planned, &selected)
-                             : next_live_row(cursor, &from_sorted, select, &selected);
+    const uint8_t* row =
+        int32_lead ? next_live_row(cursor, &from_sorted, select_int32_lead, &selected)
+        : cursor->where->plan_state == 1
+            ? next_live_row(cursor, &from_sorted, select_planned, &selected)
+            : next_live_row(cursor, &from_sorted, select, &selected);
     if (row == nullptr) return nullptr;
     if (!from_sorted) {
       int verdict = selected != 0 ? selected : selection_accepts(cursor, row, cursor->row_bytes);

@@ -9,6 +9,7 @@
 #ifndef VESPRA_DBLIB_QUERY_WHERE_PLAN_H
 #define VESPRA_DBLIB_QUERY_WHERE_PLAN_H
 
+#include <climits>
 #include <cstdint>
 #include <cstring>
 
@@ -98,6 +99,9 @@ inline int order_within_tolerance(double left, double right) {
 inline bool text_equals(const PlanStep& step, const uint8_t* a, int length) {
   const int n = step.value.length;
   if (length < n) return false;
+  // A first letter that differs even when folded differs under both case rules.
+  if (n > 0 && static_cast<uint8_t>(value_chars::upper(static_cast<char>(a[0]))) != step.folded[0])
+    return false;
   if (case_sensitive()) {
     if (std::memcmp(a, step.value.bytes, static_cast<size_t>(n)) != 0) return false;
   } else {
@@ -137,12 +141,12 @@ inline bool text_equals(const PlanStep& step, const uint8_t* a, int length) {
 int decide_step(const WhereProgram* p, const WherePlanStep& step, const WhereCondition* c,
                 const uint8_t* row, int row_bytes);
 
-// The result (1 or -1) of the clause, testing only the conditions the outcome depends on, in
-// clause order. Conditions have no side effects, so the result is the one the full evaluation
-// gives. Every branch goes to a later cell, so the walk ends within cell_count steps.
-[[gnu::always_inline]] inline int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
+// The result (1 or -1) of the clause from plan step i on, testing only the conditions the outcome
+// depends on, in clause order. Conditions have no side effects, so the result is the one the full
+// evaluation gives. Every branch goes to a later cell, so the walk ends within cell_count steps.
+[[gnu::always_inline]] inline int eval_plan_from(WhereProgram* p, int32_t i, const uint8_t* row,
+                                                 int row_bytes) {
   const PlanStep* steps = p->plan_steps;
-  int32_t i = p->plan_start;
   for (;;) {
     const PlanStep& step = steps[i];
     WhereCondition* c = step.condition;
@@ -152,6 +156,64 @@ int decide_step(const WhereProgram* p, const WherePlanStep& step, const WhereCon
     i = result == 1 ? step.on_true : step.on_false;
     if (i < 0) return i == kPlanTrue ? 1 : -1;
   }
+}
+
+// The result (1 or -1) of the whole clause.
+[[gnu::always_inline]] inline int eval_plan(WhereProgram* p, const uint8_t* row, int row_bytes) {
+  return eval_plan_from(p, p->plan_start, row, row_bytes);
+}
+
+// A plan whose first step is an in-place kStepInt32 step, with that step copied out so that a
+// scan's loop holds it in registers: a row is decided by a load and a compare when the first step
+// settles the clause (the usual case of an AND whose first condition fails). The values the
+// operator accepts are one range [low, high] (unsigned distance from low at most span), or all
+// values outside it when outside is 1.
+struct PlanInt32Lead {
+  int32_t offset;
+  int32_t reach_end;
+  int32_t low;
+  uint32_t span;
+  int32_t outside;
+  int32_t on_true;
+  int32_t on_false;
+  WhereCondition* condition;
+};
+
+// Whether the plan starts with a step PlanInt32Lead can hold; *lead is set when it does.
+inline bool plan_int32_lead(const WhereProgram* p, PlanInt32Lead* lead) {
+  const PlanStep& step = p->plan_steps[p->plan_start];
+  if (step.how != kStepInt32) return false;
+  const bool below = step.accepts & 1, equal = step.accepts & 2, above = step.accepts & 4;
+  const int64_t right = step.right_int;
+  int64_t low = below ? INT32_MIN : (equal ? right : right + 1);
+  int64_t high = above ? INT32_MAX : (equal ? right : right - 1);
+  int32_t outside = 0;
+  if (below && above && !equal) {          // NE: all but the value itself
+    low = high = right;
+    outside = 1;
+  } else if (low > high || step.accepts == 0) {   // nothing holds
+    low = INT32_MIN;
+    high = INT32_MAX;
+    outside = 1;
+  }
+  *lead = PlanInt32Lead{step.offset, step.reach_end, static_cast<int32_t>(low),
+                        static_cast<uint32_t>(high - low), outside, step.on_true, step.on_false,
+                        step.condition};
+  return true;
+}
+
+// eval_plan() for a plan whose first step is `lead`.
+[[gnu::always_inline]] inline int eval_plan_int32_lead(WhereProgram* p, const PlanInt32Lead& lead,
+                                                       const uint8_t* row, int row_bytes) {
+  if (lead.reach_end > row_bytes) return eval_plan(p, row, row_bytes);
+  const uint32_t stored = get_le_u32(row + lead.offset);
+  if (stored == kNullPattern) return eval_plan(p, row, row_bytes);
+  const bool inside = stored - static_cast<uint32_t>(lead.low) <= lead.span;
+  const int result = inside != (lead.outside != 0) ? 1 : -1;
+  lead.condition->result = static_cast<int16_t>(result);
+  const int32_t i = result == 1 ? lead.on_true : lead.on_false;
+  if (i < 0) return i == kPlanTrue ? 1 : -1;
+  return eval_plan_from(p, i, row, row_bytes);
 }
 
 // eval_row() for a program whose evaluation plan is made (plan_state 1, so it has cells and no

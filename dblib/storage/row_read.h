@@ -8,6 +8,7 @@
 #define VESPRA_DBLIB_STORAGE_ROW_READ_H
 
 #include <cstdint>
+#include <type_traits>
 
 #include "dblib/base/byte_order.h"
 #include "dblib/base/settings.h"
@@ -34,12 +35,17 @@ inline bool may_reread(const DbHandle* db) {
 // The next steps of a kind-1 walk along the row chain taken inside the window already read:
 // follows cursor->next past deleted rows and past live rows that `take` refuses, setting the
 // cursor's addresses and lengths and counting walk->steps for every row as read_row() and the
-// walk would. take(row, row_bytes) is asked about each live row with the cursor set to it: 0
-// passes over the row, any other answer ends the walk there with the answer in *answer and the
+// walk would. take(row, row_bytes) is asked about each live row with the cursor set to it (a
+// Take whose kByRowAlone is true reads nothing of the cursor's position while it decides, and is
+// asked before the cursor is set; the cursor is set all the same to the row it takes and to the
+// last row passed): 0 passes over the row, any other answer ends the walk there with the answer in *answer and the
 // row's data returned. Returns null, having taken nothing more, as soon as the next row is not
 // wholly in the window with its table's columns behind it, or the header may have to be reread
 // first, or the walk's step bound is reached: read_row() and the walk then take that row as
 // before. Only for a cursor that walks its chain (no sorted order, no index).
+template <typename Take>
+concept DecidesByRowAlone = requires { requires std::remove_cvref_t<Take>::kByRowAlone; };
+
 template <typename Take>
 inline const uint8_t* next_chain_row_in_window(TableCursor* cursor, CursorWalk* walk, Take&& take,
                                                int* answer) {
@@ -66,30 +72,71 @@ inline const uint8_t* next_chain_row_in_window(TableCursor* cursor, CursorWalk* 
   const int64_t served_end = walk->serve_end;
   const int64_t last_header = walk->serve_last_header;
   const uint8_t* buffer = cursor->buffer;
+  if constexpr (!DecidesByRowAlone<Take>) {
+    for (;;) {
+      // Also refuses an address of 0 or below, or before the window (cursor->next < start).
+      const int64_t at = static_cast<int64_t>(cursor->next) - start;
+      if (static_cast<uint64_t>(at) > static_cast<uint64_t>(last_header) ||
+          walk->steps >= walk->step_limit)
+        return nullptr;
+      const uint8_t* header = buffer + at;
+      const int16_t signed_length = get_le16(header + 8);
+      const int length = signed_length < 0 ? -static_cast<int>(signed_length) : signed_length;
+      if (length > kRowWindowBytes - kRowHeaderBytes || at + kRowHeaderBytes + length > served_end)
+        return nullptr;
+      ++walk->steps;
+      cursor->current = cursor->next;
+      cursor->next = get_le32(header);
+      cursor->previous = get_le32(header + 4);
+      cursor->row_bytes = static_cast<int16_t>(length);
+      cursor->row_words = static_cast<int16_t>((length + 1) / 2);
+      if (signed_length <= 0) continue;
+      const uint8_t* row = header + kRowHeaderBytes;
+      if (int verdict = take(row, length)) {
+        *answer = verdict;
+        return row;
+      }
+    }
+  }
+  // A Take deciding by the row alone: the walk's position is kept in locals while it passes rows
+  // (the next address, the steps, the header of the last row passed) and written to the cursor
+  // once, when the loop ends; stores to the cursor would otherwise be repeated for every row, the
+  // row bytes being able to alias them.
+  const int64_t step_limit = walk->step_limit;
+  int32_t steps = walk->steps;
+  int32_t next = cursor->next;
+  const uint8_t* passed = nullptr;   // the header of the last row passed
+  auto commit = [&] {
+    const int16_t signed_length = get_le16(passed + 8);
+    const int length = signed_length < 0 ? -static_cast<int>(signed_length) : signed_length;
+    walk->steps = steps;
+    cursor->current = static_cast<int32_t>(start + (passed - buffer));
+    cursor->next = next;
+    cursor->previous = get_le32(passed + 4);
+    cursor->row_bytes = static_cast<int16_t>(length);
+    cursor->row_words = static_cast<int16_t>((length + 1) / 2);
+  };
   for (;;) {
-    // Also refuses an address of 0 or below, or before the window (cursor->next < start).
-    const int64_t at = static_cast<int64_t>(cursor->next) - start;
-    if (static_cast<uint64_t>(at) > static_cast<uint64_t>(last_header) ||
-        walk->steps >= walk->step_limit)
-      return nullptr;
+    const int64_t at = static_cast<int64_t>(next) - start;
+    if (static_cast<uint64_t>(at) > static_cast<uint64_t>(last_header) || steps >= step_limit) break;
     const uint8_t* header = buffer + at;
     const int16_t signed_length = get_le16(header + 8);
     const int length = signed_length < 0 ? -static_cast<int>(signed_length) : signed_length;
     if (length > kRowWindowBytes - kRowHeaderBytes || at + kRowHeaderBytes + length > served_end)
-      return nullptr;
-    ++walk->steps;
-    cursor->current = cursor->next;
-    cursor->next = get_le32(header);
-    cursor->previous = get_le32(header + 4);
-    cursor->row_bytes = static_cast<int16_t>(length);
-    cursor->row_words = static_cast<int16_t>((length + 1) / 2);
+      break;
+    ++steps;
+    passed = header;
+    next = get_le32(header);
     if (signed_length <= 0) continue;
     const uint8_t* row = header + kRowHeaderBytes;
     if (int verdict = take(row, length)) {
+      commit();
       *answer = verdict;
       return row;
     }
   }
+  if (passed != nullptr) commit();
+  return nullptr;
 }
 
 // Writes the changed range of a cursor's buffer back. 1, or 0 with status 90.

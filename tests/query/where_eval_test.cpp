@@ -292,12 +292,14 @@ TEST(WhereEval, ShortCircuitGivesTheFullEvaluationsResult) {
 
 // Comparisons of a column with a value are read in place in the row by the column's type; they
 // must decide every row as the general comparison does: nulls, rows too short for the value,
-// texts with NULs, tabs, trailing blanks and other cases, both case rules and a tolerance.
+// texts with NULs, tabs, trailing blanks and other cases, both case rules and a tolerance; a plan
+// led by an INTEGER step decides as well with that step held apart (the scans' loop).
 TEST(WhereEval, InPlaceComparisonsGiveTheGeneralResult) {
   static const char* kOps[] = {"=", "NE", "GT", "GE", "LT", "LE"};
   static const char* kValues[][4] = {
       {"A", "0", "7", "-3"},         {"R", "1.5", "0", "-2.25"}, {"D", "1.5", "0", "-2.25"},
-      {"DT", "12/25/88", "1/1/90", "2/29/2000"}, {"TM", "10:30:00", "00:00:00", "23:59:59"}};
+      {"DT", "12/25/88", "1/1/90", "2/29/2000"}, {"TM", "10:30:00", "00:00:00", "23:59:59"},
+      {"A", "2147483646", "-2147483647", "8"}};
   static const char* kTextValues[] = {"smith", "Smith", "SMITHS", "s", "\"a b\"", "\"smith\t\"",
                                       "\"smith \"", "zz"};
   static const char* kTexts[] = {"smith", "SMITH", "Smith", "smith\tx", "smith\t", "smi",
@@ -307,6 +309,9 @@ TEST(WhereEval, InPlaceComparisonsGiveTheGeneralResult) {
     for (const auto& v : kValues)
       for (int i = 1; i < 4; ++i) clauses.push_back(std::string("WHERE ") + v[0] + " " + op + " " + v[i]);
     for (const char* text : kTextValues) clauses.push_back(std::string("WHERE NAME ") + op + " " + text);
+    // A leading INTEGER step that settles the clause, or hands it on to the next condition.
+    clauses.push_back(std::string("WHERE A ") + op + " 0 AND NAME EQ smith");
+    clauses.push_back(std::string("WHERE A ") + op + " 7 OR NAME NE s");
   }
   std::mt19937 rng(2323);
   std::uniform_int_distribution<int> pick(0, 999);
@@ -340,6 +345,11 @@ TEST(WhereEval, InPlaceComparisonsGiveTheGeneralResult) {
           int bytes = static_cast<int>(t.row().size());
           if (pick(rng) < 200) bytes = pick(rng) % (bytes + 1);   // a row cut short
           bool in_place = eval_row(t.program(), t.row().data(), bytes) == 1;
+          PlanInt32Lead lead;
+          if (plan_int32_lead(t.program(), &lead)) {
+            EXPECT_EQ(eval_plan_int32_lead(t.program(), lead, t.row().data(), bytes) == 1, in_place)
+                << "row " << r << " by the leading step";
+          }
           int16_t state = t.program()->plan_state;
           t.program()->plan_state = -1;   // every condition by the general comparison
           EXPECT_EQ(eval_row(t.program(), t.row().data(), bytes) == 1, in_place) << "row " << r;
