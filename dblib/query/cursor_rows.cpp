@@ -30,9 +30,9 @@ template <typename Decide>
 struct SelectPlanned {
   static constexpr bool kByRowAlone = true;
   TableCursor* cursor;
+  WhereProgram* p;   // cursor->where
   Decide decide;
   int operator()(const uint8_t* row, int row_bytes) const {
-    WhereProgram* p = cursor->where;
     if (decide(p, row, row_bytes) != 1) return 0;
     ++cursor->matched;
     ++cursor->row_counter;
@@ -41,7 +41,7 @@ struct SelectPlanned {
   }
 };
 template <typename Decide>
-SelectPlanned(TableCursor*, Decide) -> SelectPlanned<Decide>;
+SelectPlanned(TableCursor*, WhereProgram*, Decide) -> SelectPlanned<Decide>;
 
 // Vqnextrow() for a cursor with a WHERE clause. The rows of the chain that lie in the window
 // already read are put to the selection as the walk passes them; the others as they come back
@@ -56,10 +56,12 @@ SelectPlanned(TableCursor*, Decide) -> SelectPlanned<Decide>;
   // a loop of its own that holds that step in registers.
   PlanInt32Lead lead{};
   const bool int32_lead = cursor->where->plan_state == 1 && plan_int32_lead(cursor->where, &lead);
-  SelectPlanned select_planned{cursor, [](WhereProgram* p, const uint8_t* row, int row_bytes) {
+  SelectPlanned select_planned{cursor, cursor->where,
+                               [](WhereProgram* p, const uint8_t* row, int row_bytes) {
                                  return eval_plan(p, row, row_bytes);
                                }};
-  SelectPlanned select_int32_lead{cursor, [lead](WhereProgram* p, const uint8_t* row, int row_bytes) {
+  SelectPlanned select_int32_lead{cursor, cursor->where,
+                                  [lead](WhereProgram* p, const uint8_t* row, int row_bytes) {
                                     return eval_plan_int32_lead(p, lead, row, row_bytes);
                                   }};
   for (;;) {

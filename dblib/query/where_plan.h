@@ -168,6 +168,8 @@ int decide_step(const WhereProgram* p, const WherePlanStep& step, const WhereCon
 // settles the clause (the usual case of an AND whose first condition fails). The values the
 // operator accepts are one range [low, high] (unsigned distance from low at most span), or all
 // values outside it when outside is 1.
+// When the step the first one leads to on true is a kStepTextEqual step, its first letter is held
+// too (text_first >= 0): a row whose text differs there even when folded is decided by that alone.
 struct PlanInt32Lead {
   int32_t offset;
   int32_t reach_end;
@@ -177,6 +179,13 @@ struct PlanInt32Lead {
   int32_t on_true;
   int32_t on_false;
   WhereCondition* condition;
+  // The text step at on_true.
+  int32_t text_offset;
+  int32_t text_reach_end;
+  int32_t text_first;        // its value's first letter folded; -1: no text step held
+  int32_t text_result;       // its result for a text that differs: 1 or -1
+  int32_t text_next;         // where that result leads
+  WhereCondition* text_condition;
 };
 
 // Whether the plan starts with a step PlanInt32Lead can hold; *lead is set when it does.
@@ -196,9 +205,21 @@ inline bool plan_int32_lead(const WhereProgram* p, PlanInt32Lead* lead) {
     high = INT32_MAX;
     outside = 1;
   }
-  *lead = PlanInt32Lead{step.offset, step.reach_end, static_cast<int32_t>(low),
+  *lead = PlanInt32Lead{step.offset,  step.reach_end, static_cast<int32_t>(low),
                         static_cast<uint32_t>(high - low), outside, step.on_true, step.on_false,
-                        step.condition};
+                        step.condition, 0, 0, -1, 0, 0, nullptr};
+  if (step.on_true >= 0) {
+    const PlanStep& text = p->plan_steps[step.on_true];
+    if (text.how == kStepTextEqual && text.value.length > 0) {
+      const int result = (text.accepts >> 2) & 1 ? 1 : -1;   // the order of a differing text: 1
+      lead->text_offset = text.offset;
+      lead->text_reach_end = text.reach_end;
+      lead->text_first = text.folded[0];
+      lead->text_result = result;
+      lead->text_next = result == 1 ? text.on_true : text.on_false;
+      lead->text_condition = text.condition;
+    }
+  }
   return true;
 }
 
@@ -211,8 +232,17 @@ inline bool plan_int32_lead(const WhereProgram* p, PlanInt32Lead* lead) {
   const bool inside = stored - static_cast<uint32_t>(lead.low) <= lead.span;
   const int result = inside != (lead.outside != 0) ? 1 : -1;
   lead.condition->result = static_cast<int16_t>(result);
-  const int32_t i = result == 1 ? lead.on_true : lead.on_false;
+  int32_t i = result == 1 ? lead.on_true : lead.on_false;
   if (i < 0) return i == kPlanTrue ? 1 : -1;
+  if (result == 1 && lead.text_first >= 0 && lead.text_reach_end <= row_bytes) {
+    const uint8_t* text = row + lead.text_offset;
+    if (get_le_u32(text) != kNullPattern &&
+        static_cast<uint8_t>(value_chars::upper(static_cast<char>(text[0]))) != lead.text_first) {
+      lead.text_condition->result = static_cast<int16_t>(lead.text_result);
+      i = lead.text_next;
+      if (i < 0) return i == kPlanTrue ? 1 : -1;
+    }
+  }
   return eval_plan_from(p, i, row, row_bytes);
 }
 

@@ -312,6 +312,7 @@ TEST(WhereEval, InPlaceComparisonsGiveTheGeneralResult) {
     // A leading INTEGER step that settles the clause, or hands it on to the next condition.
     clauses.push_back(std::string("WHERE A ") + op + " 0 AND NAME EQ smith");
     clauses.push_back(std::string("WHERE A ") + op + " 7 OR NAME NE s");
+    clauses.push_back(std::string("WHERE A ") + op + " -3 AND NAME NE Smith OR D GT 0");
   }
   std::mt19937 rng(2323);
   std::uniform_int_distribution<int> pick(0, 999);
