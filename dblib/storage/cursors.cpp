@@ -32,6 +32,7 @@
 namespace dblib {
 
 OpenCursorLink* open_cursor_list = nullptr;
+const TableCursor* last_open_cursor = nullptr;
 
 namespace {
 
@@ -42,6 +43,7 @@ void register_cursor(TableCursor* cursor, OpenCursorLink* link) {
 }
 
 void unregister_cursor(TableCursor* cursor) {
+  if (last_open_cursor == cursor) last_open_cursor = nullptr;
   for (OpenCursorLink** at = &open_cursor_list; *at != nullptr; at = &(*at)->next) {
     if ((*at)->cursor == cursor) {
       *at = (*at)->next;

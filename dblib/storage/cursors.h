@@ -59,6 +59,10 @@ struct OpenCursorLink {
   OpenCursorLink* next;
 };
 extern OpenCursorLink* open_cursor_list;
+// The cursor cursor_is_open() last found on the list, null when none: always an open cursor, as
+// it is cleared when that cursor leaves the list. A program's calls mostly go to one cursor in a
+// row, which is then known to be open without the list being walked.
+extern const TableCursor* last_open_cursor;
 
 // What the block holds behind the row buffer, at the first aligned offset after the spare byte.
 struct CursorTrailer {
@@ -82,8 +86,13 @@ inline CursorWalk* cursor_walk(TableCursor* cursor) { return &cursor_trailer(cur
 // to a closed cursor is answered safely. (Inline: every call on a cursor asks it.)
 inline bool cursor_is_open(const TableCursor* cursor) {
   if (cursor == nullptr) return false;
-  for (const OpenCursorLink* link = open_cursor_list; link != nullptr; link = link->next)
-    if (link->cursor == cursor) return true;
+  if (cursor == last_open_cursor) return true;
+  for (const OpenCursorLink* link = open_cursor_list; link != nullptr; link = link->next) {
+    if (link->cursor == cursor) {
+      last_open_cursor = cursor;
+      return true;
+    }
+  }
   return false;
 }
 

@@ -38,12 +38,17 @@ end
 };
 
 // Every cursor call answers a closed cursor, and a pointer that was never a cursor, with 12; a
-// closed cursor is never read (AddressSanitizer would see it).
+// closed cursor is never read (AddressSanitizer would see it), even one used just before its close
+// while another cursor stays open.
 TEST_F(SafeCallsTest, ClosedAndForeignCursorsGetStatus12) {
   DbHandle* db = open_sample();
   ASSERT_NE(db, nullptr);
+  TableCursor* other = Vqopentable(db, "T");
   TableCursor* closed = Vqopentable(db, "T");
   ASSERT_NE(closed, nullptr);
+  ASSERT_NE(other, nullptr);
+  Vqnextrow(other);
+  Vqnextrow(closed);
   ASSERT_EQ(Vqclosetable(closed), 1);
   TableCursor foreign;
   std::memset(&foreign, 0, sizeof foreign);
@@ -61,6 +66,7 @@ TEST_F(SafeCallsTest, ClosedAndForeignCursorsGetStatus12) {
     EXPECT_EQ(Vqclosetable(cursor), 0);
     EXPECT_EQ(status(), kStatusInvalidTable);
   }
+  EXPECT_EQ(Vqclosetable(other), 1);
   EXPECT_EQ(Vqclosedb(db), 1);
 }
 
