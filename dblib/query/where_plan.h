@@ -166,16 +166,15 @@ int decide_step(const WhereProgram* p, const WherePlanStep& step, const WhereCon
 // A plan whose first step is an in-place kStepInt32 step, with that step copied out so that a
 // scan's loop holds it in registers: a row is decided by a load and a compare when the first step
 // settles the clause (the usual case of an AND whose first condition fails). The values the
-// operator accepts are one range [low, high] (unsigned distance from low at most span), or all
-// values outside it when outside is 1.
+// operator accepts are `count` values from `low` on, counted as unsigned distances from low (so
+// the values other than one, for NE, are the 2^32 - 1 that follow it round the circle).
 // When the step the first one leads to on true is a kStepTextEqual step, its first letter is held
 // too (text_first >= 0): a row whose text differs there even when folded is decided by that alone.
 struct PlanInt32Lead {
   int32_t offset;
   int32_t reach_end;
-  int32_t low;
-  uint32_t span;
-  int32_t outside;
+  uint32_t low;
+  uint32_t count;
   int32_t on_true;
   int32_t on_false;
   WhereCondition* condition;
@@ -188,25 +187,26 @@ struct PlanInt32Lead {
   WhereCondition* text_condition;
 };
 
-// Whether the plan starts with a step PlanInt32Lead can hold; *lead is set when it does.
+// Whether the plan starts with a step PlanInt32Lead can hold; *lead is set when it does. A step
+// that holds for no value or for every value is left to the plan's loop.
 inline bool plan_int32_lead(const WhereProgram* p, PlanInt32Lead* lead) {
   const PlanStep& step = p->plan_steps[p->plan_start];
   if (step.how != kStepInt32) return false;
   const bool below = step.accepts & 1, equal = step.accepts & 2, above = step.accepts & 4;
   const int64_t right = step.right_int;
-  int64_t low = below ? INT32_MIN : (equal ? right : right + 1);
-  int64_t high = above ? INT32_MAX : (equal ? right : right - 1);
-  int32_t outside = 0;
-  if (below && above && !equal) {          // NE: all but the value itself
-    low = high = right;
-    outside = 1;
-  } else if (low > high || step.accepts == 0) {   // nothing holds
-    low = INT32_MIN;
-    high = INT32_MAX;
-    outside = 1;
+  int64_t low;
+  int64_t count;
+  if (below && above && !equal) {   // NE: all but the value itself
+    low = right + 1;
+    count = (int64_t{1} << 32) - 1;
+  } else {
+    low = below ? INT32_MIN : (equal ? right : right + 1);
+    const int64_t high = above ? INT32_MAX : (equal ? right : right - 1);
+    count = high - low + 1;
   }
-  *lead = PlanInt32Lead{step.offset,  step.reach_end, static_cast<int32_t>(low),
-                        static_cast<uint32_t>(high - low), outside, step.on_true, step.on_false,
+  if (count <= 0 || count >= (int64_t{1} << 32)) return false;
+  *lead = PlanInt32Lead{step.offset, step.reach_end, static_cast<uint32_t>(low),
+                        static_cast<uint32_t>(count), step.on_true, step.on_false,
                         step.condition, 0, 0, -1, 0, 0, nullptr};
   if (step.on_true >= 0) {
     const PlanStep& text = p->plan_steps[step.on_true];
@@ -223,27 +223,33 @@ inline bool plan_int32_lead(const WhereProgram* p, PlanInt32Lead* lead) {
   return true;
 }
 
+// The clause's result at plan branch target i, from there on.
+[[gnu::always_inline]] inline int eval_plan_at(WhereProgram* p, int32_t i, const uint8_t* row,
+                                               int row_bytes) {
+  if (i < 0) return i == kPlanTrue ? 1 : -1;
+  return eval_plan_from(p, i, row, row_bytes);
+}
+
 // eval_plan() for a plan whose first step is `lead`.
 [[gnu::always_inline]] inline int eval_plan_int32_lead(WhereProgram* p, const PlanInt32Lead& lead,
                                                        const uint8_t* row, int row_bytes) {
   if (lead.reach_end > row_bytes) return eval_plan(p, row, row_bytes);
   const uint32_t stored = get_le_u32(row + lead.offset);
   if (stored == kNullPattern) return eval_plan(p, row, row_bytes);
-  const bool inside = stored - static_cast<uint32_t>(lead.low) <= lead.span;
-  const int result = inside != (lead.outside != 0) ? 1 : -1;
-  lead.condition->result = static_cast<int16_t>(result);
-  int32_t i = result == 1 ? lead.on_true : lead.on_false;
-  if (i < 0) return i == kPlanTrue ? 1 : -1;
-  if (result == 1 && lead.text_first >= 0 && lead.text_reach_end <= row_bytes) {
+  if (stored - lead.low >= lead.count) {
+    lead.condition->result = -1;
+    return eval_plan_at(p, lead.on_false, row, row_bytes);
+  }
+  lead.condition->result = 1;
+  if (lead.text_first >= 0 && lead.text_reach_end <= row_bytes) {
     const uint8_t* text = row + lead.text_offset;
     if (get_le_u32(text) != kNullPattern &&
         static_cast<uint8_t>(value_chars::upper(static_cast<char>(text[0]))) != lead.text_first) {
       lead.text_condition->result = static_cast<int16_t>(lead.text_result);
-      i = lead.text_next;
-      if (i < 0) return i == kPlanTrue ? 1 : -1;
+      return eval_plan_at(p, lead.text_next, row, row_bytes);
     }
   }
-  return eval_plan_from(p, i, row, row_bytes);
+  return eval_plan_at(p, lead.on_true, row, row_bytes);
 }
 
 // eval_row() for a program whose evaluation plan is made (plan_state 1, so it has cells and no
