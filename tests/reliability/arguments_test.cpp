@@ -53,6 +53,9 @@ class Arguments : public ReliabilityTest {
     write_text("KEEP.OUT", "keep\n");
     chmod((dir_ + "/KEEP.OUT").c_str(), 0444);
     write_text("with blank.cmd", "RUN MENU\r\n");
+    write_text("MENU.CMD", "CLS\r\n");
+    write_text("PROCS.CMD", "$COMMAND\r\nMAIN\r\nCLS\r\n");
+    write_text("TAVO.CFG", "2     CMDAPPCMDAPPCMDAPP\r\n");
     write_text(kNonAscii + ".cmd", "RUN MENU\r\n");
   }
 
@@ -116,6 +119,36 @@ TEST_F(Arguments, Dictdoc) {
       {{"LOCKED", "R.DOC", "0", "BOSS"}, 1, true},
       {{"SHOP", "KEEP.OUT", "0", "BOSS"}, 3, true},
   });
+}
+
+// The analyser's listings and work files go to the current directory; the case run as the
+// unprivileged user comes first, before the others create them as root.
+TEST_F(Arguments, Appxref) {
+  expect_codes("appxref", {
+      {{"80", "1", "1", "NOBODY.LST", "", "SECRET.TXT"}, 9, true},
+      {{}, 231},  // the analyser's 999, of which a process passes on the low byte
+      {{"", "", "", "", "", ""}, 9},
+      {{"80", "1", "1", "A.LST", "", "MENU.CMD"}, 0},
+      {{"80", "1", "1", "A.LST", "", "with blank.cmd"}, 1},  // read; the MENU it runs is not there
+      {{"80", "1", "1", "A.LST", "", "MAIN", "in", "PROCS.CMD"}, 0},
+      {{"80", "1", "1", "A.LST", "", "MAIN", "ON", "PROCS.CMD"}, 231},
+      {{kLong, kLong, kLong, "A.LST", "", "MENU.CMD"}, 0},
+      {{"-99999999999", "99999999999999", "-5", "A.LST", "", "MENU.CMD"}, 0},
+      {{"80", "1", "1", kLong, "", "MENU.CMD"}, 4},
+      {{"80", "1", "1", "A.LST", kLong, "MENU.CMD"}, 9},
+      {{"80", "1", "1", "A.LST", "", kLong}, 9},
+      {{"80", "1", "1", "A.LST", "", kLongOdd, "IN", kLong}, 9},
+      {{"80", "1", "1", "A.LST", kNonAscii, "MENU.CMD"}, 9},
+      {{"80", "1", "1", "out " + kNonAscii, "", kNonAscii + ".cmd"}, 1},
+      {{"80", "1", "1", "A.LST", "", "A_DIR"}, 9},
+      {{"80", "1", "1", "A_DIR", "", "MENU.CMD"}, 4},
+      {{"80", "1", "1", "A.LST", "", "MAIN", "IN", "A_DIR"}, 9},
+      {{"80", "1", "1", "A.LST", "", "MENU.CMD", "extra"}, 0},
+  });
+  // Without a readable configuration.
+  std::filesystem::remove(dir_ + "/TAVO.CFG");
+  std::filesystem::create_directory(dir_ + "/TAVO.CFG");
+  expect_codes("appxref", {{{"80", "1", "1", "A.LST", "", "MENU.CMD"}, 8}});
 }
 
 TEST_F(Arguments, Srclist) {

@@ -35,7 +35,7 @@ class ReliabilityTest : public DbDirTest {
     DbDirTest::SetUp();
     const char* hang = std::getenv("VESPRA_TEST_HANG_SECONDS");
     alarm(hang != nullptr && std::atoi(hang) > 0 ? static_cast<unsigned>(std::atoi(hang)) : kHangSeconds);
-    for (const char* name : {"ky_flbld.msg", "dict.msg", "ky_dir.msg"})
+    for (const char* name : {"ky_flbld.msg", "dict.msg", "ky_dir.msg", "ky_call.msg"})
       std::filesystem::copy_file(std::string(VESPRA_SOURCE_DIR) + "/common/messages/" + name,
                                  dir_ + "/" + name);
   }
