@@ -5,7 +5,9 @@
 #   TARGETs default to all of fuzz/*_fuzz.cpp.
 # Environment:
 #   FUZZ_RUNS=N      stop each target after N executions as well (long runs: FUZZ_RUNS=10000000)
-#   FUZZ_PARALLEL=N  run up to N targets at a time, one process each (default 1)
+#   FUZZ_PARALLEL=N  run up to N targets at a time (default 1)
+#   FUZZ_PROCESSES=N run each target as N processes sharing its corpus directory (default 1; each
+#                    stops after its share of FUZZ_RUNS, and the executions shown are their sum)
 #   FUZZ_BUILD=DIR   the build directory (default build-fuzz; a long run may want its own, so that
 #                    a rebuild meanwhile leaves its executables alone)
 # Each target starts from the seeds fuzz_seeds writes and from fuzz/corpus/<target>/ (inputs of
@@ -22,6 +24,9 @@ seconds=${1:-60}
 shift || true
 runs=${FUZZ_RUNS:--1}
 parallel=${FUZZ_PARALLEL:-1}
+processes=${FUZZ_PROCESSES:-1}
+runs_each=$runs
+(( runs > 0 )) && runs_each=$(( (runs + processes - 1) / processes ))
 build=$root/${FUZZ_BUILD:-build-fuzz}
 bash scripts/install-deps.sh && bash scripts/install-deps.sh fuzz || exit 1
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -36,25 +41,39 @@ rm -rf "$seeds"
 "$build/fuzz/fuzz_seeds" "$seeds" || exit 1
 mkdir -p "$build/artifacts" "$build/logs"
 
-# Runs one target (paths are absolute: the programs' targets work in a directory of their own).
+# Runs one target as its processes (paths are absolute: the programs' targets work in a directory
+# of their own). The processes share BUILD/corpus/<target>/ and take up what the others add to it
+# (-reload). The log of process i is BUILD/logs/<target>.log, or <target>.<i>.log when there are
+# several.
+log_of() { if (( processes == 1 )); then echo "$build/logs/$1.log"; else echo "$build/logs/$1.$2.log"; fi; }
 run_target() {
-  local t=$1 dict=()
+  local t=$1 dict=() i code=0 members=()
   mkdir -p "$build/corpus/$t" "$root/fuzz/corpus/$t"
   [[ $t == where_fuzz || $t == corrupt_where_fuzz || $t == deep_rows_fuzz ]] && dict=(-dict="$root/fuzz/where.dict")
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$build/fuzz/$t" -max_total_time="$seconds" -runs="$runs" -timeout=5 -rss_limit_mb=2048 \
-    "${dict[@]}" -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 \
-    "$build/corpus/$t" "$seeds/$t" "$root/fuzz/corpus/$t" >"$build/logs/$t.log" 2>&1
+  for (( i = 1; i <= processes; ++i )); do
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+      "$build/fuzz/$t" -max_total_time="$seconds" -runs="$runs_each" -timeout=5 -rss_limit_mb=2048 \
+      -reload=1 "${dict[@]}" -artifact_prefix="$build/artifacts/$t-" -print_final_stats=1 \
+      "$build/corpus/$t" "$seeds/$t" "$root/fuzz/corpus/$t" >"$(log_of "$t" "$i")" 2>&1 &
+    members+=($!)
+  done
+  for i in "${members[@]}"; do wait "$i" || code=1; done
+  return $code
 }
 
 report() {
-  local t=$1 code=$2
-  local log="$build/logs/$t.log"
+  local t=$1 code=$2 i log executions=0 longest=0 n
   echo "== $t"
-  grep -v -e '^"' -e '^###' -e '^stat::' "$log" | tail -n 25
-  echo "   executions: $(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}')," \
-       "seconds: $(grep -m1 '^Done ' "$log" | awk '{print $5}')"
-  [[ $code -eq 0 ]] || echo "== $t found a fault (log: $log)"
+  for (( i = 1; i <= processes; ++i )); do
+    log=$(log_of "$t" "$i")
+    grep -v -e '^"' -e '^###' -e '^stat::' "$log" | tail -n $(( processes == 1 ? 25 : 5 ))
+    n=$(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+    executions=$(( executions + ${n:-0} ))
+    n=$(grep -m1 '^Done ' "$log" | awk '{print $5}')
+    (( ${n:-0} > longest )) && longest=${n:-0}
+  done
+  echo "   executions: $executions (in $processes process(es)), seconds: $longest"
+  [[ $code -eq 0 ]] || echo "== $t found a fault (logs: $(log_of "$t" 1)...)"
 }
 
 failed=0
