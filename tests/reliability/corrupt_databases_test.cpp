@@ -161,6 +161,18 @@ const std::string kBadPasstab = R"(table PASSTAB
 end
 )";
 
+// Directory entries whose row counts promise far more rows than follow.
+const std::string kOvercounted = R"(table W
+  column K integer
+  row_count 2147483647
+  row 1
+end
+table W2
+  column K integer
+  row_count 32767
+end
+)";
+
 std::string all_system_tables() {
   return kComputed + kView + kRule + kForms + kReports + kPasstab;
 }
@@ -291,6 +303,7 @@ TEST_F(CorruptDatabases, EachFaultGivesItsStatusAndExitCodesAndWritesNothing) {
       {"column position beyond the row", sys, column_field("NAME", 8, 3000), {1, -99, 1, 5, 5}},
       {"TEXT length beyond the row", sys, column_field("NAME", 12, 30000), {1, -99, 1, 5, 5}},
       {"column type 99", sys, column_field("NAME", 10, 99), {0, -1, 0, 0, 0}},
+      {"row counts beyond the rows the file holds", sys + kOvercounted, nullptr, {0, -1, 0, 0, 0}},
       {"looping row chain", sys + "fault next T 5 row 2\n", nullptr, {0, 14, 0, 0, 0}},
       {"first row outside File 2", sys + "fault first_row T 99999\n", nullptr, {0, 14, 0, 0, 0}},
       {"NOTE outside File 2", sys + "fault note T 2 REMARKS 30000 4\n", nullptr, {0, -1, 0, 0, 0}},
