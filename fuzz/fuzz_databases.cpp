@@ -201,10 +201,17 @@ PackedFiles unpack_files(const uint8_t* data, size_t size) {
   return files;
 }
 
+// One read of the whole file: the programs' targets read every database back after every run,
+// and a read byte by byte through the sanitizers took a sixth of their time.
 std::vector<uint8_t> read_host_file(const std::string& path) {
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(path, error);  // fails for a directory
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  if (error || !in || size == 0) return {};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<size_t>(in.gcount()));
+  return bytes;
 }
 
 bool write_host_file(const std::string& path, const uint8_t* data, size_t size) {
