@@ -26,10 +26,9 @@ logs=$PWD/build/memcheck
 rm -rf "$logs"
 mkdir -p "$logs"
 chmod 1777 "$logs"
-# Cases that cannot run under valgrind: a file size limit (ulimit -f) that valgrind does not pass
-# on to the program it runs; the analyser's progress line, which is redrawn by the clock, so that
-# a run as slow as one under valgrind draws it more often than the case counts.
-filter=--gtest_filter=-NamelistTest.ProgramRunAsAProcess:AppxrefSampleTest.ProgressShowsOnATerminalOnly
+# A case that cannot run under valgrind: a file size limit (ulimit -f) that valgrind does not pass
+# on to the program it runs.
+filter=--gtest_filter=-NamelistTest.ProgramRunAsAProcess
 failed=0
 for t in "${tests[@]}"; do
   start=$SECONDS

@@ -83,12 +83,19 @@ TEST_F(AppxrefSampleTest, ProgressShowsOnATerminalOnly) {
   std::string rest;
   std::vector<std::string> draws = progress_draws(shown.err, &rest);
   EXPECT_EQ(rest, "");
-  ASSERT_EQ(draws.size(), 3u) << shown.err;
+  // A slow machine may redraw while the files are read; the first draw, the last one before the
+  // line is cleared and the clearing are the same on every machine.
+  ASSERT_GE(draws.size(), 3u) << shown.err;
+  const size_t n = draws.size();
   EXPECT_EQ(draws[0], "appxref: 1 command file opened, 0 lines read; reading SHOP.CMD");
+  for (size_t i = 1; i + 2 < n; ++i)
+    EXPECT_TRUE(std::regex_match(
+        draws[i], std::regex("appxref: [1-7] command files? opened, [0-9]+ lines read; reading .+")))
+        << draws[i];
   EXPECT_TRUE(std::regex_match(
-      draws[1], std::regex("appxref: [67] command files opened, [1-9][0-9]* lines read; writing the listings")))
-      << draws[1];
-  EXPECT_EQ(draws[2], "");
+      draws[n - 2], std::regex("appxref: [67] command files opened, [1-9][0-9]* lines read; writing the listings")))
+      << draws[n - 2];
+  EXPECT_EQ(draws[n - 1], "");
 }
 
 }  // namespace
