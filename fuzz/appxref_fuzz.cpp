@@ -122,6 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     default:
       std::abort();
   }
+  // The run's files and messages are freed now rather than at the start of the next run, so an
+  // input's memory is given back before libFuzzer counts it (otherwise half the inputs look like
+  // leaks and are run again to be sure).
+  reset_run(&run);
   if (chdir(home_dir.c_str()) != 0) std::abort();
   return 0;
 }
