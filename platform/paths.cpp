@@ -30,13 +30,6 @@ namespace {
 
 char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool same_case_blind(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    if (ascii_upper(*a) != ascii_upper(*b)) return false;
-  }
-  return *a == *b;
-}
-
 std::string join(const std::string& base, const std::string& comp) {
   if (base.empty()) return comp;
   if (base.back() == '/') return base + comp;

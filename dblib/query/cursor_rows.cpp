@@ -34,9 +34,7 @@ struct SelectPlanned {
   Decide decide;
   int operator()(const uint8_t* row, int row_bytes) const {
     if (decide(p, row, row_bytes) != 1) return 0;
-    ++cursor->matched;
-    ++cursor->row_counter;
-    if (p->limit_counter > 0) --p->limit_counter;
+    count_passed_row(cursor, p);
     return 1;
   }
 };

@@ -19,6 +19,13 @@ inline bool selection_exhausted(const TableCursor* cursor) {
   const WhereProgram* p = cursor->where;
   return p != nullptr && p->limit_given && p->limit_counter <= 0;
 }
+// Counts a row that a clause without COUNT has passed, as it is handed out: it is matched and
+// counted, and counts down a LIMIT.
+inline void count_passed_row(TableCursor* cursor, WhereProgram* p) {
+  ++cursor->matched;
+  ++cursor->row_counter;
+  if (p->limit_counter > 0) --p->limit_counter;
+}
 // selection_accepts() for a cursor with a WHERE clause.
 int clause_accepts(TableCursor* cursor, const uint8_t* row, int row_bytes);
 // Tests a live row (row_bytes bytes) against the cursor's selection and runs the COUNT and LIMIT
@@ -35,9 +42,7 @@ inline int selection_accepts(TableCursor* cursor, const uint8_t* row, int row_by
   if (p->plan_state == 1) {
     if (selection_exhausted(cursor)) return -1;
     if (eval_planned_row(p, row, row_bytes) != 1) return 0;
-    ++cursor->matched;
-    ++cursor->row_counter;
-    if (p->limit_counter > 0) --p->limit_counter;
+    count_passed_row(cursor, p);
     return 1;
   }
   return clause_accepts(cursor, row, row_bytes);

@@ -402,7 +402,7 @@ namespace {
   // decides the row testing only the conditions the outcome depends on.
   if (!p->count_numeric_given && !p->count_last_given) {
     if (p->plan_state == 0) make_plan(p);
-    if (p->plan_state == 1) return eval_plan(p, row, row_bytes) == 1 ? 1 : 0;
+    if (p->plan_state == 1) return eval_planned_row(p, row, row_bytes);
   }
   for (int32_t i = 0; i < p->cell_count; ++i) {
     const WhereCell& cell = p->cells[i];
@@ -422,7 +422,7 @@ namespace {
 int eval_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
   if (p == nullptr || p->cell_count == 0) return 1;
   // A plan is made only without COUNT.
-  if (p->plan_state == 1) return eval_plan(p, row, row_bytes) == 1 ? 1 : 0;
+  if (p->plan_state == 1) return eval_planned_row(p, row, row_bytes);
   return eval_row_unplanned(p, row, row_bytes);
 }
 
