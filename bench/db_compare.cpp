@@ -31,7 +31,7 @@
 
 #include "bench/text_keys.h"
 #include "dblib/dblib.h"
-#include "dblib/storage/page_store.h"
+#include "dblib/storage/pages/page_store.h"
 #include "platform/call_counts.h"
 
 namespace {

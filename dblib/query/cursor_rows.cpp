@@ -16,8 +16,8 @@
 #include "dblib/dblib.h"
 #include "dblib/query/selection.h"
 #include "dblib/query/where_program.h"
-#include "dblib/storage/cursors.h"
-#include "dblib/storage/row_walk.h"
+#include "dblib/storage/rows/cursors.h"
+#include "dblib/storage/rows/row_walk.h"
 
 using namespace dblib;
 

@@ -11,7 +11,7 @@
 
 #include "dblib/dblib.h"
 #include "dblib/base/frame.h"
-#include "dblib/storage/dictionary.h"
+#include "dblib/storage/dictionary/dictionary.h"
 #include "dblib/base/row_values.h"
 #include "tests/support/db_dir_test.h"
 #include "tools/vqbuild/vqbuild.h"

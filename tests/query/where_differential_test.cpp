@@ -19,7 +19,7 @@
 
 #include "dblib/dblib.h"
 #include "dblib/base/frame.h"
-#include "dblib/storage/dictionary.h"
+#include "dblib/storage/dictionary/dictionary.h"
 #include "dblib/base/row_values.h"
 #include "tools/vqbuild/vqbuild.h"
 

@@ -16,7 +16,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "dblib/storage/scramble.h"
+#include "dblib/storage/file1/scramble.h"
 #include "tools/vqbuild/build_error.h"
 #include "tools/vqbuild/file_images.h"
 #include "tools/vqbuild/le_bytes.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "dblib/storage/db_files.h"
-#include "dblib/storage/index_key.h"
-#include "dblib/storage/index_search.h"
-#include "dblib/storage/new_index.h"
-#include "dblib/storage/page_cache.h"
-#include "dblib/storage/page_store.h"
+#include "dblib/storage/files/db_files.h"
+#include "dblib/storage/index/index_key.h"
+#include "dblib/storage/index/index_search.h"
+#include "dblib/storage/index/new_index.h"
+#include "dblib/storage/pages/page_cache.h"
+#include "dblib/storage/pages/page_store.h"
 #include "platform/call_counts.h"
 #include "tests/storage/index/index_fixture.h"
 

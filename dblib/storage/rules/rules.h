@@ -1,0 +1,59 @@
+// dblib/storage/rules/rules.h: the rules table's rows and the rules loaded from them.
+// The table is created by rules_table.h and read into a cursor's rules by rules_load.h.
+// The rules table is "VQSRULES" or, when that does not exist, "RULES   ". Its rows, in bytes:
+//    0 int32    NUMRULE   rule number; a rule is a run of rows with the same number
+//    4 int32    AND/OR    -1 message row, else 0 and / 1 or (kind 2: "use", "and", "or ")
+//    8 char[8]  COLNAME1  column tested
+//   16 char[8]  TABLE1    table of the message row; empty or the tested table on conditions
+//   24 int32    BOOLEAN   operator code (kind 2: a three-letter code)
+//   28 char[8]  COLNAME2  column compared with (operator codes above 9)
+//   36 char[8]  TABLE2    its table
+//   44 char[40] RULVALUE  the message, or the comparison value (operator codes 1-9)
+#ifndef VESPRA_DBLIB_STORAGE_RULES_RULES_H
+#define VESPRA_DBLIB_STORAGE_RULES_RULES_H
+
+#include <cstdint>
+
+#include "dblib/dblib.h"
+
+namespace dblib {
+
+// Kinds of a condition's comparison value.
+enum : int16_t {
+  kRuleValueNone = 0,      // operator code 0 or less
+  kRuleValueColumn = 1,    // another column of the same row: value = its ColumnDef
+  kRuleValueConstant = 4,  // value = the constant in the tested column's type (TEXT, NOTE: 40 chars)
+  kRuleValueOther = 6      // a column of another table: value = ColumnDef, value2 = a cursor
+};
+
+// One condition of a rule.
+struct RuleCond {
+  RuleCond* next;
+  int16_t and_or;          // 0 and, 1 or (kind 1 may store further codes; kept as read)
+  ColumnDef* column;       // the tested column
+  int16_t op;              // operator code: 1 EXISTS ... 9 CONTAINS, 13 EQA ... 18 LEA
+  void* value;             // by value_kind: constant bytes, or a ColumnDef
+  void* value2;            // kind 6: the TableCursor opened on the other table
+  int16_t value_kind;
+  int16_t value_type;      // type code of the value (absolute value for columns)
+};
+
+}  // namespace dblib
+
+// One rule: its conditions in row order and its message. (The public header names this record;
+// only the library sees its fields.)
+struct RuleNode {
+  dblib::RuleCond* conditions;
+  int32_t number;
+  char* message;           // 40 characters and a NUL, or null
+  RuleNode* next;
+};
+
+namespace dblib {
+
+constexpr int kRuleRowBytes = 84;
+constexpr int kRuleMessageBytes = 40;
+
+}  // namespace dblib
+
+#endif  // VESPRA_DBLIB_STORAGE_RULES_RULES_H
