@@ -16,6 +16,8 @@
 #include "dblib/dblib.h"
 #include "dblib/query/selection.h"
 #include "dblib/query/where_program.h"
+#include "dblib/storage/access/access.h"
+#include "dblib/storage/open/open_table.h"
 #include "dblib/storage/rows/cursors.h"
 #include "dblib/storage/rows/row_walk.h"
 
@@ -164,5 +166,5 @@ int16_t Vqclosetable(TableCursor* cursor) {
   }
   free_where(cursor->where);
   cursor->where = nullptr;
-  return close_table_cursor(cursor);
+  return close_opened_table(cursor);
 }

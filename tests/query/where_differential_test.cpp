@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "dblib/dblib.h"
 #include "dblib/base/frame.h"
-#include "dblib/storage/dictionary/dictionary.h"
 #include "dblib/base/row_values.h"
+#include "dblib/dblib.h"
+#include "dblib/storage/dictionary/dictionary.h"
 #include "tools/vqbuild/vqbuild.h"
 
 using namespace dblib;

@@ -1,14 +1,18 @@
 // dblib/storage/access/access.cpp: who may read and change a table.
 // table_access() applies the owner and the table's read and modify passwords; check_row_access()
 // applies the permission bits that load_passwords() built from the password table, and falls
-// back to the cursor's own access level while no password table is in force.
+// back to the cursor's own access level while no password table is in force; open_user_cursor()
+// opens a cursor at the level table_access() gives, or under the password table at the level
+// check_row_access() grants.
 // Names are compared case-blind over 8 characters, trailing blanks not counting.
 #include "dblib/storage/access/access.h"
 
 #include <cstdint>
 
 #include "dblib/base/frame.h"
+#include "dblib/storage/dictionary/dictionary.h"
 #include "dblib/storage/file1/file1.h"
+#include "dblib/storage/rows/cursors.h"
 
 namespace dblib {
 
@@ -62,6 +66,36 @@ int check_row_access(TableCursor* cursor, int operation, int column) {
     return (db->column_bits[(column - 1) / 8] >> ((column - 1) % 8)) & 1;
   }
   return (bits & bit_of(k)) ? 1 : 0;
+}
+
+TableCursor* open_user_cursor(DbHandle* db, const char* table, int16_t* refusal) {
+  if (db == nullptr) {
+    *refusal = kStatusInvalidDbPointer;
+    return nullptr;
+  }
+  char name[9] = {};
+  if (table != nullptr)
+    for (int i = 0; i < 8 && table[i] != '\0'; ++i) name[i] = table[i];
+  TableDef* def = find_table(db, name);
+  if (def == nullptr) {
+    *refusal = kStatusTableNotFound;
+    return nullptr;
+  }
+  int16_t level = 0;
+  if (!db->passtab_active) {
+    int access = table_access(lib_settings.user_name, db->owner, def->read_password,
+                              def->modify_password);
+    if (access < 0) {
+      *refusal = kStatusNoAccess;
+      return nullptr;
+    }
+    level = static_cast<int16_t>(access);
+  }
+  TableCursor* cursor = open_table_cursor(db, def, level);
+  // Under the password table a cursor may change its table when the user holds any permission
+  // above reading on it.
+  if (db->passtab_active) cursor->access_level = check_row_access(cursor, -2, -1) ? 1 : 0;
+  return cursor;
 }
 
 }  // namespace dblib

@@ -1,6 +1,10 @@
 // dblib/storage/dictionary/dictionary.h: look-ups in an open database's table and column directories.
-// find_table() and find_column() compare names over 8 characters, case-blind, trailing blanks
-// and the NUL not counting, and record the one-based position of what they found.
+// Owns: the table and column directories of an open database as the library and the programs see
+// them: find_table(), find_column(), Vqtablelist() and Vqcolumnlist() (this header); where a
+// table's columns end in its rows (column_bounds.h); adding columns and a table (dictionary_add.h).
+// Guarantees: find_table() and find_column() compare names over 8 characters, case-blind,
+// trailing blanks and the NUL not counting, and record the one-based position of what they found;
+// no look-up reads outside the directories.
 #ifndef VESPRA_DBLIB_STORAGE_DICTIONARY_DICTIONARY_H
 #define VESPRA_DBLIB_STORAGE_DICTIONARY_DICTIONARY_H
 

@@ -16,8 +16,8 @@
 #include "dblib/base/values.h"
 #include "dblib/storage/dictionary/dictionary.h"
 #include "dblib/storage/file1/file1.h"
+#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/index/new_index.h"
-#include "dblib/storage/open/open_db.h"
 
 namespace dblib {
 

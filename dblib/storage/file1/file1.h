@@ -1,6 +1,11 @@
 // dblib/storage/file1/file1.h: the sections of a kind-1 File 1 and the three blocks of a kind-2 File 1.
-// load_header() and store_header() move one section between the file and the handle; the section
-// writer lays the sections out afresh from the current counts before writing.
+// Owns: File 1, the dictionary file. This header: load_header() and store_header(), which move one
+// section between the file and the handle (the section writer lays the sections out afresh from
+// the current counts before writing), and the header's reread; file1_kind2.h: the three blocks of
+// a kind-2 File 1; scramble.h: scrambled names; read_stored_option().
+// Guarantees: every count, offset and length taken from the file is checked against the file's
+// size, the record sizes and the directory limits before it is used; a File 1 that fails a check
+// is unreadable, never read out of bounds.
 #ifndef VESPRA_DBLIB_STORAGE_FILE1_FILE1_H
 #define VESPRA_DBLIB_STORAGE_FILE1_FILE1_H
 

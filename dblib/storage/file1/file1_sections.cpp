@@ -29,9 +29,9 @@
 
 #include "dblib/base/byte_order.h"
 #include "dblib/base/frame.h"
-#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/file1/file1.h"
 #include "dblib/storage/file1/scramble.h"
+#include "dblib/storage/files/db_files.h"
 #include "platform/platform.h"
 
 namespace dblib {

@@ -1,7 +1,10 @@
 // dblib/storage/files/db_files.h: the three files of a database and their physical access.
-// File names (base name + digit + extension, the digit position kept in the handle), opening with
-// an access-and-sharing code, 512-byte File 3 pages and 1536-byte kind-2 File 2 blocks.
-// A short read or write is a failure.
+// Owns: the bottom of storage. This header: file names (base name + digit + extension, the digit
+// position kept in the handle), opening with an access-and-sharing code, exact reads and writes at
+// a byte position, 512-byte File 3 pages and 1536-byte kind-2 File 2 blocks; locks.h: the
+// byte-range lock protocol on File 1; db_list.h: the list of open databases. Nothing here decodes
+// what the bytes mean.
+// Guarantees: a short read or write is a failure; the files are reached only through platform/.
 #ifndef VESPRA_DBLIB_STORAGE_FILES_DB_FILES_H
 #define VESPRA_DBLIB_STORAGE_FILES_DB_FILES_H
 

@@ -1,8 +1,12 @@
 // dblib/storage/index/index_search.h: searching a column index in File 3.
+// Owns: the column indexes of File 3: keys and the page layout (index_key.h, which the builder
+// writes with too), the search and the duplicate chain (this header), a cursor's walk over the
+// rows of one key (index_scan.h) and an empty index appended to File 3 (new_index.h).
 // index_find() descends the tree of one column's index from its root to the entry that a key
 // reaches; look_up_key() turns that entry into the first row of the key's answer, after checking
-// the key's whole duplicate chain; index_next() walks a duplicate chain, skipping deleted slots. Pages are read through the page cache, and
-// the path of the last search is kept in the cache's search state.
+// the key's whole duplicate chain; index_next() walks a duplicate chain, skipping deleted slots.
+// Pages are read through the page cache, and the path of the last search is kept in the cache's
+// search state.
 // Guarantees:
 //   1. Only pages that exist in File 3 are read: a child, root or chain page number outside
 //      1 .. File 3 pages ends the search (status 14), so a damaged link never grows the file.

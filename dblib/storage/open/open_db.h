@@ -1,5 +1,11 @@
 // dblib/storage/open/open_db.h: opening a database: the handle, its files, its dictionary, the
 // coordination with other processes, and the list of open databases.
+// Owns: the top of storage, the public calls that put the subfolders below together: opening and
+// closing a database (this header: Vqopendb(), Vqclosedb()), a table opened for the current user
+// with its rules (open_table.h: Vqopentable()), and the value calls that read an open database's
+// kind and settings (db_values.cpp).
+// Guarantees: a failed open leaves nothing behind and releases the open lock; every column of an
+// open database lies inside the largest row of its kind.
 #ifndef VESPRA_DBLIB_STORAGE_OPEN_OPEN_DB_H
 #define VESPRA_DBLIB_STORAGE_OPEN_OPEN_DB_H
 

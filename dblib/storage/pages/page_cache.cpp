@@ -18,8 +18,8 @@
 #include <cstring>
 
 #include "dblib/base/frame.h"
-#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/file1/file1.h"
+#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/pages/page_store.h"
 
 namespace dblib {

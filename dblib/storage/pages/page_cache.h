@@ -1,4 +1,7 @@
 // dblib/storage/pages/page_cache.h: the six-slot File 3 page cache of an open database.
+// Owns: File 3's pages in memory: the cache (this header) and the page store (page_store.h).
+// Guarantees: the invariants below, and that a page is handed out only as File 3 holds it, or as
+// this process changed it.
 // get_page() returns the cached copy of a 512-byte page and reads it on a miss; a page beyond the
 // end of File 3 is appended as a zero page. Pages come from File 3 through the page store
 // (page_store.h), which keeps them between look-ups where no other process can change the file.

@@ -1,13 +1,13 @@
-// dblib/storage/rows/cursors.cpp: table cursors: opening one (Vqopentable()), the registry of open
-// cursors, and closing one. The walk over a cursor's rows is row_walk.h.
+// dblib/storage/rows/cursors.cpp: table cursors: opening one, the registry of open cursors, and
+// closing one. The walk over a cursor's rows is row_walk.h.
 // Invariants:
 //   1. A cursor is one block: record, buffer (cursor + 1, one spare byte), CursorWalk. The
 //      buffer's bytes are 0x40 until File 2 is read into them (a kind-1 buffer is filled beyond
 //      its first window only when the walk first reads a large piece). Every open cursor is on
 //      its database's list and on the list of open cursors, so a closed or foreign pointer is
 //      answered with status 12 without being touched.
-//   2. A closed cursor is off both lists before its block is freed; its sorted row order, rules
-//      and buffered changes are dealt with first.
+//   2. A closed cursor is off both lists before its block is freed; its sorted row order and
+//      buffered changes are dealt with first.
 #include "dblib/storage/rows/cursors.h"
 
 #include <cstddef>
@@ -18,14 +18,11 @@
 #include "dblib/base/byte_order.h"
 #include "dblib/base/frame.h"
 #include "dblib/dblib.h"
-#include "dblib/storage/access/access.h"
 #include "dblib/storage/dictionary/column_bounds.h"
-#include "dblib/storage/files/db_files.h"
-#include "dblib/storage/files/db_list.h"
 #include "dblib/storage/dictionary/dictionary.h"
+#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/rows/row_read.h"
 #include "dblib/storage/rows/row_walk.h"
-#include "dblib/storage/rules/rules_load.h"
 #include "dblib/storage/rows/table_locks.h"
 #include "platform/platform.h"
 
@@ -101,36 +98,6 @@ TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_lev
   return cursor;
 }
 
-TableCursor* open_user_cursor(DbHandle* db, const char* table, int16_t* refusal) {
-  if (db == nullptr) {
-    *refusal = kStatusInvalidDbPointer;
-    return nullptr;
-  }
-  char name[9] = {};
-  if (table != nullptr)
-    for (int i = 0; i < 8 && table[i] != '\0'; ++i) name[i] = table[i];
-  TableDef* def = find_table(db, name);
-  if (def == nullptr) {
-    *refusal = kStatusTableNotFound;
-    return nullptr;
-  }
-  int16_t level = 0;
-  if (!db->passtab_active) {
-    int access = table_access(lib_settings.user_name, db->owner, def->read_password,
-                              def->modify_password);
-    if (access < 0) {
-      *refusal = kStatusNoAccess;
-      return nullptr;
-    }
-    level = static_cast<int16_t>(access);
-  }
-  TableCursor* cursor = open_table_cursor(db, def, level);
-  // Under the password table a cursor may change its table when the user holds any permission
-  // above reading on it.
-  if (db->passtab_active) cursor->access_level = check_row_access(cursor, -2, -1) ? 1 : 0;
-  return cursor;
-}
-
 int16_t close_table_cursor(TableCursor* cursor) {
   DbHandle* db = cursor->db;
   char name[9];
@@ -147,8 +114,6 @@ int16_t close_table_cursor(TableCursor* cursor) {
     failure = lib_status;
   if (cursor->flags & 0x10) db->changed = 1;
   if (cursor->sorted != nullptr) drop_sorted_file(cursor);
-  free_rules(cursor->rules);
-  cursor->rules = nullptr;
 
   for (TableCursor** at = &db->cursors; *at != nullptr; at = &(*at)->next_cursor) {
     if (*at == cursor) {
@@ -167,22 +132,3 @@ int16_t close_table_cursor(TableCursor* cursor) {
 }
 
 }  // namespace dblib
-
-using namespace dblib;
-
-TableCursor* Vqopentable(DbHandle* db, const char* table) {
-  if (refuse_before_start()) return nullptr;
-  set_status(kStatusOk);
-  if (!db_is_open(db)) {
-    set_status(kStatusInvalidDbPointer);
-    return nullptr;
-  }
-  int16_t refusal = kStatusOk;
-  TableCursor* cursor = open_user_cursor(db, table, &refusal);
-  if (cursor == nullptr) {
-    set_status(refusal);
-    return nullptr;
-  }
-  if (lib_settings.rule_checking != 0 && cursor->access_level > 0) load_rules(cursor);
-  return cursor;
-}

@@ -16,7 +16,6 @@
 #include <cstdint>
 
 #include "dblib/dblib.h"
-#include "dblib/storage/access/access.h"
 
 // A sorted row order attached to a cursor: a temporary file of 4-byte row addresses. (The
 // public header names this record; only the library sees its fields.)
@@ -100,19 +99,8 @@ inline bool cursor_is_open(const TableCursor* cursor) {
 // loaded and no access is checked. Never null (allocation stops the program).
 TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_level);
 
-// A cursor on the named table (at most 8 characters of name count) for the current user, with the
-// access level the user has on it, as Vqopentable() opens one but without loading rules. Null
-// with the refusal in *refusal: 3 no database, 5 no such table, 6 no access.
-TableCursor* open_user_cursor(DbHandle* db, const char* table, int16_t* refusal);
-
-// True when the current user may read rows through the cursor now: always without a password
-// table, else by the password table's rights on the cursor's table.
-inline bool may_read_rows(TableCursor* cursor) {
-  return !cursor->db->passtab_active || check_row_access(cursor, -1, -1);
-}
-
-// Closes an open cursor that has no selection (the query layer frees a selection first): writes
-// the buffer's changes back, releases its table locks, drops a sorted row order and the rules,
+// Closes an open cursor that has no selection and no rules (whoever attached them frees them
+// first): writes the buffer's changes back, releases its table locks, drops a sorted row order,
 // unlinks and frees it. 1, or 0 with the status of a failed write or lock release (the cursor
 // is freed all the same). A cursor whose table has left the directory stops the program.
 int16_t close_table_cursor(TableCursor* cursor);

@@ -30,10 +30,10 @@
 
 #include "dblib/base/byte_order.h"
 #include "dblib/base/frame.h"
-#include "dblib/storage/rows/cursors.h"
-#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/file1/file1.h"
+#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/pages/page_cache.h"
+#include "dblib/storage/rows/cursors.h"
 #include "platform/platform.h"
 
 namespace dblib {

@@ -1,4 +1,9 @@
 // dblib/storage/rows/row_walk.h: the walk over a cursor's rows.
+// Owns: table cursors and their rows: a cursor's block and the registry of open cursors
+// (cursors.h), reading a row into the cursor's buffer (row_read.h), the walk (this header) and
+// releasing the table locks a cursor holds (table_locks.h).
+// Guarantees: the invariants below; a row is handed out only when its header and data lie in
+// bytes really read from File 2, with its table's columns behind it.
 // next_live_row() hands out the next row that is not deleted: from an attached sorted row order,
 // from the index answer the cursor follows, or along the table's row chain. The query layer puts
 // each such row to the cursor's selection; the library's own readers (the rules and the password
@@ -19,9 +24,9 @@
 
 #include "dblib/base/byte_order.h"
 #include "dblib/dblib.h"
-#include "dblib/storage/rows/cursors.h"
 #include "dblib/storage/files/db_files.h"
 #include "dblib/storage/index/index_scan.h"
+#include "dblib/storage/rows/cursors.h"
 #include "dblib/storage/rows/row_read.h"
 #include "platform/platform.h"
 

@@ -1,5 +1,8 @@
 // dblib/storage/rules/rules.h: the rules table's rows and the rules loaded from them.
-// The table is created by rules_table.h and read into a cursor's rules by rules_load.h.
+// Owns: the rules table: its rows (this header), its creation at a multi-user open
+// (rules_table.h) and the rules of one table loaded into a cursor (rules_load.h).
+// Guarantees: rules are loaded only while rule checking is on; a failed load leaves the cursor
+// with no rules; a row is read only where it lies inside the row handed out.
 // The rules table is "VQSRULES" or, when that does not exist, "RULES   ". Its rows, in bytes:
 //    0 int32    NUMRULE   rule number; a rule is a run of rows with the same number
 //    4 int32    AND/OR    -1 message row, else 0 and / 1 or (kind 2: "use", "and", "or ")

@@ -17,9 +17,10 @@
 #include "dblib/base/byte_order.h"
 #include "dblib/base/frame.h"
 #include "dblib/base/values.h"
+#include "dblib/storage/access/access.h"
+#include "dblib/storage/dictionary/dictionary.h"
 #include "dblib/storage/rows/cursors.h"
 #include "dblib/storage/rows/row_walk.h"
-#include "dblib/storage/dictionary/dictionary.h"
 #include "dblib/storage/rules/rules.h"
 
 namespace dblib {

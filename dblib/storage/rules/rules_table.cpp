@@ -17,10 +17,10 @@
 
 #include "dblib/base/byte_order.h"
 #include "dblib/base/frame.h"
-#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/dictionary/dictionary.h"
 #include "dblib/storage/dictionary/dictionary_add.h"
 #include "dblib/storage/file1/file1.h"
+#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/files/locks.h"
 #include "dblib/storage/rules/rules.h"
 #include "platform/platform.h"

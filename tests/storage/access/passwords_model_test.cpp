@@ -3,8 +3,8 @@
 // otherwise, and Vquser() recomputing them for every open database.
 #include <string>
 
-#include "dblib/storage/access/passwords.h"
 #include "dblib/storage/access/access.h"
+#include "dblib/storage/access/passwords.h"
 #include "tests/storage/rows/cursor_fixture.h"
 
 using namespace dblib;

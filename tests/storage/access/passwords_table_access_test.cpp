@@ -1,8 +1,8 @@
 // tests/storage/access/passwords_table_access_test.cpp: the owner-and-password model of table_access().
 #include <gtest/gtest.h>
 
-#include "dblib/storage/access/passwords.h"
 #include "dblib/storage/access/access.h"
+#include "dblib/storage/access/passwords.h"
 
 using namespace dblib;
 

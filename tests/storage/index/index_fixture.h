@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "dblib/dblib.h"
 #include "dblib/base/frame.h"
+#include "dblib/dblib.h"
 #include "dblib/storage/open/open_db.h"
 #include "tests/support/db_dir_test.h"
 #include "tools/vqbuild/vqbuild.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dblib/base/frame.h"
 #include "dblib/base/byte_order.h"
+#include "dblib/base/frame.h"
 #include "dblib/storage/index/index_key.h"
 #include "dblib/storage/index/index_search.h"
 #include "dblib/storage/index/new_index.h"

@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/dictionary/dictionary.h"
+#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/files/locks.h"
 #include "dblib/storage/pages/page_cache.h"
 #include "tests/storage/rules/rules_fixture.h"

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
+#include "dblib/storage/file1/file1.h"
 #include "dblib/storage/files/db_files.h"
 #include "dblib/storage/files/db_list.h"
-#include "dblib/storage/file1/file1.h"
 #include "platform/platform.h"
 #include "tests/storage/storage_dir.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "dblib/storage/rows/cursors.h"
 #include "dblib/storage/files/locks.h"
+#include "dblib/storage/rows/cursors.h"
 #include "platform/platform.h"
 #include "tests/storage/rows/cursor_fixture.h"
 

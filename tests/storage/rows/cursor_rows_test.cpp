@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dblib/storage/rows/cursors.h"
 #include "dblib/storage/open/open_db.h"
 #include "dblib/storage/pages/page_cache.h"
+#include "dblib/storage/rows/cursors.h"
 #include "dblib/storage/rows/row_read.h"
 #include "tests/storage/rows/cursor_fixture.h"
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/dictionary/dictionary.h"
 #include "dblib/storage/dictionary/dictionary_add.h"
+#include "dblib/storage/files/db_files.h"
 #include "dblib/storage/files/locks.h"
 #include "dblib/storage/open/open_db.h"
 #include "dblib/storage/rules/rules.h"
