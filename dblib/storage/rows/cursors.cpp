@@ -94,6 +94,12 @@ TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_lev
   trailer->walk.buffer_filled = db->kind == kDbKindVqf ? 0 : 1;
   trailer->walk.step_limit = 0;
   trailer->walk.column_end = table_column_end(db, table);
+  // A row length of 2047 words and more marks a table whose rows vary in length (NOTE columns).
+  trailer->walk.row_stride = db->kind == kDbKindVqf && table->row_words >= 0 && table->row_words < 2047
+                                 ? static_cast<uint32_t>(kRowHeaderBytes + 2 * table->row_words)
+                                 : 0;
+  trailer->walk.span_count = 0;
+  trailer->walk.span_next = 0;
   register_cursor(cursor, &trailer->link);
   return cursor;
 }

@@ -1,14 +1,10 @@
-// dblib/storage/rows/cursors.h: table cursors as the storage layer keeps them, and the walk over a
-// table's rows.
+// dblib/storage/rows/cursors.h: table cursors as the storage layer keeps them.
 // A cursor is one block: the TableCursor record, its row buffer right behind it (buffer =
 // cursor + 1, buffer_size bytes plus one spare byte), then a CursorWalk that only this layer
 // reads. The CursorWalk bounds a walk over the chain or an index answer (so a loop ends),
-// remembers how many bytes of the buffer were really read from File 2, and how far the table's
-// columns reach into a row.
-// next_live_row() is the walk itself: the next row that is not deleted, from an attached sorted
-// row order, from the index answer the cursor follows, or along the table's row chain. The
-// query layer puts each such row to the cursor's selection; the library's own readers (the rules
-// and the password table) take the rows as they come.
+// remembers how many bytes of the buffer were really read from File 2, how far the table's
+// columns reach into a row, and the rows of the window the walk has handed out as spans and not
+// yet passed (row_walk.h).
 #ifndef VESPRA_DBLIB_STORAGE_ROWS_CURSORS_H
 #define VESPRA_DBLIB_STORAGE_ROWS_CURSORS_H
 
@@ -26,8 +22,23 @@ struct SortedFile {
 
 namespace dblib {
 
+// A row of the walk as storage hands it out: where its data lie in the cursor's window.
+struct RowSpan {
+  const uint8_t* bytes;   // the row's data, inside the cursor's buffer
+  int32_t position;       // its File 2 address (kind 1: the one-based position of its header)
+  // Bytes of row data as its header gives them: negative for a deleted row (the magnitude is still
+  // its length). A row is at most kRowWindowBytes long.
+  int16_t length;
+  // A row is live when its length is greater than 0.
+  bool live() const { return length > 0; }
+};
+
+// The most rows the walk hands out at once from a window.
+constexpr int kRowSpanBatch = 64;
+
 struct CursorWalk {
-  int32_t steps;              // chain or index rows visited since the walk (re)started
+  int32_t steps;              // chain or index rows visited since the walk (re)started, less the
+                              // spans taken or passed (span_next), which count as visited too
   int32_t expected_next;      // cursor->next as the walk last left it
   int16_t expected_index;     // cursor->index_scan_active as the walk last left it
   int32_t buffer_valid;       // bytes of the buffer read from File 2 (kind 1)
@@ -36,7 +47,7 @@ struct CursorWalk {
                               // reads File 2 in large pieces
   int16_t buffer_filled;      // kind 1: the buffer beyond the first kRowWindowBytes has been set
                               // to 0x40 (done before its first large piece is read)
-  // Kind 1: what next_chain_row_in_window() serves from the window, worked out once for the
+  // Kind 1: what next_rows() serves from the window, worked out once for the
   // window held and the recorded end of File 2 (serve_file2_end): a row header at buffer offset
   // `at` is served when at <= serve_last_header and the row ends at or before serve_end.
   // serve_ready is cleared whenever the window changes (buffer start, bytes read or extent).
@@ -49,7 +60,26 @@ struct CursorWalk {
                               // walk starts (0 = not yet taken) and taken afresh before failing
   int32_t column_end;         // bytes from a row's start to the end of its table's last column:
                               // every row handed out has at least these behind it in the buffer
+  uint32_t row_stride;        // kind 1: header and data of a row of a table of fixed row length
+                              // (10 + its row bytes); 0 for a table whose rows vary in length
+  // Kind 1: rows of the window along the chain from where the walk stood, as next_rows() made
+  // them: spans[0 .. span_next) have been taken or passed, spans[span_next .. span_count) not yet.
+  // Made only for the window held and the recorded end of File 2 it was served for; dropped
+  // (settle_spans()) before the window changes, so they always describe the buffer's bytes.
+  int32_t span_count;
+  int32_t span_next;
+  RowSpan spans[kRowSpanBatch];
+  RowSpan read_span;          // the row next_rows() handed out as read_row() read it
+  int16_t read_from_sorted;   // that row came from an attached sorted row order
 };
+
+// Counts the spans taken or passed as visited and drops the spans: done before the window
+// changes, and whenever the walk goes on otherwise than by its spans.
+inline void settle_spans(CursorWalk* walk) {
+  walk->steps += walk->span_next;
+  walk->span_count = 0;
+  walk->span_next = 0;
+}
 
 // The list of every open cursor, newest first, linked through the cursors' own blocks: a cursor
 // is on it from open_table_cursor() to close_table_cursor().

@@ -43,6 +43,7 @@ namespace {
 uint8_t* fail(TableCursor* cursor, int16_t code) {
   if (cursor != nullptr) {
     cursor->buffer_start = 0;
+    settle_spans(cursor_walk(cursor));
     cursor_walk(cursor)->buffer_valid = 0;
     cursor_walk(cursor)->serve_ready = 0;
   }
@@ -163,6 +164,7 @@ int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int 
   // A row being appended just after the end of File 2 (only a caller that gives the length).
   if (length > 0 && pos == file2_limit(db)) {
     if (start == 0) {
+      settle_spans(walk);
       cursor->buffer_start = static_cast<int32_t>(pos);
       walk->buffer_valid = 0;
       walk->window_bytes = kRowWindowBytes;
@@ -176,6 +178,7 @@ int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int 
   // A fresh window starting at the row.
   if (!flush_row_buffer(cursor)) return nullptr;
   int32_t window_bytes = fresh_window_bytes(cursor, pos);
+  settle_spans(walk);
   cursor->buffer_start = static_cast<int32_t>(pos);
   cursor->changed_start = 0;
   cursor->changed_count = 0;
