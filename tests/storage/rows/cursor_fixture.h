@@ -59,12 +59,19 @@ class CursorTest : public DbDirTest {
   }
 
   // Every row Vqnextrow hands out, as the value of one TEXT column; the final status in *end.
+  // With a clause the rows are selected by it (the plan's walk over batches of rows; without one
+  // the walk goes on a row at a time).
   static std::vector<std::string> names(DbHandle* db, const char* table, const char* column,
-                                        int16_t* end = nullptr) {
+                                        int16_t* end = nullptr, const char* clause = nullptr) {
     std::vector<std::string> out;
     TableCursor* cursor = Vqopentable(db, table);
     if (cursor == nullptr) {
       out.push_back("<open failed " + std::to_string(status()) + ">");
+      return out;
+    }
+    if (clause != nullptr && Vqwhere(cursor, clause) != 1) {
+      out.push_back("<clause refused " + std::to_string(status()) + ">");
+      Vqclosetable(cursor);
       return out;
     }
     for (int guard = 0; guard < 100000; ++guard) {

@@ -1,6 +1,9 @@
 // tests/storage/rows/cursor_rows_test.cpp: reading tables row by row through cursors: chain order in
 // both kinds, deleted and empty rows skipped, windows of File 2, NOTE rows of varying length,
-// several cursors, and the statuses of failures and of damaged chains.
+// several cursors, and the statuses of failures and of damaged chains; each walk both a row at a
+// time (no clause) and in the batches of spans a clause's plan runs over, and the batches
+// themselves.
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "dblib/storage/pages/page_cache.h"
 #include "dblib/storage/rows/cursors.h"
 #include "dblib/storage/rows/row_read.h"
+#include "dblib/storage/rows/row_walk.h"
 #include "tests/storage/rows/cursor_fixture.h"
 
 using namespace dblib;
@@ -34,6 +38,12 @@ table EMPTY
 end
 )";
 
+// Clauses that select every row with a NAME (a TEXT step settled by the first letter, or not)
+// and none, walked in batches as a scan with a clause walks.
+const char* const kEveryName = "WHERE NAME NE zzzz";
+const char* const kEveryNameSlow = "WHERE NAME NE q*";
+const char* const kNoName = "WHERE NAME EQ zzzz";
+
 // One-based File 2 positions of a kind-1 table's rows, following the chain in the file's bytes.
 std::vector<int32_t> chain_positions(const std::vector<uint8_t>& file2, int32_t first_row) {
   std::vector<int32_t> out;
@@ -53,10 +63,16 @@ TEST_F(CursorRows, EveryLiveRowInChainOrderInBothKinds) {
     DbHandle* db = open_built(std::string("database X kind ") + std::to_string(kind) + kCustomers,
                               name.c_str(), kind);
     ASSERT_NE(db, nullptr);
+    for (const char* clause : {static_cast<const char*>(nullptr), kEveryName, kEveryNameSlow}) {
+      SCOPED_TRACE(clause != nullptr ? clause : "no clause");
+      int16_t end = 0;
+      EXPECT_EQ(names(db, "CUST", "NAME", &end, clause), (Names{"ALPHA", "BETA", "DELTA", "ZETA"}));
+      EXPECT_EQ(end, kStatusEndOfData);
+      EXPECT_EQ(names(db, "empty", "NAME", &end, clause), Names{});
+      EXPECT_EQ(end, kStatusEndOfData);
+    }
     int16_t end = 0;
-    EXPECT_EQ(names(db, "CUST", "NAME", &end), (Names{"ALPHA", "BETA", "DELTA", "ZETA"}));
-    EXPECT_EQ(end, kStatusEndOfData);
-    EXPECT_EQ(names(db, "empty", "NAME", &end), Names{});
+    EXPECT_EQ(names(db, "CUST", "NAME", &end, kNoName), Names{});
     EXPECT_EQ(end, kStatusEndOfData);
 
     // After the end the cursor keeps answering end of data. Without a WHERE clause every live
@@ -72,6 +88,83 @@ TEST_F(CursorRows, EveryLiveRowInChainOrderInBothKinds) {
   }
 }
 
+// The walk a clause's plan drives: batches of spans along the chain, each span the row's File 2
+// position, its length as its header gives it (negative for a deleted row) and its bytes where
+// they lie in the window; the caller takes one row or passes the batch, and the walk stands there.
+TEST_F(CursorRows, BatchesHandOutTheChainAsSpans) {
+  DbHandle* db = open_built(std::string("database X kind 1") + kCustomers, "SPANS");
+  ASSERT_NE(db, nullptr);
+  std::vector<uint8_t> file2 = read_bytes(file("SPANS", 2, 1));
+  TableCursor* cursor = Vqopentable(db, "CUST");
+  ASSERT_NE(cursor, nullptr);
+  std::vector<int32_t> chain = chain_positions(file2, cursor->table->first_row);
+  ASSERT_EQ(chain.size(), 6u);   // ALPHA BETA GAMMA- DELTA EPSILON- ZETA, placed 4 2 6 1 3 5
+  auto stored_length = [&](int32_t pos) { return get_le16(&file2[static_cast<size_t>(pos - 1 + 8)]); };
+  auto expect_span = [&](const RowSpan& span, int32_t pos) {
+    EXPECT_EQ(span.position, pos);
+    EXPECT_EQ(span.length, stored_length(pos));
+    EXPECT_EQ(span.live(), stored_length(pos) > 0);
+    const int length = span.length < 0 ? -span.length : span.length;
+    EXPECT_EQ(std::memcmp(span.bytes, &file2[static_cast<size_t>(pos - 1 + kRowHeaderBytes)],
+                          static_cast<size_t>(length)), 0);
+  };
+  auto expect_at = [&](int i) {   // the cursor set to row i of the chain, as read_row() sets it
+    EXPECT_EQ(cursor->current, chain[i]);
+    EXPECT_EQ(cursor->next, get_le32(&file2[static_cast<size_t>(chain[i] - 1)]));
+    EXPECT_EQ(cursor->previous, get_le32(&file2[static_cast<size_t>(chain[i] - 1 + 4)]));
+    EXPECT_EQ(cursor->row_bytes, std::abs(stored_length(chain[i])));
+  };
+
+  // The first row is read: a batch of one live row, the cursor already set to it.
+  RowBatch batch;
+  ASSERT_EQ(next_rows(cursor, &batch), 1);
+  EXPECT_FALSE(batch.in_window);
+  take_row(cursor, &batch, 0);
+  expect_at(0);
+  // The window read for it holds the rest: where the file places them, the chain jumps, and each
+  // batch ends where the next row does not follow in the window.
+  std::vector<int32_t> handed;
+  for (int guard = 0; guard < 10; ++guard) {
+    int32_t n = next_rows(cursor, &batch);
+    if (n == 0) break;
+    ASSERT_TRUE(batch.in_window || n == 1);
+    if (batch.in_window) {   // handed out again while the walk stands still
+      RowBatch again;
+      ASSERT_EQ(next_rows(cursor, &again), n);
+      EXPECT_EQ(again.spans, batch.spans);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      handed.push_back(batch.spans[i].position);
+      expect_span(batch.spans[i], batch.spans[i].position);
+    }
+    pass_rows(cursor, &batch);
+    EXPECT_EQ(cursor->current, handed.back());
+  }
+  EXPECT_EQ(status(), kStatusEndOfData);
+  // Every row after the first, deleted ones too, exactly once, in chain order (batches of rows
+  // read by read_row() are live rows alone).
+  std::vector<int32_t> live_after;
+  for (size_t i = 1; i < chain.size(); ++i)
+    if (stored_length(chain[i]) > 0) live_after.push_back(chain[i]);
+  std::vector<int32_t> handed_live;
+  for (int32_t pos : handed)
+    if (stored_length(pos) > 0) handed_live.push_back(pos);
+  EXPECT_EQ(handed_live, live_after);
+
+  // Put back at BETA, the walk hands out the chain from there; taking a later row of a batch
+  // sets the cursor to it, and the next batch starts behind it.
+  cursor->next = chain[1];
+  ASSERT_GE(next_rows(cursor, &batch), 1);
+  EXPECT_EQ(batch.spans[0].position, chain[1]);
+  ASSERT_TRUE(batch.in_window);
+  ASSERT_GE(batch.count, 3);
+  take_row(cursor, &batch, 2);
+  expect_at(3);
+  ASSERT_GE(next_rows(cursor, &batch), 1);
+  EXPECT_EQ(batch.spans[0].position, chain[4]);
+  EXPECT_EQ(Vqclosetable(cursor), 1);
+}
+
 TEST_F(CursorRows, ZeroLengthRowIsSkipped) {
   DbHandle* db = open_built(std::string("database X kind 1") + kCustomers, "ZERO");
   ASSERT_NE(db, nullptr);
@@ -81,6 +174,7 @@ TEST_F(CursorRows, ZeroLengthRowIsSkipped) {
   put_le16(&file2[rows[1] - 1 + 8], 0);  // BETA's length becomes 0
   write_bytes(file("ZERO", 2, 1), file2);
   EXPECT_EQ(names(db, "CUST", "NAME"), (Names{"ALPHA", "DELTA", "ZETA"}));
+  EXPECT_EQ(names(db, "CUST", "NAME", nullptr, kEveryName), (Names{"ALPHA", "DELTA", "ZETA"}));
 }
 
 TEST_F(CursorRows, RowsAcrossWindowsAndBlocks) {
@@ -106,11 +200,13 @@ TEST_F(CursorRows, RowsAcrossWindowsAndBlocks) {
     std::string name = "WIN" + std::to_string(kind);
     DbHandle* db = open_built(text, name.c_str(), kind);
     ASSERT_NE(db, nullptr);
-    int16_t end = 0;
-    EXPECT_EQ(names(db, "BIG", "NAME", &end), big_expected);
-    EXPECT_EQ(end, kStatusEndOfData);
-    EXPECT_EQ(names(db, "SMALL", "NAME", &end), small_expected);
-    EXPECT_EQ(end, kStatusEndOfData);
+    for (const char* clause : {static_cast<const char*>(nullptr), kEveryName}) {
+      int16_t end = 0;
+      EXPECT_EQ(names(db, "BIG", "NAME", &end, clause), big_expected);
+      EXPECT_EQ(end, kStatusEndOfData);
+      EXPECT_EQ(names(db, "SMALL", "NAME", &end, clause), small_expected);
+      EXPECT_EQ(end, kStatusEndOfData);
+    }
 
     // A cursor put back to the first row walks the whole table again, as often as asked.
     TableCursor* cursor = Vqopentable(db, "SMALL");
@@ -151,8 +247,13 @@ TEST_F(CursorRows, RowsOverLargeWindows) {
     std::vector<uint8_t> file2 = read_bytes(file(name.c_str(), 2, 1));
     ASSERT_GT(file2.size(), 3u * 65536u);
 
+    for (const char* clause : {static_cast<const char*>(nullptr), kEveryName}) {
+    SCOPED_TRACE(clause != nullptr ? clause : "no clause");
     TableCursor* cursor = Vqopentable(db, "LOG");
     ASSERT_NE(cursor, nullptr);
+    if (clause != nullptr) {
+      ASSERT_EQ(Vqwhere(cursor, clause), 1);
+    }
     const char* buffer = reinterpret_cast<const char*>(cursor->buffer);
     Names seen;
     std::vector<int32_t> positions;
@@ -180,6 +281,7 @@ TEST_F(CursorRows, RowsOverLargeWindows) {
     wanted.insert(wanted.end(), expected.begin() + 100, expected.end());
     EXPECT_EQ(seen, wanted);
     EXPECT_EQ(Vqclosetable(cursor), 1);
+    }
   }
 }
 
@@ -459,12 +561,19 @@ TEST_F(CursorRows, DamagedChainsEndWithReadError) {
     DbHandle* db = open_built("database X kind " + std::to_string(kind) + kCustomers + d.fault +
                                   "\n", name.c_str(), kind);
     ASSERT_NE(db, nullptr);
-    int16_t end = 0;
-    Names got = names(db, "CUST", "NAME", &end);
-    EXPECT_EQ(end, kStatusReadError);
-    EXPECT_LT(got.size(), 1000u);
-    ASSERT_GE(got.size(), d.before.size());
-    EXPECT_EQ(Names(got.begin(), got.begin() + static_cast<long>(d.before.size())), d.before);
+    for (const char* clause : {static_cast<const char*>(nullptr), kEveryName, kNoName}) {
+      SCOPED_TRACE(clause != nullptr ? clause : "no clause");
+      int16_t end = 0;
+      Names got = names(db, "CUST", "NAME", &end, clause);
+      EXPECT_EQ(end, kStatusReadError);
+      EXPECT_LT(got.size(), 1000u);
+      if (clause == kNoName) {
+        EXPECT_EQ(got, Names{});
+        continue;
+      }
+      ASSERT_GE(got.size(), d.before.size());
+      EXPECT_EQ(Names(got.begin(), got.begin() + static_cast<long>(d.before.size())), d.before);
+    }
   }
   }
 }
@@ -478,9 +587,11 @@ TEST_F(CursorRows, TruncatedRowFileEndsTheScanAtTheCutRow) {
   // EPSILON (deleted, fifth in the chain) lies last in the file: cut inside its data. The
   // header still records the old end of File 2.
   std::filesystem::resize_file(file("CUT", 2, 1), static_cast<uintmax_t>(rows[4] - 1 + 12));
-  int16_t end = 0;
-  EXPECT_EQ(names(db, "CUST", "NAME", &end), (Names{"ALPHA", "BETA", "DELTA"}));
-  EXPECT_EQ(end, kStatusReadError);
+  for (const char* clause : {static_cast<const char*>(nullptr), kEveryName}) {
+    int16_t end = 0;
+    EXPECT_EQ(names(db, "CUST", "NAME", &end, clause), (Names{"ALPHA", "BETA", "DELTA"}));
+    EXPECT_EQ(end, kStatusReadError);
+  }
 }
 
 TEST_F(CursorRows, NoteOffsetOutsideTheRowIsNotHandedOut) {
