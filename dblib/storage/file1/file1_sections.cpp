@@ -1,21 +1,6 @@
 // dblib/storage/file1/file1_sections.cpp: reading and writing the sections of a kind-1 File 1.
-//
-// Header (section 0, bytes 0-55, little-endian):
-//    0 int16      signature, -201
-//    2 8 x int16  section offsets, one-based (a section at byte n has offset n + 1)
-//   18 8 x int16  section lengths in bytes
-//   34 8 bytes    owner name, scrambled
-//   42 int32      File 2 end
-//   46 int32      File 3 size in bytes
-//   50 int16      number of tables
-//   52 int16      number of columns
-//   54 int16      2048 (written, not read)
-// Bytes 56-135 are the table lock bytes and byte 136 the open lock byte: locked, never read.
-//
-// Sections as the writer lays them out: 0 at 1 (56 bytes), 1 at 138 (960 bytes of lock
-// counters), 2 at 1098 (120 bytes of stored settings), 3 at 1218 (empty), 4 the per-table
-// extension array, 5 the per-column extension array, 6 the table directory (42-byte records),
-// 7 the column directory (18-byte records). Readers always go by the file's own section table.
+// The bytes are file1_format.h's (its header comment holds the offset table); here they are moved
+// between the file and the handle. Readers always go by the file's own section table.
 //
 // Guarantees:
 //   1. Every count, offset and length taken from the file is checked against the file's real
@@ -27,18 +12,15 @@
 //      they are non-empty.
 #include <cstring>
 
-#include "dblib/base/byte_order.h"
 #include "dblib/base/frame.h"
 #include "dblib/storage/file1/file1.h"
-#include "dblib/storage/file1/scramble.h"
+#include "dblib/storage/file1/file1_format.h"
 #include "dblib/storage/files/db_files.h"
 #include "platform/platform.h"
 
 namespace dblib {
 
 namespace {
-
-constexpr int16_t kHeaderMarker = 2048;
 
 // The header as read, before any of it is put into the handle.
 struct HeaderRecord {
@@ -49,11 +31,6 @@ struct HeaderRecord {
   int32_t file3_size;
   int16_t table_count;
   int16_t column_count;
-};
-
-struct Layout {
-  int16_t offset[8];
-  int16_t length[8];
 };
 
 // True when the section [offset - 1, offset - 1 + length) lies inside a file of file_size bytes.
@@ -68,18 +45,18 @@ int read_header_record(DbHandle* db, HeaderRecord* out) {
   int64_t file_size = plat_handle_size(db->file1);
   uint8_t p[kHeaderBytes];
   if (file_size < kHeaderBytes || !read_at(db->file1, 0, p, kHeaderBytes)) return kLoadReadFailed;
-  int16_t signature = get_le16(p);
-  if (signature != kHeaderSignature) return kLoadBadSignature;
+  const File1Header h = decode_file1_header(p);
+  if (h.signature != kHeaderSignature) return kLoadBadSignature;
   for (int s = 0; s < 8; ++s) {
-    out->offset[s] = get_le16(p + 2 + 2 * s);
-    out->length[s] = get_le16(p + 18 + 2 * s);
+    out->offset[s] = h.offset[s];
+    out->length[s] = h.length[s];
     if (!section_fits(out->offset[s], out->length[s], file_size)) return kLoadReadFailed;
   }
-  scramble_name(out->owner, p + 34);
-  out->file2_end = get_le32(p + 42);
-  out->file3_size = get_le32(p + 46);
-  out->table_count = get_le16(p + 50);
-  out->column_count = get_le16(p + 52);
+  std::memcpy(out->owner, h.owner, sizeof out->owner);
+  out->file2_end = h.file2_end;
+  out->file3_size = h.file3_size;
+  out->table_count = h.table_count;
+  out->column_count = h.column_count;
   if (out->file2_end < 0 || out->file3_size < 0) return kLoadReadFailed;
   if (out->table_count < 0 || out->table_count > kMaxTables) return kLoadReadFailed;
   if (out->column_count < 0 || out->column_count > kMaxColumns) return kLoadReadFailed;
@@ -96,84 +73,69 @@ void set_lock_params(DbHandle* db, int16_t offset0, int16_t length0) {
 }
 
 // Lays the sections out as the writer does, from the current counts and element sizes.
-bool compute_layout(const DbHandle* db, Layout* out) {
-  int32_t len[8] = {kHeaderBytes, kLockImageBytes, kSettingsBytes, 0,
-                    static_cast<int32_t>(db->table_count) * db->table_ext_size,
-                    static_cast<int32_t>(db->column_count) * db->column_ext_size,
-                    static_cast<int32_t>(db->table_count) * kTableRecordBytes,
-                    static_cast<int32_t>(db->column_count) * kColumnRecordBytes};
-  int32_t off[8];
-  off[0] = 1;
-  off[1] = 138;   // behind the header and the 81 lock bytes
-  off[2] = off[1] + len[1];
-  off[3] = off[2] + len[2];
-  for (int s = 4; s < 8; ++s) off[s] = off[s - 1] + len[s - 1];
-  for (int s = 0; s < 8; ++s) {
-    if (len[s] < 0 || len[s] > INT16_MAX || off[s] > INT16_MAX) return false;
-    out->offset[s] = static_cast<int16_t>(off[s]);
-    out->length[s] = static_cast<int16_t>(len[s]);
-  }
-  return true;
+bool compute_layout(const DbHandle* db, SectionLayout* out) {
+  *out = lay_out_sections(db->table_count, db->column_count, db->table_ext_size, db->column_ext_size,
+                          kSettingsBytes);
+  return layout_fits(*out);
 }
 
-void copy_text(char* dst, const uint8_t* src, int width) {
-  std::memcpy(dst, src, width);
+void copy_text(char* dst, const char* src, int width) {
+  std::memcpy(dst, src, static_cast<size_t>(width));
   dst[width] = '\0';
   trim_fixed(dst, width);
 }
 
-void put_text(uint8_t* dst, const char* src, int width) {
+// A NUL-terminated text into its stored field: its characters, then blanks.
+void put_text(char* dst, const char* src, int width) {
   int n = 0;
   while (n < width && src[n] != '\0') {
-    dst[n] = static_cast<uint8_t>(src[n]);
+    dst[n] = src[n];
     ++n;
   }
   while (n < width) dst[n++] = ' ';
 }
 
 void encode_settings(const DbSettings* s, uint8_t* p) {
-  std::memset(p, 0, kSettingsBytes);
-  for (int i = 0; i < 4; ++i) put_le16(p + 2 * i, s->option_flags[i]);
-  float tolerance = static_cast<float>(s->compare_tolerance);
-  std::memcpy(p + 8, &tolerance, 4);
-  for (int i = 0; i < 6; ++i) put_le16(p + 12 + 2 * i, s->special_chars[i]);
-  put_text(p + 24, s->null_text, 4);
-  put_text(p + 28, s->date_format, 30);
-  put_le16(p + 58, s->day_pos);
-  put_le16(p + 60, s->month_pos);
-  put_le16(p + 62, s->year_pos);
-  put_text(p + 64, s->time_format, 20);
-  put_le16(p + 84, s->hour_pos);
-  put_le16(p + 86, s->minute_pos);
-  put_le16(p + 88, s->second_pos);
-  put_text(p + 90, s->currency_symbol, 4);
-  for (int i = 0; i < 4; ++i) put_le16(p + 94 + 2 * i, s->currency_words[i]);
-  put_le16(p + 102, s->stored_option);
-  put_le16(p + 104, s->marker_2048);
-  std::memcpy(p + 106, s->reserved, sizeof s->reserved);
+  StoredSettingsRecord r;
+  std::memcpy(r.option_flags, s->option_flags, sizeof r.option_flags);
+  r.compare_tolerance = static_cast<float>(s->compare_tolerance);
+  std::memcpy(r.special_chars, s->special_chars, sizeof r.special_chars);
+  put_text(r.null_text, s->null_text, 4);
+  put_text(r.date_format, s->date_format, 30);
+  r.day_pos = s->day_pos;
+  r.month_pos = s->month_pos;
+  r.year_pos = s->year_pos;
+  put_text(r.time_format, s->time_format, 20);
+  r.hour_pos = s->hour_pos;
+  r.minute_pos = s->minute_pos;
+  r.second_pos = s->second_pos;
+  put_text(r.currency_symbol, s->currency_symbol, 4);
+  std::memcpy(r.currency_words, s->currency_words, sizeof r.currency_words);
+  r.stored_option = s->stored_option;
+  r.marker = s->marker_2048;
+  std::memcpy(r.reserved, s->reserved, sizeof r.reserved);
+  encode_stored_settings(r, p);
 }
 
 void decode_settings(const uint8_t* p, DbSettings* s) {
-  for (int i = 0; i < 4; ++i) s->option_flags[i] = get_le16(p + 2 * i);
-  uint32_t bits = static_cast<uint32_t>(get_le32(p + 8));
-  float tolerance;
-  std::memcpy(&tolerance, &bits, 4);
-  s->compare_tolerance = tolerance;
-  for (int i = 0; i < 6; ++i) s->special_chars[i] = get_le16(p + 12 + 2 * i);
-  copy_text(s->null_text, p + 24, 4);
-  copy_text(s->date_format, p + 28, 30);
-  s->day_pos = get_le16(p + 58);
-  s->month_pos = get_le16(p + 60);
-  s->year_pos = get_le16(p + 62);
-  copy_text(s->time_format, p + 64, 20);
-  s->hour_pos = get_le16(p + 84);
-  s->minute_pos = get_le16(p + 86);
-  s->second_pos = get_le16(p + 88);
-  copy_text(s->currency_symbol, p + 90, 4);
-  for (int i = 0; i < 4; ++i) s->currency_words[i] = get_le16(p + 94 + 2 * i);
-  s->stored_option = get_le16(p + 102);
-  s->marker_2048 = get_le16(p + 104);
-  std::memcpy(s->reserved, p + 106, sizeof s->reserved);
+  const StoredSettingsRecord r = decode_stored_settings(p);
+  std::memcpy(s->option_flags, r.option_flags, sizeof s->option_flags);
+  s->compare_tolerance = r.compare_tolerance;
+  std::memcpy(s->special_chars, r.special_chars, sizeof s->special_chars);
+  copy_text(s->null_text, r.null_text, 4);
+  copy_text(s->date_format, r.date_format, 30);
+  s->day_pos = r.day_pos;
+  s->month_pos = r.month_pos;
+  s->year_pos = r.year_pos;
+  copy_text(s->time_format, r.time_format, 20);
+  s->hour_pos = r.hour_pos;
+  s->minute_pos = r.minute_pos;
+  s->second_pos = r.second_pos;
+  copy_text(s->currency_symbol, r.currency_symbol, 4);
+  std::memcpy(s->currency_words, r.currency_words, sizeof s->currency_words);
+  s->stored_option = r.stored_option;
+  s->marker_2048 = r.marker;
+  std::memcpy(s->reserved, r.reserved, sizeof s->reserved);
 }
 
 // The stored settings become the library's current settings as well.
@@ -302,46 +264,50 @@ bool table_ranges_ok(const DbHandle* db) {
 
 }  // namespace
 
-void decode_table_record(const uint8_t* rec, TableDef* out) {
+void table_def_from_entry(const TableEntry& e, TableDef* out) {
   std::memset(out->name, 0, sizeof out->name);
-  copy_text(out->name, rec, 8);
-  scramble_name(out->read_password, rec + 8);
-  scramble_name(out->modify_password, rec + 16);
-  out->row_words = get_le16(rec + 24);
-  out->column_count = get_le16(rec + 26);
-  out->row_count = get_le32(rec + 28);
-  out->first_row = get_le32(rec + 32);
-  out->last_row = get_le32(rec + 36);
-  out->first_column = get_le16(rec + 40);
+  copy_text(out->name, e.name, 8);
+  std::memcpy(out->read_password, e.read_password, 8);
+  std::memcpy(out->modify_password, e.modify_password, 8);
+  out->row_words = e.row_words;
+  out->column_count = e.column_count;
+  out->row_count = e.row_count;
+  out->first_row = e.first_row;
+  out->last_row = e.last_row;
+  out->first_column = e.first_column;
 }
 
-void encode_table_record(const TableDef* table, uint8_t* rec) {
-  put_text(rec, table->name, 8);
-  scramble_name(rec + 8, table->read_password);
-  scramble_name(rec + 16, table->modify_password);
-  put_le16(rec + 24, table->row_words);
-  put_le16(rec + 26, table->column_count);
-  put_le32(rec + 28, table->row_count);
-  put_le32(rec + 32, table->first_row);
-  put_le32(rec + 36, table->last_row);
-  put_le16(rec + 40, table->first_column);
+TableEntry entry_of_table(const TableDef* table) {
+  TableEntry e;
+  put_text(e.name, table->name, 8);
+  std::memcpy(e.read_password, table->read_password, 8);
+  std::memcpy(e.modify_password, table->modify_password, 8);
+  e.row_words = table->row_words;
+  e.column_count = table->column_count;
+  e.row_count = table->row_count;
+  e.first_row = table->first_row;
+  e.last_row = table->last_row;
+  e.first_column = table->first_column;
+  return e;
 }
 
-void decode_column_record(const uint8_t* rec, ColumnDef* out) {
+void column_def_from_entry(const ColumnEntry& e, ColumnDef* out) {
   std::memset(out->name, 0, sizeof out->name);
-  copy_text(out->name, rec, 8);
-  out->position = get_le16(rec + 8);
-  out->type = get_le16(rec + 10);
-  out->length = get_le16(rec + 12);
-  out->index_root = get_le32(rec + 14);
+  copy_text(out->name, e.name, 8);
+  out->position = e.position;
+  out->type = e.type;
+  out->length = e.length;
+  out->index_root = e.index_root;
 }
 
-void encode_column_record(const ColumnDef* column, uint8_t* rec) {
-  put_text(rec, column->name, 8);
-  put_le16(rec + 8, column->position);
-  put_le16(rec + 10, column->type);
-  put_le16(rec + 12, column->length);
-  put_le32(rec + 14, column->index_root);
+ColumnEntry entry_of_column(const ColumnDef* column) {
+  ColumnEntry e;
+  put_text(e.name, column->name, 8);
+  e.position = column->position;
+  e.type = column->type;
+  e.length = column->length;
+  e.index_root = column->index_root;
+  return e;
 }
 
 void size_directories(DbHandle* db) {
@@ -394,7 +360,7 @@ int load_header(DbHandle* db, int section, uint8_t* buf, int buf_size) {
       size_directories(db);
       int result = load_records(db, 6, db->table_count, kTableRecordBytes, buf, buf_size,
                                 [db](int i, const uint8_t* rec) {
-                                  decode_table_record(rec, &db->tables[i]);
+                                  table_def_from_entry(decode_table_entry(rec), &db->tables[i]);
                                 });
       if (result != kLoadOk) return result;
       return table_ranges_ok(db) ? kLoadOk : kLoadReadFailed;
@@ -404,7 +370,7 @@ int load_header(DbHandle* db, int section, uint8_t* buf, int buf_size) {
       size_directories(db);
       return load_records(db, 7, db->column_count, kColumnRecordBytes, buf, buf_size,
                           [db](int i, const uint8_t* rec) {
-                            decode_column_record(rec, &db->columns[i]);
+                            column_def_from_entry(decode_column_entry(rec), &db->columns[i]);
                           });
     }
     default:
@@ -414,28 +380,31 @@ int load_header(DbHandle* db, int section, uint8_t* buf, int buf_size) {
 
 int store_header(DbHandle* db, int section, uint8_t* buf, int buf_size) {
   if (db == nullptr || db->kind != kDbKindVqf) return kLoadBadRequest;
-  Layout layout;
+  SectionLayout layout;
   if (!compute_layout(db, &layout)) return kLoadReadFailed;
   switch (section) {
     case -1:
-      if (db->locks != nullptr) set_lock_params(db, layout.offset[0], layout.length[0]);
+      if (db->locks != nullptr)
+        set_lock_params(db, static_cast<int16_t>(layout.offset[0]), static_cast<int16_t>(layout.length[0]));
       return kLoadOk;
     case 0: {
-      std::memcpy(db->section_offset, layout.offset, sizeof db->section_offset);
-      std::memcpy(db->section_length, layout.length, sizeof db->section_length);
-      if (db->locks != nullptr) set_lock_params(db, layout.offset[0], layout.length[0]);
-      uint8_t p[kHeaderBytes];
-      put_le16(p, kHeaderSignature);
+      File1Header h;
+      h.signature = kHeaderSignature;
       for (int s = 0; s < 8; ++s) {
-        put_le16(p + 2 + 2 * s, layout.offset[s]);
-        put_le16(p + 18 + 2 * s, layout.length[s]);
+        h.offset[s] = static_cast<int16_t>(layout.offset[s]);
+        h.length[s] = static_cast<int16_t>(layout.length[s]);
       }
-      scramble_name(p + 34, db->owner);
-      put_le32(p + 42, db->file2_end);
-      put_le32(p + 46, db->file3_size_raw);
-      put_le16(p + 50, db->table_count);
-      put_le16(p + 52, db->column_count);
-      put_le16(p + 54, kHeaderMarker);
+      std::memcpy(db->section_offset, h.offset, sizeof db->section_offset);
+      std::memcpy(db->section_length, h.length, sizeof db->section_length);
+      if (db->locks != nullptr) set_lock_params(db, h.offset[0], h.length[0]);
+      std::memcpy(h.owner, db->owner, sizeof h.owner);
+      h.file2_end = db->file2_end;
+      h.file3_size = db->file3_size_raw;
+      h.table_count = db->table_count;
+      h.column_count = db->column_count;
+      h.marker = kHeaderMarker;
+      uint8_t p[kHeaderBytes];
+      encode_file1_header(h, p);
       return write_at(db->file1, 0, p, kHeaderBytes) ? kLoadOk : kLoadReadFailed;
     }
     case 1:
@@ -458,14 +427,14 @@ int store_header(DbHandle* db, int section, uint8_t* buf, int buf_size) {
       if (db->tables == nullptr && db->table_count > 0) return kLoadReadFailed;
       return store_records(db, layout.offset[6], db->table_count, kTableRecordBytes, buf,
                            buf_size, [db](int i, uint8_t* rec) {
-                             encode_table_record(&db->tables[i], rec);
+                             encode_table_entry(entry_of_table(&db->tables[i]), rec);
                            });
     case 7:
       if (buf == nullptr || buf_size < kColumnRecordBytes) return kLoadBadRequest;
       if (db->columns == nullptr && db->column_count > 0) return kLoadReadFailed;
       return store_records(db, layout.offset[7], db->column_count, kColumnRecordBytes, buf,
                            buf_size, [db](int i, uint8_t* rec) {
-                             encode_column_record(&db->columns[i], rec);
+                             encode_column_entry(entry_of_column(&db->columns[i]), rec);
                            });
     default:
       // Section 2 (the stored settings) is never written; section 3 is always empty.
@@ -476,10 +445,12 @@ int store_header(DbHandle* db, int section, uint8_t* buf, int buf_size) {
 int reread_header(DbHandle* db) {
   if (db == nullptr) return 0;
   if (db->kind == kDbKindVqs) {
-    uint8_t p[6];
+    uint8_t p[kKind2SizesBytes];
     if (!read_at(db->file1, 0, p, sizeof p)) return 0;
-    db->file2_end = get_le16(p);
-    db->file3_size_raw = get_le16(p + 4);
+    int16_t file2_size, file3_pages;
+    decode_kind2_sizes(p, &file2_size, &file3_pages);
+    db->file2_end = file2_size;
+    db->file3_size_raw = file3_pages;
     return 1;
   }
   HeaderRecord h;

@@ -1,11 +1,12 @@
 // dblib/storage/file1/stored_option.cpp: read_stored_option(), the one setting read anew from File 1.
-// The word at offset 102 of the stored settings is read from the file on every call, so a change
-// made by another program is seen; nothing in memory changes.
+// The stored option's word of the stored settings (file1_format.h) is read from the file on every
+// call, so a change made by another program is seen; nothing in memory changes.
 #include <cstdint>
 
 #include "dblib/base/byte_order.h"
 #include "dblib/base/status.h"
 #include "dblib/dblib.h"
+#include "dblib/storage/file1/file1_format.h"
 #include "dblib/storage/files/db_files.h"
 #include "dblib/storage/files/db_list.h"
 
@@ -16,9 +17,9 @@ int16_t read_stored_option(DbHandle* db) {
   if (!db_is_open(db) || db->kind != kDbKindVqf || db->file1 < 0) return -1;
   int16_t offset = db->section_offset[2];
   int16_t length = db->section_length[2];
-  // The word lies at bytes 102-103; a section that stops short of it holds no option.
-  if (length < 104 || offset < 1) return -1;
+  // A section that stops short of the word holds no option.
+  if (length < kStoredOptionOffset + 2 || offset < 1) return -1;
   uint8_t word[2];
-  if (!read_at(db->file1, static_cast<int64_t>(offset) - 1 + 102, word, 2)) return -1;
+  if (!read_at(db->file1, static_cast<int64_t>(offset) - 1 + kStoredOptionOffset, word, 2)) return -1;
   return get_le16(word);
 }

@@ -11,6 +11,7 @@
 #include "dblib/base/byte_order.h"
 #include "dblib/base/frame.h"
 #include "dblib/storage/file1/file1.h"
+#include "dblib/storage/file1/file1_format.h"
 #include "dblib/storage/files/locks.h"
 #include "dblib/storage/pages/page_cache.h"
 #include "dblib/storage/rows/row_read.h"
@@ -27,9 +28,11 @@ int16_t write_table_entry(DbHandle* db, int64_t position, const TableDef* table)
   if (at < 0 || plat_seek(db->file1, at) != at ||
       plat_read(db->file1, entry, kTableRecordBytes) != kTableRecordBytes)
     return kStatusReadFile1;
-  put_le32(entry + 28, table->row_count);
-  put_le32(entry + 32, table->first_row);
-  put_le32(entry + 36, table->last_row);
+  TableEntry e = decode_table_entry(entry);
+  e.row_count = table->row_count;
+  e.first_row = table->first_row;
+  e.last_row = table->last_row;
+  encode_table_entry(e, entry);
   if (plat_seek(db->file1, at) != at ||
       plat_write(db->file1, entry, kTableRecordBytes) != kTableRecordBytes)
     return kStatusWriteFile1;

@@ -42,9 +42,6 @@ constexpr RulesColumn kRulesColumns[] = {
     {"TABLE2  ", "TEX", 8}, {"RULVALUE", "TEX", 40}};
 constexpr int kRulesColumnCount = sizeof kRulesColumns / sizeof kRulesColumns[0];
 
-// Where the section writer keeps sections 1 and 2 (one-based offsets).
-constexpr int16_t kCountersOffset = 138;
-constexpr int16_t kSettingsOffset = 1098;
 constexpr int64_t kMostFile1Bytes = 1 << 20;  // far more than 80 tables and 800 columns need
 constexpr int kSectionsWritten[] = {4, 5, 6, 7, 0};  // the header last
 constexpr int kSectionsReread[] = {0, 4, 5, 6, 7};
@@ -73,8 +70,8 @@ bool reread_dictionary(DbHandle* db, uint8_t* buffer, int buffer_size) {
 // Adds "RULES   " and writes the new dictionary. 0, or the status of the failure with the
 // dictionary in memory and File 1 as they were.
 int16_t add_rules_table(DbHandle* db, uint8_t* buffer, int buffer_size) {
-  if (db->section_offset[1] != kCountersOffset || db->section_length[1] != kLockImageBytes ||
-      db->section_offset[2] != kSettingsOffset || db->section_length[2] < kSettingsBytes)
+  if (db->section_offset[1] != kSection1Offset || db->section_length[1] != kLockImageBytes ||
+      db->section_offset[2] != kSection2Offset || db->section_length[2] < kSettingsBytes)
     return kStatusWriteFile1;
   std::vector<uint8_t> before;
   if (!snapshot_file1(db, &before)) return kStatusReadFile1;
