@@ -32,6 +32,54 @@ namespace {
 // in), or that a batch is passed. The plan's first step, and the step its true branch leads to,
 // are taken with their kinds known for the whole scan (kind_target()); then the loop follows the
 // steps a load and a compare settle (quick_target()), and eval_plan() goes on from where they end.
+// The chunks select_rows() takes a batch in when it picks rows out without a guess: the first,
+// and the largest it grows to while no row is taken.
+constexpr int32_t kFirstChunk = 4;
+constexpr int32_t kLargestChunk = 32;
+
+// Whether the rows the plan's first step has looked at in this scan were kept (not settled
+// false) too often and too seldom for a guess on the next one to be right mostly: between an
+// eighth and seven eighths of them, once it has looked at enough.
+inline bool first_step_unpredictable(const WhereProgram* p) {
+  return p->first_tested >= 256 && p->first_kept * 8 >= p->first_tested &&
+         p->first_kept * 8 <= p->first_tested * 7;
+}
+
+// Counts rows the first step looked at and kept; the counts halve as they grow, so that they
+// follow the rows the scan reads now.
+inline void count_first_step(WhereProgram* p, int32_t tested, int32_t kept) {
+  p->first_tested += tested;
+  p->first_kept += kept;
+  if (p->first_tested > (1 << 16)) {
+    p->first_tested /= 2;
+    p->first_kept /= 2;
+  }
+}
+
+// The rest of the plan for a live row whose first step led to `next` (a later step, kPlanTrue or
+// kPlanFalse): the step the first's true branch leads to taken with its kind known, then the
+// steps a load and a compare settle, then eval_plan(). True when the row passes.
+template <int SecondKind>
+[[gnu::always_inline]] inline bool passes_from(WhereProgram* p, const PlanStep* steps, int32_t next,
+                                               int32_t second_at, const PlanStep& second,
+                                               const uint8_t* row, int length) {
+  if (next == second_at) next = kind_target<SecondKind>(second, second_at, row, length);
+  while (next >= 0) {
+    const int32_t quick = quick_target(steps[next], row, length);
+    if (quick == kPlanUnsettled) break;
+    next = quick;
+  }
+  if (next == kPlanFalse) return false;
+  return next < 0 || eval_plan(p, steps, next, row, length) == 1;
+}
+
+// The plan loop of Vqnextrow() for a cursor with a WHERE clause: the walk hands out the rows from
+// where it stands in batches (next_rows()), the plan decides them by their bytes alone, and the
+// walk is told which row is taken (the first live row the plan passes and the selection counts
+// in), or that a batch is passed. The plan's first step, and the step its true branch leads to,
+// are taken with their kinds known for the whole scan (kind_target()). While the first step's
+// outcome is hard to guess (first_step_unpredictable()), it picks out the rows of a chunk that it
+// does not settle false without a branch on their values, and the plan goes on with those alone.
 template <int FirstKind, int SecondKind>
 const char* select_rows(TableCursor* cursor, WhereProgram* p) {
   const PlanStep* steps = p->plan_steps;
@@ -46,28 +94,48 @@ const char* select_rows(TableCursor* cursor, WhereProgram* p) {
     if (next_rows(cursor, &batch) == 0) return nullptr;
     if (batch.from_sorted) return reinterpret_cast<const char*>(take_row(cursor, &batch, 0));
     const RowSpan* const end = batch.spans + batch.count;
-    for (const RowSpan* span = batch.spans; span != end; ++span) {
-      const uint8_t* row = span->bytes;
-      const int length = span->length;
+    auto take = [&](const RowSpan* span) {
+      return reinterpret_cast<const char*>(take_row(cursor, &batch, static_cast<int32_t>(span - batch.spans)));
+    };
+    if (FirstKind == kStepGeneral || !first_step_unpredictable(p)) {
       // A deleted row's bytes lie in the window too: the first step may look at them before the
       // row is passed over.
-      int32_t next = kind_target<FirstKind>(first, start, row, length);
-      if constexpr (FirstKind != kStepGeneral) {
-        if (next == kPlanFalse) continue;
+      int32_t kept = 0;
+      for (const RowSpan* span = batch.spans; span != end; ++span) {
+        const int32_t next = kind_target<FirstKind>(first, start, span->bytes, span->length);
+        if (FirstKind != kStepGeneral && next == kPlanFalse) continue;
+        ++kept;
+        if (!span->live() || !passes_from<SecondKind>(p, steps, next, second_at, second, span->bytes, span->length) ||
+            !counts_in(cursor, p))
+          continue;
+        if constexpr (FirstKind != kStepGeneral) count_first_step(p, static_cast<int32_t>(span - batch.spans) + 1, kept);
+        return take(span);
       }
-      if (!span->live()) continue;
-      if constexpr (FirstKind != kStepGeneral) {
-        if (next == second_at) next = kind_target<SecondKind>(second, second_at, row, length);
-        while (next >= 0) {
-          const int32_t quick = quick_target(steps[next], row, length);
-          if (quick == kPlanUnsettled) break;
-          next = quick;
+      if constexpr (FirstKind != kStepGeneral) count_first_step(p, batch.count, kept);
+    } else {
+      int32_t chunk = kFirstChunk;
+      for (const RowSpan* span = batch.spans; span != end;) {
+        const RowSpan* const chunk_end = end - span > chunk ? span + chunk : end;
+        if (chunk < kLargestChunk) chunk *= 2;
+        uint8_t place[kLargestChunk];
+        int32_t target[kLargestChunk];
+        int32_t kept = 0;
+        for (const RowSpan* s = span; s != chunk_end; ++s) {
+          const int32_t t = kind_target_unguessed<FirstKind>(first, start, s->bytes, s->length);
+          place[kept] = static_cast<uint8_t>(s - span);
+          target[kept] = t;
+          kept += t != kPlanFalse;
         }
-        if (next == kPlanFalse) continue;
+        count_first_step(p, static_cast<int32_t>(chunk_end - span), kept);
+        for (int32_t k = 0; k < kept; ++k) {
+          const RowSpan* row_span = span + place[k];
+          if (row_span->live() &&
+              passes_from<SecondKind>(p, steps, target[k], second_at, second, row_span->bytes, row_span->length) &&
+              counts_in(cursor, p))
+            return take(row_span);
+        }
+        span = chunk_end;
       }
-      if (next >= 0 && eval_plan(p, steps, next, row, length) != 1) continue;
-      if (counts_in(cursor, p))
-        return reinterpret_cast<const char*>(take_row(cursor, &batch, static_cast<int32_t>(span - batch.spans)));
     }
     pass_rows(cursor, &batch);
   }

@@ -396,6 +396,8 @@ void make_plan(WhereProgram* p) {
   p->plan_state = kPlanMade;
   p->plan_first_kind = kStepGeneral;
   p->plan_second_kind = kStepGeneral;
+  p->first_tested = 0;
+  p->first_kept = 0;
   if (p->cell_count < 1) {
     p->plan_start = kPlanTrue;
     return;

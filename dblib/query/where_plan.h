@@ -196,6 +196,26 @@ template <int Kind>
   }
 }
 
+// kind_target() for a row handed out by the walk, found without a branch on the row's value, so
+// that a loop over many rows need not guess: the value is read whatever the row's length, which
+// the walk allows, since every row it hands out has its table's columns behind it in the cursor's
+// buffer (the step's column among them); the target is then chosen as kind_target() chooses it.
+template <int Kind>
+[[gnu::always_inline]] inline int32_t kind_target_unguessed(const PlanStep& step, int32_t self,
+                                                            const uint8_t* row, int row_bytes) {
+  const bool in_row = step.reach_end <= row_bytes;
+  const uint8_t* at = row + step.offset;
+  if constexpr (Kind == kStepInt32Range) {
+    const int32_t target = int32_range_holds(step, get_le_u32(at)) ? step.on_true : step.on_false;
+    return in_row ? target : self;
+  } else if constexpr (Kind == kStepTextEqual) {
+    const bool differs = get_le_u32(at) != kNullPattern && first_letter_differs(step, at);
+    return in_row && differs ? differing_text_target(step) : self;
+  } else {
+    return self;
+  }
+}
+
 // The kind kind_target() takes a step as: kStepInt32Range, kStepTextEqual or kStepGeneral.
 inline int held_kind(const PlanStep& step) {
   return step.how == kStepInt32Range || step.how == kStepTextEqual ? int{step.how} : int{kStepGeneral};

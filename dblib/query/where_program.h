@@ -111,6 +111,10 @@ struct WhereProgram {
   // (where_plan.h's held_kind(); kStepGeneral when there is no such step).
   int16_t plan_first_kind;
   int16_t plan_second_kind;
+  // Rows a scan's first plan step has looked at and kept (not settled false), counted by the
+  // scan's loop to choose how it takes that step (cursor_rows.cpp).
+  int32_t first_tested;
+  int32_t first_kept;
 };
 
 namespace dblib {
