@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kOpenReadDenyNone = 0x40;
-
 // A fixed field of the record, up to its first NUL byte.
 std::string field(std::string_view record, size_t offset, size_t length) {
   std::string text;

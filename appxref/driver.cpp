@@ -14,6 +14,7 @@
 #include "appxref/file_stack.h"
 #include "appxref/headings.h"
 #include "appxref/listings.h"
+#include "common/layout_codes.h"
 
 namespace {
 
@@ -154,7 +155,7 @@ void write_cross_reference_section(AppxrefRun* run) {  // 14
 }
 
 void close_listings(AppxrefRun* run) {  // 15
-  text_file_put(&run->error_list, "\x11" "EB\x10\n");
+  text_file_put(&run->error_list, std::string(layout_code(LayoutCode::kEB)) + "\n");
   bool error_list_ok = text_file_close(&run->error_list);
   bool xref_ok = text_file_close(&run->xref_out);
   if (!error_list_ok || !xref_ok) fatal(4);

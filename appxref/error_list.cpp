@@ -5,6 +5,7 @@
 
 #include "appxref/config.h"
 #include "appxref/file_stack.h"
+#include "common/layout_codes.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ void write_error_entry(AppxrefRun* run) {
     std::snprintf(numbers, sizeof numbers, " %-5d ", static_cast<int>(entry.line));
     std::string name = entry.file_name;
     name.resize(9, ' ');
-    text_file_put(&run->error_list, entry.label + "\n" + name + numbers + entry.text +
-                                     "\n\x11" "EB\x10\n\x11" "SB\x10");
+    text_file_put(&run->error_list, entry.label + "\n" + name + numbers + entry.text + "\n" +
+                                     layout_code(LayoutCode::kEB) + "\n" +
+                                     layout_code(LayoutCode::kSB));
     errors->entries.push_back(std::move(entry));
   }
   errors->label.clear();

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int32_t kReadBlock = 16384;
-constexpr int kOpenReadDenyNone = 0x40;
 
 // Refills the buffer; false at the end of the file or on a read error.
 bool refill(TextReader* reader) {

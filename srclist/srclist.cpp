@@ -33,7 +33,7 @@ bool take_work_block(SrclistRun* run) {
 }
 
 bool open_source(const char* file_name, SrclistRun* run) {
-  run->source = plat_open(file_name, 0x40);  // read, deny none
+  run->source = plat_open(file_name, kOpenReadDenyNone);
   return run->source >= 0;
 }
 

@@ -11,7 +11,7 @@
 
 #include "tools/lstview/page_outline.h"
 #include "tools/lstview/section_roles.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "tools/lstview/page_outline.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "tools/lstview/section_roles.h"
 #include "tools/lstview/text_pages.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 
@@ -22,22 +22,6 @@ std::string_view titled_name(std::string_view title) {
 std::string base_name(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string dictionary_anchor(std::string_view name) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out = "dict-";
-  for (char ch : name) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
-      out += ch;
-    } else {
-      out += '_';
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-    }
-  }
-  return out;
 }
 
 std::vector<OutlineSection> outline_of(const std::vector<Listing>& listings, int page_lines) {

@@ -14,13 +14,17 @@
 #include <string_view>
 #include <vector>
 
+#include "common/anchor_names.h"
 #include "tools/lstview/listing.h"
 
 struct OutlineEntry {
   const Item* item;
   std::string title;  // raw bytes of the listing
   std::string id;
-  std::string anchor;  // dictionary_anchor() of the table or view it documents, or "" (see below)
+  // dictionary_anchor() (common/anchor_names.h) of the table or view it documents, or "": an
+  // entry gets it when its title names the table after its first colon ("Table: CUSTOMER") and
+  // no earlier entry of the page took the same id.
+  std::string anchor;
 };
 
 struct OutlineSection {
@@ -33,12 +37,6 @@ struct OutlineSection {
 };
 
 std::vector<OutlineSection> outline_of(const std::vector<Listing>& listings, int page_lines);
-
-// The id by which other documents link to the entry of a table or view of a dictdoc report:
-// "dict-" and the name, every byte other than a letter or digit written as _XX (two hex digits).
-// An entry gets it when its title names the table after its first colon ("Table: CUSTOMER") and
-// no earlier entry of the page took the same id.
-std::string dictionary_anchor(std::string_view name);
 
 // The heading lines that are not title lines, "%d" replaced by page, without the blank lines at
 // either end.

@@ -1,14 +1,14 @@
-// tests/lstview/layout_codes_test.cpp: finding layout codes and checking that they fit: which
+// tests/lstview/code_tokens_test.cpp: finding layout codes and checking that they fit: which
 // four-byte runs are codes, and which codes turn back into text because the structure around
 // them is broken (never closed, closed without opening, out of place).
-#include "tools/lstview/layout_codes.h"
+#include "tools/lstview/code_tokens.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "tests/lstview/listing_fixture.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ std::string summary(const std::string& bytes, bool settle) {
       continue;
     }
     end_text();
-    s += t.kind == TokenKind::kCode ? std::string("{") + code_letters(t.code) + "}" : "/";
+    s += t.kind == TokenKind::kCode ? std::string("{") + layout_code_def(t.code).letters + "}" : "/";
   }
   end_text();
   EXPECT_EQ(covered, bytes.size());

@@ -1,23 +1,22 @@
-// tools/lstview/visible_text.h: turning a listing's bytes into text that is safe to show.
-// Listings come from DOS-era files: their bytes 128-255 are code page 437 unless the whole file is
-// valid UTF-8, and a damaged listing may hold any control byte. No renderer writes a control byte
-// it was given: each one is shown in caret notation (^@ for 0, ^Q for 17, ^? for 127), so a
-// listing cannot drive a terminal, and a layout code left as text reads ^QSH^P. Tabs are kept.
+// common/visible_text.h: turning a listing's bytes into text that is safe to show, for the tools
+// that render listings (lstview) or quote them (vqlint).
+// Listings come from DOS-era files: their bytes 128-255 are code page 437 (common/code_page_437.h)
+// unless the whole file is valid UTF-8, and a damaged listing may hold any control byte. No
+// renderer writes a control byte it was given: each one is shown in caret notation (^@ for 0, ^Q
+// for 17, ^? for 127), so a listing cannot drive a terminal, and a layout code left as text reads
+// ^QSH^P. Tabs are kept.
 // Guarantees:
 //   1. append_plain_text() writes no byte below 32 but tab, and none of 127.
 //   2. append_utf8_text() and append_html_text() write valid UTF-8 for any input.
 //   3. append_html_text() writes no '<', '>', '&' or '"' of the input unescaped.
-#ifndef VESPRA_TOOLS_LSTVIEW_VISIBLE_TEXT_H
-#define VESPRA_TOOLS_LSTVIEW_VISIBLE_TEXT_H
+#ifndef VESPRA_COMMON_VISIBLE_TEXT_H
+#define VESPRA_COMMON_VISIBLE_TEXT_H
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 bool is_valid_utf8(std::string_view bytes);
-
-// Appends the UTF-8 form of a code point (at most 0x10FFFF).
-void append_code_point(std::string* out, uint32_t cp);
 
 // Bytes 128-255 unchanged; control bytes in caret notation (plain-text pages).
 void append_plain_text(std::string* out, std::string_view raw);
@@ -29,4 +28,4 @@ void append_html_text(std::string* out, std::string_view raw, bool utf8);
 // The text without leading and trailing blanks.
 std::string_view trim_blanks(std::string_view text);
 
-#endif  // VESPRA_TOOLS_LSTVIEW_VISIBLE_TEXT_H
+#endif  // VESPRA_COMMON_VISIBLE_TEXT_H
