@@ -9,12 +9,12 @@
 #include "appxref/call_tree.h"
 #include "appxref/config.h"
 #include "appxref/cross_reference.h"
-#include "appxref/dates.h"
 #include "appxref/error_list.h"
 #include "appxref/file_stack.h"
 #include "appxref/headings.h"
 #include "appxref/listings.h"
 #include "common/layout_codes.h"
+#include "common/run_frame.h"
 
 namespace {
 
@@ -99,10 +99,7 @@ void take_dates(AppxrefRun* run) {
     start->file_date_text.clear();
     start->file_size = 0;
   }
-  PlatTime today;
-  if (run->options.now.has_value()) today = *run->options.now;
-  else plat_now(&today);
-  start->run_date_text = run_date_text(today);
+  start->run_date_text = run_date_text(run_time(run->options.clock));
 }
 
 void describe_start_file(AppxrefRun* run) {  // 7

@@ -2,6 +2,7 @@
 #include "appxref/run_state.h"
 
 #include "appxref/call_tree.h"
+#include "common/run_frame.h"
 
 void fatal(int code) { throw AppxrefFatal{code}; }
 
@@ -46,7 +47,5 @@ void reset_run(AppxrefRun* run) {
 }
 
 const char* message(const AppxrefRun* run, int slot) {
-  if (slot < 0 || slot >= run->messages.size || run->messages.slots == nullptr) return "";
-  const char* text = run->messages.slots[slot];
-  return text != nullptr ? text : "";
+  return catalogue_message(run->messages, slot);
 }

@@ -23,6 +23,7 @@
 #include "appxref/text_files.h"
 #include "common/text_file.h"
 #include "common/messages.h"
+#include "common/run_frame.h"
 #include "platform/platform.h"
 
 // Bounds of the analyser's texts.
@@ -267,7 +268,7 @@ struct ProgressLine;
 
 // Settings of a run that are not arguments; a real run keeps the defaults.
 struct AppxrefOptions {
-  std::optional<PlatTime> now;    // the run date (tests); the clock when empty
+  RunClock clock;                 // the run date; tests fix its time
   int64_t read_budget = kDefaultReadBudget;
   ProgressLine* progress = nullptr;  // shows how far the analysis is (appxref/analysis_progress.h)
 };

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ready) {
     set_up();
     static const PlatTime kRunDate = {1994, 3, 9, 13, 5, 0, 0, 0};
-    run.options.now = kRunDate;
+    run.options.clock.fixed = kRunDate;
     run.options.read_budget = 1 << 16;  // inputs that call themselves over and over stay quick
     ready = true;
   }

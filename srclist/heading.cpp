@@ -6,28 +6,6 @@
 
 #include "common/layout_codes.h"
 
-namespace {
-
-int two_digit_year(int year) { return ((year % 100) + 100) % 100; }
-
-}  // namespace
-
-std::string file_date_text(const PlatTime& t) {
-  int hour = t.hour;
-  const char* half = hour >= 12 ? "pm" : "am";
-  if (hour > 12) hour -= 12;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, " %2.2d/%2.2d/%2.2d  %2.2d:%2.2d%s", t.month, t.day,
-                two_digit_year(t.year), hour, t.minute, half);
-  return buf;
-}
-
-std::string run_date_text(const PlatTime& t) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%2.2d/%2.2d/%2.2d", t.month, t.day, two_digit_year(t.year));
-  return buf;
-}
-
 std::string heading_file_name(const char* file_name) {
   const char* name = file_name;
   for (const char* p = file_name; *p != '\0'; ++p) {

@@ -39,7 +39,7 @@ class AppxrefDirTest : public TempDirTest {
     }
     write("ky_call.msg", catalogue + "q\r\n");
     write("TAVO.CFG", "3");
-    run_.options.now = PlatTime{1994, 2, 7, 9, 30, 0, 0, 1};
+    run_.options.clock.fixed = PlatTime{1994, 2, 7, 9, 30, 0, 0, 1};
   }
   void TearDown() override {
     reset_run(&run_);

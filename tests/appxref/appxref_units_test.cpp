@@ -9,7 +9,7 @@
 #include "appxref/call_tree.h"
 #include "appxref/config.h"
 #include "appxref/cross_reference.h"
-#include "appxref/dates.h"
+#include "common/run_frame.h"
 #include "appxref/keywords.h"
 #include "appxref/run_state.h"
 

@@ -3,6 +3,7 @@
 // database, the file-information texts and the run date, and text wrapping.
 #include <algorithm>
 
+#include "common/run_frame.h"
 #include "dictdoc/file_info.h"
 #include "dictdoc/names.h"
 #include "tests/dictdoc/dictdoc_fixture.h"
