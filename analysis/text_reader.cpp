@@ -1,6 +1,6 @@
-// appxref/text_files.cpp: buffered text reading over the platform's file handles.
+// analysis/text_reader.cpp: buffered text reading over the platform's file handles.
 // Reading translates CR LF into LF with one character of look-ahead inside the buffer.
-#include "appxref/text_files.h"
+#include "analysis/text_reader.h"
 
 #include "platform/platform.h"
 

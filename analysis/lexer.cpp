@@ -1,14 +1,16 @@
-// appxref/lexer.cpp: read_char, scan_word, next_token and the keyword lookup.
-// All lexer state lives in run->lexer and is not saved per file, so keyword state, parenthesis
-// depth and string state carry over into a called file and back; the line counter and the note
-// that a line was already counted at a ";" belong to the file frame being read.
-#include "appxref/lexer.h"
+// analysis/lexer.cpp: read_char, scan_word, next_token and the keyword lookup.
+// All lexer state lives in one LexerState and is not saved per file, so keyword state,
+// parenthesis depth and string state carry over into a called file and back; the line counter
+// and the note that a line was already counted at a ";" belong to the file being read (its
+// frame's FrameReading).
+#include "analysis/lexer.h"
 
 #include <cstring>
 
-#include "appxref/analysis_progress.h"
-#include "appxref/config.h"
-#include "appxref/keywords.h"
+#include "analysis/file_stack.h"
+#include "analysis/keywords.h"
+#include "analysis/progress.h"
+#include "analysis/text_compare.h"
 
 namespace {
 
@@ -49,23 +51,19 @@ void append_bounded(std::string* text, const std::string& more, size_t bound) {
   if (text->size() < bound) text->append(more, 0, bound - text->size());
 }
 
-FileFrame* top_frame(AppxrefRun* run) {
-  return run->files.depth > 0 ? &run->files.frames[run->files.depth - 1] : nullptr;
-}
-
 // Counts a physical line of the top file, unless it was counted already at a ";".
-void count_line_end(AppxrefRun* run, FileFrame* frame) {
-  if (frame->line_counted) {
-    frame->line_counted = false;
+void count_line_end(LexerState* lx, FrameReading* reading) {
+  if (reading->line_counted) {
+    reading->line_counted = false;
     return;
   }
-  run->lexer.current_line = ++frame->line_counter;
+  lx->current_line = ++reading->line_counter;
 }
 
 // A line end (or the end of the file): the physical line becomes the statement text, or is
 // added to it when the statement is continued with "+".
-void finish_line(AppxrefRun* run, FileFrame* frame) {
-  LexerState& lx = run->lexer;
+void finish_line(LexerState* lexer, FrameReading* reading) {
+  LexerState& lx = *lexer;
   std::string text = without_leading_blanks(lx.line_text);
   if (lx.last_char == '+') {
     if (!lx.continuation) {
@@ -82,17 +80,17 @@ void finish_line(AppxrefRun* run, FileFrame* frame) {
   }
   if (!lx.statement_text.empty() && lx.statement_text.back() == '+') lx.statement_text.pop_back();
   lx.line_text.clear();
-  count_line_end(run, frame);
+  count_line_end(lexer, reading);
 }
 
 // Skips a comment *( ... ) whose "*(" was read: parentheses are counted until they balance or
 // the file ends; the end-of-file character is read again by the scanner.
-void skip_comment(AppxrefRun* run) {
+void skip_comment(LexerState* lexer, FileStack* files) {
   int depth = 1;
   while (depth > 0) {
-    int c = read_char(run);
+    int c = read_char(lexer, files);
     if (c == kEndChar) {
-      run->lexer.pushback_char = kEndChar;
+      lexer->pushback_char = kEndChar;
       return;
     }
     if (c == '(') ++depth;
@@ -101,20 +99,20 @@ void skip_comment(AppxrefRun* run) {
 }
 
 // Reads a string constant whose opening quote was read. Its characters are not kept.
-void skip_string(AppxrefRun* run) {
-  LexerState& lx = run->lexer;
+void skip_string(LexerState* lexer, FileStack* files) {
+  LexerState& lx = *lexer;
   lx.in_string = true;
   lx.quote_count = 1;
   lx.plus_count = 0;
   for (;;) {
-    int c = read_char(run);
+    int c = read_char(lexer, files);
     if (c == kEndChar) {
       lx.pushback_char = kEndChar;
       break;
     }
     if (c == '"') {
       if (++lx.quote_count % 2 != 0) continue;
-      int after = read_char(run);
+      int after = read_char(lexer, files);
       if (after == kEndChar || ends_string_after_quote(after)) {
         lx.pushback_char = after;
         break;
@@ -137,28 +135,13 @@ void skip_string(AppxrefRun* run) {
   lx.in_string = false;
 }
 
-// The command recognised from a command word's first three letters, or 0.
-int16_t command_of_word(const std::string& word) {
-  struct Prefix {
-    const char* letters;
-    int16_t token;
-  };
-  static const Prefix kPrefixes[] = {
-      {"LOA", kTokLoad},    {"CHO", kTokChoose},  {"DIS", kTokDisplay}, {"CAL", kTokCall},
-      {"INP", kTokInput},   {"RUN", kTokRun},     {"ZIP", kTokZip},     {"QUI", kTokQuit},
-      {"OUT", kTokOutput},  {"PLA", kTokPlayback}, {"ENT", kTokEnter},  {"DEF", kTokDefine}};
-  for (const Prefix& p : kPrefixes)
-    if (starts_with_ci(word, p.letters)) return p.token;
-  return 0;
-}
-
-void check_first_token(AppxrefRun* run, const std::string& word) {
-  LexerState& lx = run->lexer;
+void check_first_token(LexerState* lx, const std::string& word) {
   bool dollar = !word.empty() && word[0] == '$';
-  FirstTokenRule rule = lx.first_token_rule;
-  lx.first_token_rule = FirstTokenRule::kNone;
-  if (rule == FirstTokenRule::kDollarRequired && !dollar) fatal(2);
-  if (rule == FirstTokenRule::kDollarForbidden && dollar) fatal(10);
+  FirstTokenRule rule = lx->first_token_rule;
+  lx->first_token_rule = FirstTokenRule::kNone;
+  if ((rule == FirstTokenRule::kDollarRequired && !dollar) ||
+      (rule == FirstTokenRule::kDollarForbidden && dollar))
+    throw FirstWordRefused{rule};
 }
 
 void note_section_header(LexerState* lx, const std::string& word) {
@@ -169,42 +152,44 @@ void note_section_header(LexerState* lx, const std::string& word) {
   else if (equal_ci(word, "$SCREEN")) lx->section_mode = kSectionMenu;
 }
 
-void note_command_word(AppxrefRun* run, const std::string& word) {
-  LexerState& lx = run->lexer;
-  if (lx.keyword_state == kTokLoad || lx.keyword_state == kTokDefine) return;
+void note_command_word(LexerState* lexer, FileStack* files, const std::string& word) {
+  LexerState& lx = *lexer;
+  if (lx.keyword_state == TK_LOAD || lx.keyword_state == TK_DEFINE) return;
   if (!lx.previous_token.empty() && !lx.at_command_start) return;
-  int16_t command = command_of_word(word);
+  int16_t command = command_of_prefix(word);
   if (command == 0) return;
   lx.keyword_state = command;
   lx.command_token = command;
-  FileFrame* frame = top_frame(run);
+  FileFrame* frame = top_frame(files);
   // Each LOAD and DEFINE may have its END implied once by the end of its file.
-  if ((command == kTokLoad || command == kTokDefine) && frame != nullptr)
-    frame->implied_end_given = false;
-  if (command == kTokDefine) lx.define_line = (frame != nullptr ? frame->line_counter : 0) + 1;
+  if ((command == TK_LOAD || command == TK_DEFINE) && frame != nullptr)
+    frame->reading.implied_end_given = false;
+  if (command == TK_DEFINE)
+    lx.define_line = (frame != nullptr ? frame->reading.line_counter : 0) + 1;
 }
 
 }  // namespace
 
-int read_char(AppxrefRun* run) {
-  LexerState& lx = run->lexer;
-  FileFrame* frame = top_frame(run);
+int read_char(LexerState* lexer, FileStack* files) {
+  LexerState& lx = *lexer;
+  FileFrame* frame = top_frame(files);
   if (frame == nullptr) return kEndChar;
+  FrameReading* reading = &frame->reading;
   // The end of a file ends its last line once; reading on at the end changes nothing.
   if (frame->stream.at_end) {
     lx.last_char = kEndChar;
     return kEndChar;
   }
   int c;
-  if (frame->chars_read > run->options.read_budget) {
+  if (reading->chars_read > lx.read_budget) {
     // A file longer than the whole read budget ends there (a device named as a command file
     // would otherwise be read for ever).
     frame->stream.at_end = true;
     c = -1;
   } else {
     c = reader_get(&frame->stream);
-    frame->chars_read++;
-    run->files.chars_read++;
+    reading->chars_read++;
+    lx.chars_read++;
   }
   if (c < 0) {
     c = kEndChar;
@@ -212,16 +197,16 @@ int read_char(AppxrefRun* run) {
     // A carriage return on its own is an ordinary character; the one after it is dropped.
     if (reader_get(&frame->stream) < 0) c = kEndChar;
   }
-  if (c == '\n') progress_line_read(run);
+  if (c == '\n') progress_line_read(files);
   if (c == ';' && !lx.in_string) {
     lx.statement_text = without_leading_blanks(lx.line_text).substr(0, kStatementMax);
     lx.line_text.clear();
-    if (!frame->line_counted) {
-      lx.current_line = ++frame->line_counter;
-      frame->line_counted = true;
+    if (!reading->line_counted) {
+      lx.current_line = ++reading->line_counter;
+      reading->line_counted = true;
     }
   } else if (c == '\n' || c == kEndChar) {
-    finish_line(run, frame);
+    finish_line(lexer, reading);
   } else if (lx.line_text.size() < kLineTextMax) {
     lx.line_text.push_back(static_cast<char>(c));
   }
@@ -229,11 +214,12 @@ int read_char(AppxrefRun* run) {
   return c;
 }
 
-int scan_word(AppxrefRun* run, std::string* word) {
-  LexerState& lx = run->lexer;
+int scan_word(LexerState* lexer, FileStack* files, std::string* word) {
+  LexerState& lx = *lexer;
   word->clear();
-  FileFrame* frame = top_frame(run);
+  FileFrame* frame = top_frame(files);
   if (frame == nullptr) return kScanEndOfInput;
+  FrameReading* reading = &frame->reading;
   lx.implied_end = false;
   if (!lx.pending_word.empty()) {
     word->swap(lx.pending_word);
@@ -249,19 +235,19 @@ int scan_word(AppxrefRun* run, std::string* word) {
       c = lx.pushback_char;
       lx.pushback_char = 0;
     } else {
-      if (seen == 0 && frame->stream.at_end && run->files.depth == 1 && !run->files.eof_pending)
+      if (seen == 0 && frame->stream.at_end && files->depth == 1 && !end_of_file_taken(*files))
         return kScanEndOfInput;
       // The parser took this file's end-of-file mark without leaving the file: it is inside a
       // LOAD or DEFINE body (or recovering from an error), which an END closes.
-      bool end_taken = frame->stream.at_end && run->files.eof_pending;
-      c = read_char(run);
-      bool in_body = lx.keyword_state == kTokLoad || lx.keyword_state == kTokDefine;
+      bool end_taken = frame->stream.at_end && end_of_file_taken(*files);
+      c = read_char(lexer, files);
+      bool in_body = lx.keyword_state == TK_LOAD || lx.keyword_state == TK_DEFINE;
       // A word that the end of the file ends is kept: the END comes with the next word.
       bool ends_word = seen > 0 && frame->stream.at_end;
       if (c == kEndChar && !ends_word &&
-          ((in_body && !frame->implied_end_given) || (end_taken && !frame->eof_end_given))) {
-        if (in_body && !frame->implied_end_given) frame->implied_end_given = true;
-        else frame->eof_end_given = true;
+          ((in_body && !reading->implied_end_given) || (end_taken && !reading->eof_end_given))) {
+        if (in_body && !reading->implied_end_given) reading->implied_end_given = true;
+        else reading->eof_end_given = true;
         lx.implied_end = true;
         // The end-of-file mark still follows and ends the command, also in the start file,
         // whose end would otherwise be the end of input right after the END.
@@ -282,7 +268,7 @@ int scan_word(AppxrefRun* run, std::string* word) {
     switch (c) {
       case ' ': case '\t': case ',': {
         int next;
-        do next = read_char(run); while (next == ' ' || next == '\t' || next == ',');
+        do next = read_char(lexer, files); while (next == ' ' || next == '\t' || next == ',');
         lx.pushback_char = next;
         continue;
       }
@@ -293,7 +279,7 @@ int scan_word(AppxrefRun* run, std::string* word) {
         *word = std::string(1, static_cast<char>(kEndChar));
         return kScanSingle;
       case '"':
-        skip_string(run);
+        skip_string(lexer, files);
         *word = "\"SCONST\"";
         return kScanString;
       case '(':
@@ -305,9 +291,9 @@ int scan_word(AppxrefRun* run, std::string* word) {
         *word = ")";
         return kScanSingle;
       case '*': {
-        int next = read_char(run);
+        int next = read_char(lexer, files);
         if (lx.paren_depth == 0 && next == '(') {
-          skip_comment(run);
+          skip_comment(lexer, files);
           continue;
         }
         *word = "*";
@@ -327,8 +313,8 @@ int scan_word(AppxrefRun* run, std::string* word) {
   }
 }
 
-int lookup_keyword(AppxrefRun* run, const std::string& word) {
-  LexerState& lx = run->lexer;
+int lookup_keyword(LexerState* lexer, const std::string& word) {
+  LexerState& lx = *lexer;
   int selector = kGenericTable;
   if (lx.keyword_state == -1) {
     lx.keyword_state = 0;
@@ -341,40 +327,40 @@ int lookup_keyword(AppxrefRun* run, const std::string& word) {
   return find_keyword(keyword_table(selector), word);
 }
 
-int next_token(AppxrefRun* run) {
-  LexerState& lx = run->lexer;
+int next_token(LexerState* lexer, FileStack* files) {
+  LexerState& lx = *lexer;
   lx.previous_token = lx.token_text;
   std::string word;
-  int result = scan_word(run, &word);
+  int result = scan_word(lexer, files, &word);
   bool implied_end = lx.implied_end;
-  if (lx.first_token_rule != FirstTokenRule::kNone) check_first_token(run, word);
+  if (lx.first_token_rule != FirstTokenRule::kNone) check_first_token(lexer, word);
   note_section_header(&lx, word);
-  note_command_word(run, word);
+  note_command_word(lexer, files, word);
   lx.at_command_start = false;
   if (word == "+") {
     // A "+" at the end of a line continues the statement on the next line.
     std::string next;
-    scan_word(run, &next);
+    scan_word(lexer, files, &next);
     if (next == "_CR") {
-      result = scan_word(run, &word);
+      result = scan_word(lexer, files, &word);
       implied_end = lx.implied_end;
     } else {
       lx.pending_word = next;
       lx.pending_implied_end = lx.implied_end;
     }
   }
-  if (result == kScanEndOfInput) return kTokEndOfInput;
+  if (result == kScanEndOfInput) return kTokenEndOfInput;
   if (implied_end) {
     // The END that the end of a file implies closes the body whatever table is in use.
     lx.token_text = word;
-    return kTokEnd;
+    return TK_END;
   }
   if (word.size() == 1 && is_single_char_token(static_cast<unsigned char>(word[0])))
     return static_cast<unsigned char>(word[0]);
-  int token = lookup_keyword(run, word);
+  int token = lookup_keyword(lexer, word);
   lx.token_text = word;
   if (token != 0) return token;
-  if (!word.empty() && word[0] == '"') return kTokString;
-  if (is_device_name(word)) return kTokDevice;
-  return kTokWord;
+  if (!word.empty() && word[0] == '"') return TK_SCONST;
+  if (is_device_name(word)) return TK_DEVICE;
+  return TK_WORD;
 }

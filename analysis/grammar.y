@@ -1,27 +1,33 @@
-/* appxref/grammar.y: the grammar of the command language, as the analyser reads it.
+/* analysis/grammar.y: the grammar of the command language, as the analysis reads it.
    Commands that are not modelled are taken as a word followed by any words, so they never cause
    errors. Every action is one call into actions.h; the semantic value of every entry is a text
-   of at most 79 characters (ParserValue). The stacks hold at most 250 entries. */
+   of at most 79 characters (ParserValue). The stacks hold at most 250 entries.
+   The %token lines are the one place where the token numbers are written: Bison gives them to
+   the lexer, the actions and the listings as TK_RUN, TK_INPUT, ... (analysis/tokens.h). A call
+   tree node's kind is its command's token, and the cross-reference sorts by it. */
 
 %code requires {
-#include "appxref/actions.h"
+#include "analysis/parser_value.h"
+struct Analysis;
 }
 
 %code {
+#include "analysis/actions.h"
+#include "analysis/keywords.h"
 #define YYINITDEPTH 251
 #define YYMAXDEPTH 251
-static int appxref_yylex(ParserValue* value, AppxrefRun* run) {
+static int analysis_yylex(ParserValue* value, Analysis* run) {
   return parser_next_token(run, value);
 }
-static void appxref_yyerror(AppxrefRun* run, const char* message) { parser_error(run, message); }
+static void analysis_yyerror(Analysis* run, const char* message) { parser_error(run, message); }
 }
 
 %define api.pure full
-%define api.prefix {appxref_yy}
+%define api.prefix {analysis_yy}
 %define api.token.prefix {TK_}
 %define api.value.type {ParserValue}
-%parse-param {AppxrefRun* run}
-%lex-param {AppxrefRun* run}
+%parse-param {Analysis* run}
+%lex-param {Analysis* run}
 
 /* $SCREEN followed by a terminator is either a section header or an unmodelled command with no
    words ($SCREEN word_list); the shift makes it a section header, on each of the three
@@ -99,7 +105,7 @@ quit_to : %empty                                         { $$ = empty_value(); }
 
 /* ---- ZIP, CHOOSE, DISPLAY, PLAYBACK, RECORD, OPEN ---- */
 zip_cmd : ZIP rollout_opt cshell_opt name word_list terminator
-                                                { act_reference(run, 260, $4.text); } ;
+                                                { act_reference(run, TK_ZIP, $4.text); } ;
 rollout_opt : %empty | ROLLOUT ;
 cshell_opt : %empty | CSHELL ;
 choose_cmd : CHOOSE choose_var FROM choose_source at_part terminator
@@ -114,28 +120,28 @@ choose_source : HASH_DATABASE                   { $$ = act_choose_listing(run, $
               ;
 display_cmd : DISPLAY display_name in_part at_part terminator
                                                 { act_display(run, $2.text, $3.text); } ;
-playback_cmd : PLAYBACK name terminator         { act_reference(run, 263, $2.text); } ;
+playback_cmd : PLAYBACK name terminator         { act_reference(run, TK_PLAYBACK, $2.text); } ;
 /* The word after RECORD is read before either marker is reduced, so it is looked up in the
    generic table: OFF arrives as a WORD and RECORD OFF is RECORD with the name OFF. */
-record_cmd : RECORD record_mark name terminator { act_reference(run, 304, $3.text); }
+record_cmd : RECORD record_mark name terminator { act_reference(run, TK_RECORD, $3.text); }
            | RECORD record_off_mark OFF terminator
            ;
-record_mark : %empty                            { act_sub_state(run, 304); } ;
-record_off_mark : %empty                        { act_sub_state(run, 304); } ;
+record_mark : %empty                            { act_sub_state(run, TK_RECORD); } ;
+record_off_mark : %empty                        { act_sub_state(run, TK_RECORD); } ;
 open_cmd : OPEN open_mark name open_options terminator
-                                                { act_reference(run, 305, $3.text); } ;
-open_mark : %empty                              { act_sub_state(run, 305); } ;
+                                                { act_reference(run, TK_OPEN, $3.text); } ;
+open_mark : %empty                              { act_sub_state(run, TK_OPEN); } ;
 open_options : %empty | WORD | WORD '/' WORD ;
 
 /* ---- RETURN, EXIT ---- */
-return_cmd : RETURN return_mark word_list terminator   { act_flow_end(run, 281); } ;
-return_mark : %empty                                   { act_sub_state(run, 281); } ;
-exit_cmd : EXIT exit_mark word_list terminator         { act_flow_end(run, 282); } ;
-exit_mark : %empty                                     { act_sub_state(run, 282); } ;
+return_cmd : RETURN return_mark word_list terminator   { act_flow_end(run, TK_RETURN); } ;
+return_mark : %empty                                   { act_sub_state(run, TK_RETURN); } ;
+exit_cmd : EXIT exit_mark word_list terminator         { act_flow_end(run, TK_EXIT); } ;
+exit_mark : %empty                                     { act_sub_state(run, TK_EXIT); } ;
 
 /* ---- RENAME, COPY, ERASE, RELOAD, RESTORE, TYPE ---- */
 rename_cmd : RENAME rename_mark rename_what terminator { act_rename(run, $3.text); } ;
-rename_mark : %empty                                   { act_sub_state(run, 285); } ;
+rename_mark : %empty                                   { act_sub_state(run, TK_RENAME); } ;
 rename_what : COLUMN WORD TO WORD in_part2             { $$ = empty_value(); }
             | WORD TO WORD in_part2                    { $$ = empty_value(); }
             | FORM WORD TO WORD                        { $$ = empty_value(); }
@@ -149,15 +155,15 @@ rename_what : COLUMN WORD TO WORD in_part2             { $$ = empty_value(); }
             ;
 in_part2 : %empty | IN WORD ;
 copy_cmd : COPY copy_mark name name terminator         { act_copy(run, $3.text, $4.text); } ;
-copy_mark : %empty                                     { act_sub_state(run, 296); } ;
-erase_cmd : ERASE erase_mark name terminator           { act_reference(run, 295, $3.text); } ;
-erase_mark : %empty                                    { act_sub_state(run, 295); } ;
-reload_cmd : RELOAD reload_mark db_name terminator     { act_reference(run, 297, $3.text); } ;
-reload_mark : %empty                                   { act_sub_state(run, 297); } ;
-restore_cmd : RESTORE restore_mark name terminator     { act_reference(run, 298, $3.text); } ;
-restore_mark : %empty                                  { act_sub_state(run, 298); } ;
-type_cmd : TYPE type_mark name terminator              { act_reference(run, 299, $3.text); } ;
-type_mark : %empty                                     { act_sub_state(run, 299); } ;
+copy_mark : %empty                                     { act_sub_state(run, TK_COPY); } ;
+erase_cmd : ERASE erase_mark name terminator           { act_reference(run, TK_ERASE, $3.text); } ;
+erase_mark : %empty                                    { act_sub_state(run, TK_ERASE); } ;
+reload_cmd : RELOAD reload_mark db_name terminator     { act_reference(run, TK_RELOAD, $3.text); } ;
+reload_mark : %empty                                   { act_sub_state(run, TK_RELOAD); } ;
+restore_cmd : RESTORE restore_mark name terminator     { act_reference(run, TK_RESTORE, $3.text); } ;
+restore_mark : %empty                                  { act_sub_state(run, TK_RESTORE); } ;
+type_cmd : TYPE type_mark name terminator              { act_reference(run, TK_TYPE, $3.text); } ;
+type_mark : %empty                                     { act_sub_state(run, TK_TYPE); } ;
 
 /* ---- ENTER ---- */
 enter_cmd : ENTER VARIABLE variable_list using_form return_part terminator
@@ -210,17 +216,17 @@ output_with : %empty                            { $$ = empty_value(); }
             | WITH BOTH                         { $$ = empty_value(); }
             | WITH name                         { $$ = $2; }
             ;
-call_cmd : CALL name using_part terminator      { act_reference(run, 259, $2.text); } ;
+call_cmd : CALL name using_part terminator      { act_reference(run, TK_CALL, $2.text); } ;
 
 /* ---- commands outside the grammar ---- */
 other_cmd : WORD other_mark word_list           { act_other_command(run); }
           | DEVICE word_list                    { act_device_command(run); }
           | DOLLAR_SCREEN word_list             { act_device_command(run); }
           ;
-other_mark : %empty                             { act_sub_state(run, 279); } ;
+other_mark : %empty                             { act_sub_state(run, kGenericTable); } ;
 view_cmd : VIEW view_mark word_list             { act_other_command(run); } ;
-view_mark : %empty                              { act_sub_state(run, 279); } ;
+view_mark : %empty                              { act_sub_state(run, kGenericTable); } ;
 
 %%
 
-int parse(AppxrefRun* run) { return appxref_yyparse(run) == 0 ? 0 : 1; }
+int parse(Analysis* run) { return analysis_yyparse(run) == 0 ? 0 : 1; }

@@ -1,9 +1,7 @@
-// appxref/call_tree.cpp: making the call tree's nodes and walking it.
+// analysis/call_tree.cpp: making the call tree's nodes and walking it.
 // The walk keeps its own stack of pending next nodes instead of recursing, so a tree of a million
 // nodes in one long chain is walked in constant C++ stack.
-#include "appxref/call_tree.h"
-
-#include "appxref/config.h"
+#include "analysis/call_tree.h"
 
 void init_call_tree(CallTree* tree) {
   tree->nodes.clear();
@@ -26,40 +24,21 @@ void append_node(CallTree* tree, CallNode node, bool as_child) {
 
 }  // namespace
 
-bool names_own_directory(const std::string& name) {
-  return (!name.empty() && name[0] == '.') || name.find_first_of("\\/:") != std::string::npos;
+std::string child_file_name(std::string file, const std::string& remembered_extension,
+                            const AnalysisSettings& settings) {
+  restore_extension(remembered_extension, &file);
+  return path_of(settings, file);
 }
 
-void add_call_child(AppxrefRun* run, const std::optional<std::string>& procedure, std::string* file,
-                    int16_t kind, const std::string& text, int32_t line, int16_t found,
-                    const std::string& calling_file) {
-  restore_extension(&run->config, file);
-  CallTree* tree = &run->tree;
-  CallNode node;
+void add_call_child(CallTree* tree, CallNode node) {
   node.parent = tree->current;
-  node.text = text;
-  node.found = found;
-  node.kind = kind;
-  node.procedure = procedure;
-  node.file = names_own_directory(*file) ? *file : run->config.dir_prefix + *file;
-  node.line = line;
-  node.calling_file = calling_file;
+  node.child = node.next = -1;
   append_node(tree, std::move(node), true);
 }
 
-void add_call_sibling(AppxrefRun* run, const std::optional<std::string>& procedure,
-                      const std::optional<std::string>& file, int16_t kind,
-                      const std::optional<std::string>& text, int32_t line,
-                      const std::string& calling_file) {
-  CallTree* tree = &run->tree;
-  CallNode node;
+void add_call_sibling(CallTree* tree, CallNode node) {
   node.parent = tree->nodes[tree->current].parent;
-  node.text = text;
-  node.file = file;
-  node.procedure = procedure;
-  node.kind = kind;
-  node.line = line;
-  node.calling_file = calling_file;
+  node.child = node.next = -1;
   append_node(tree, std::move(node), false);
 }
 

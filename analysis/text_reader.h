@@ -1,13 +1,14 @@
-// appxref/text_files.h: the analyser's text files, read through the platform layer.
-// Command files and the configuration's neighbours are text: a reader hands out characters with
-// each CR LF pair turned into one line feed (a lone CR stays a CR). The analyser's listings are
-// written through common/text_file, which turns every line feed into CR LF.
+// analysis/text_reader.h: command files, and the analyser's work files read back, as text read
+// through the platform layer.
+// A reader hands out characters with each CR LF pair turned into one line feed (a lone CR stays a
+// CR). The analyser's listings are written through common/text_file, which turns every line feed
+// into CR LF.
 // Guarantees:
 //   1. A reader never blocks on or reads past the end of its file; at_end turns on at the first
 //      read that finds no more characters and stays on, like a stream's end-of-file flag.
 //   2. Names are DOS names, found case-blind through the platform layer.
-#ifndef VESPRA_APPXREF_TEXT_FILES_H
-#define VESPRA_APPXREF_TEXT_FILES_H
+#ifndef VESPRA_ANALYSIS_TEXT_READER_H
+#define VESPRA_ANALYSIS_TEXT_READER_H
 
 #include <cstdint>
 #include <string>
@@ -28,4 +29,4 @@ int reader_get(TextReader* reader);
 bool reader_is_open(const TextReader* reader);
 void reader_close(TextReader* reader);
 
-#endif  // VESPRA_APPXREF_TEXT_FILES_H
+#endif  // VESPRA_ANALYSIS_TEXT_READER_H

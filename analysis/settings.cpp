@@ -1,9 +1,11 @@
-// appxref/config.cpp: number conversion, the configuration record, the extension map, indentation.
-#include "appxref/config.h"
+// analysis/settings.cpp: number conversion, the configuration record, the extension map,
+// indentation and DirPrefix.
+#include "analysis/settings.h"
 
 #include <algorithm>
 #include <climits>
 
+#include "analysis/text_compare.h"
 #include "platform/platform.h"
 
 namespace {
@@ -26,36 +28,6 @@ size_t extension_start(const std::string& name) {
 
 }  // namespace
 
-char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upper_text(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = upper(c);
-  return out;
-}
-
-bool equal_ci(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upper(a[i]) != upper(b[i])) return false;
-  return true;
-}
-
-bool starts_with_ci(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && equal_ci(text.substr(0, prefix.size()), prefix);
-}
-
-int compare_ci(std::string_view a, std::string_view b) {
-  size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
-    unsigned char x = static_cast<unsigned char>(upper(a[i]));
-    unsigned char y = static_cast<unsigned char>(upper(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
 int32_t convert_number(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -74,15 +46,15 @@ int8_t low_byte(int32_t value) {
   return static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint32_t>(value) & 0xFF));
 }
 
-void apply_config_record(AppxrefConfig* config, std::string_view record) {
-  config->indent_width = low_byte(convert_number(field(record, 0, 6)));
+void apply_config_record(AnalysisSettings* settings, std::string_view record) {
+  settings->indent_width = low_byte(convert_number(field(record, 0, 6)));
   for (int pair = 0; pair < 3; ++pair) {
-    config->extension_map[pair].replacement = field(record, 6 + 6 * pair, 3);
-    config->extension_map[pair].source = field(record, 9 + 6 * pair, 3);
+    settings->extension_map[pair].replacement = field(record, 6 + 6 * pair, 3);
+    settings->extension_map[pair].source = field(record, 9 + 6 * pair, 3);
   }
 }
 
-bool read_config_file(AppxrefConfig* config, const std::string& name) {
+bool read_config_file(AnalysisSettings* settings, const std::string& name) {
   PlatFileStatus status;
   if (plat_file_status(name.c_str(), &status) && status.is_directory) return false;
   int handle = plat_open(name.c_str(), kOpenReadDenyNone);
@@ -91,35 +63,44 @@ bool read_config_file(AppxrefConfig* config, const std::string& name) {
   int32_t got = plat_read(handle, record, kConfigRecordBytes);
   plat_close(handle);
   if (got < 0) return false;
-  apply_config_record(config, std::string_view(record, static_cast<size_t>(got)));
+  apply_config_record(settings, std::string_view(record, static_cast<size_t>(got)));
   return true;
 }
 
-void map_extension(AppxrefConfig* config, std::string* name) {
-  config->remembered_extension.clear();
+std::string map_extension(const ExtensionMap& map, std::string* name) {
+  std::string remembered;
   size_t start = extension_start(*name);
-  if (start == std::string::npos) return;
-  for (const ExtensionPair& pair : config->extension_map) {
+  if (start == std::string::npos) return remembered;
+  for (const ExtensionPair& pair : map) {
     std::string current = name->substr(start, 3);
     // The extension's first three characters against the pair's source, as a bounded
     // case-blind comparison that stops where either text ends.
     if (!equal_ci(current, pair.source)) continue;
-    config->remembered_extension = current;
+    remembered = current;
     std::string rest = name->size() > start + 3 ? name->substr(start + 3) : std::string();
     // A replacement shorter than three characters ends the name, as its terminator would.
     *name = name->substr(0, start) + pair.replacement + (pair.replacement.size() == 3 ? rest : "");
   }
+  return remembered;
 }
 
-void restore_extension(const AppxrefConfig* config, std::string* name) {
-  if (config->remembered_extension.empty()) return;
+void restore_extension(const std::string& remembered, std::string* name) {
+  if (remembered.empty()) return;
   size_t start = extension_start(*name);
   if (start == std::string::npos) return;
-  *name = name->substr(0, start) + config->remembered_extension;
+  *name = name->substr(0, start) + remembered;
 }
 
-std::string indent_for(const AppxrefConfig* config, int depth) {
-  if (depth < 1 || config->indent_width < 1) return std::string();
-  int blanks = std::min(depth * static_cast<int>(config->indent_width), kIndentMax);
+std::string indent_for(const AnalysisSettings& settings, int depth) {
+  if (depth < 1 || settings.indent_width < 1) return std::string();
+  int blanks = std::min(depth * static_cast<int>(settings.indent_width), kIndentMax);
   return std::string(static_cast<size_t>(blanks), ' ');
+}
+
+bool names_own_directory(std::string_view name) {
+  return (!name.empty() && name[0] == '.') || name.find_first_of("\\/:") != std::string_view::npos;
+}
+
+std::string path_of(const AnalysisSettings& settings, const std::string& name) {
+  return names_own_directory(name) ? name : settings.dir_prefix + name;
 }
