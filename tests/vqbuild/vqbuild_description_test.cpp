@@ -40,6 +40,18 @@ TEST(VqbuildDescription, ErrorsNameTheLineAndWriteNothing) {
        "fault note T 1 N 900 4\n", "line 7: bytes 14-17 lie outside file 2 of 12 bytes"},
       {"fault truncate 1 1\nfault signature 0\n", "line 2: bytes 0-1 lie outside file 1 of 1 bytes"},
       {"fault truncate 1 20\nfault section 1 length 5\n", "line 2: bytes 20-21 lie outside file 1 of 20 bytes"},
+      // A control byte in a name would cut it short where the library reads it back.
+      {"table T\n  column \x01X integer\nend\n",
+       "line 2: column name \"\\x01X\" must not contain control bytes (byte 1 is \\x01)"},
+      {"table \"T\tU\"\nend\n", "line 1: table name \"T\\x09U\" must not contain control bytes (byte 2 is \\x09)"},
+      {"owner BO\x7fSS\n", "line 1: owner \"BO\\x7FSS\" must not contain control bytes (byte 3 is \\x7F)"},
+      // Lengths live in a 16-bit field.
+      {"table T\n  column A integer 2147483647\nend\n",
+       "line 2: length 2147483647 does not fit the column directory's length field (0-32767)"},
+      {"table T\n  column A date 32768 index\nend\n",
+       "line 2: length 32768 does not fit the column directory's length field (0-32767)"},
+      {"table T\n  column A integer 99999999999\nend\n",
+       "line 2: length 99999999999 does not fit the column directory's length field (0-32767)"},
   };
   ScratchDir dir;
   for (const ErrorCase& c : cases) {
@@ -48,9 +60,13 @@ TEST(VqbuildDescription, ErrorsNameTheLineAndWriteNothing) {
     EXPECT_FALSE(vqbuild_from_text(c.description, dir.file("E"), &error));
     EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error);
   }
+  // A NUL at the start of a name, which readers took for an empty name that ended the list.
+  std::string error;
+  EXPECT_FALSE(vqbuild_from_text(std::string("table T\n  column \0A integer\n  column B integer\nend\n", 51),
+                                 dir.file("E"), &error));
+  EXPECT_EQ(error, "line 2: column name \"\\x00A\" must not contain control bytes (byte 1 is \\x00)");
   std::string forms = "form F\n";
   for (int t = 0; t < 100; ++t) forms += "  table T\n";
-  std::string error;
   EXPECT_FALSE(vqbuild_from_text(forms + "end\n", dir.file("E"), &error));
   EXPECT_EQ(error, "line 101: a form has at most 99 table records");
   EXPECT_FALSE(vqbuild_from_file(dir.file(""), dir.file("E"), &error));  // a directory
