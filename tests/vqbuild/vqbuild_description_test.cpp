@@ -128,11 +128,12 @@ end
 )");
   std::string error;
   ASSERT_TRUE(vqbuild_from_file(dir.file("csv.vqd"), dir.file("A"), &error)) << error;
-  // The same rows as row lines (a line end inside a value written as hex).
+  // The same rows as row lines (a line end inside a value written as hex); a field that is not
+  // there is null, in the NOTE column too.
   std::string rows = "table T\n  column ID integer\n  column NAME text 10\n  column NOTE note\n"
                      "  row 1 | \"Smith, J\" | \"said \"\"hi\"\"\"\n"
                      "  row 2 | Brown | hex:74776F0A6C696E6573\n"
-                     "  row 3 | Green |\nend\n";
+                     "  row 3 | Green | null\nend\n";
   ASSERT_TRUE(vqbuild_from_text(rows, dir.file("B"), &error)) << error;
   EXPECT_EQ(read_bytes(dir.file("A2.vqf")), read_bytes(dir.file("B2.vqf")));
   EXPECT_EQ(read_bytes(dir.file("A1.vqf")), read_bytes(dir.file("B1.vqf")));
