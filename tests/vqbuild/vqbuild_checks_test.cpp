@@ -168,7 +168,24 @@ TEST(VqbuildCommand, HelpVersionAndExitCodes) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("Y1.vqf")));
   CommandRun missing = vqbuild("'" + dir.file("none.vqd") + "'");
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_NE(missing.out.find("cannot read"), std::string::npos);
+  EXPECT_EQ(missing.out, dir.file("none.vqd") + ": cannot read " + dir.file("none.vqd") + ": No such file or directory\n");
+}
+
+// A file that cannot be made or read is named as the user named it, with the system's reason;
+// never a temporary name or a DOS error number. The same for rows streamed and rows in memory.
+TEST(VqbuildCommand, FileMessagesNameTheFileAndTheReason) {
+  ScratchDir dir;
+  for (const char* extra : {"", "fault signature -201\n"}) {
+    SCOPED_TRACE(extra);
+    const std::string description = dir.file("d.vqd");
+    write_text(description, std::string(kTables) + extra);
+    CommandRun run = vqbuild("'" + description + "' '" + dir.file("nodir/LIB") + "'");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, description + ": cannot create " + dir.file("nodir/LIB1.vqf") + ": No such file or directory\n");
+  }
+  CommandRun directory = vqbuild("'" + dir.file("") + "'");
+  EXPECT_EQ(directory.exit_code, 1);
+  EXPECT_NE(directory.out.find(": Is a directory\n"), std::string::npos) << directory.out;
 }
 
 }  // namespace
