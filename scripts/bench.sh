@@ -117,8 +117,10 @@ done
 # ---- Goal 6: vqbuild importing a CSV file with a NOTE column, against the sqlite3 shell ---------
 # The same CSV file (table_data import) into the same table with the same two indexes: vqbuild
 # builds the database, the shell runs import.sql (CREATE TABLE, CREATE INDEX, .import) into a new
-# file database. Each run starts with neither database there; both row counts are checked.
-import_small=$(( import_rows / 10 ))
+# file database. Each run starts with neither database there; both row counts are checked. The
+# peak memory is compared with that of half the rows: past the keys one index run holds (2^18 for
+# each of the two indexes) it stays the same, so this compares two sizes past that bound.
+import_small=$(( import_rows / 2 ))
 for rows in "$import_rows" "$import_small"; do
   mkdir -p "$work/import_$rows"
   "$build/bench/table_data" import "$work/import_$rows" "$rows"
