@@ -11,11 +11,11 @@
 #include <map>
 #include <set>
 
-#include "dictdoc/computed_columns.h"
-#include "dictdoc/forms.h"
-#include "dictdoc/names.h"
-#include "dictdoc/rules_list.h"
-#include "dictdoc/views.h"
+#include "dictionary/computed_columns.h"
+#include "dictionary/forms.h"
+#include "dictionary/names.h"
+#include "dictionary/rules_list.h"
+#include "dictionary/views.h"
 #include "tools/vqdict/open_db.h"
 
 namespace {
@@ -29,12 +29,6 @@ std::string trimmed_bytes(const uint8_t* field, int width) {
 }
 
 std::string trimmed(const std::string& s) { return trimmed_bytes(reinterpret_cast<const uint8_t*>(s.data()), static_cast<int>(s.size())); }
-
-// A password field holds one unless it is blank or NONE.
-bool password_set(const std::string& password) {
-  const std::string p = trimmed(password);
-  return !p.empty() && p != "NONE";
-}
 
 // Whether the current user may read the table: neither opening it nor reading its first row is
 // refused.
@@ -251,27 +245,6 @@ const char* type_name_of(int type) {
   static const char* const kNames[] = {"INTEGER", "REAL", "TEXT", "DATE", "TIME", "DOLLAR", "DOUBLE", "NOTE"};
   int code = type < 0 ? -type : type;
   return code >= 1 && code <= 8 ? kNames[code - 1] : "";
-}
-
-namespace {
-
-// The documenter's operator and connector texts carry a blank on each side.
-std::string inner_words(const char* text) {
-  std::string s = text;
-  return s.size() >= 2 ? s.substr(1, s.size() - 2) : s;
-}
-
-}  // namespace
-
-std::string operator_word(int op) { return inner_words(rule_operator_text(op)); }
-
-std::string connector_words(int code) { return inner_words(rule_connector_text(code)); }
-
-std::string condition_text(const DictCondition& c, bool first) {
-  std::string text = trimmed(render_rule_condition(c));
-  if (first) return text;
-  std::string connector = connector_words(c.connector);
-  return connector.empty() ? text : connector + " " + text;
 }
 
 bool read_dictionary(DbHandle* db, Dictionary* out) {

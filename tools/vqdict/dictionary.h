@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "dblib/dblib.h"
-#include "dictdoc/rules_list.h"
+#include "dictionary/rules_list.h"
 
 struct DictColumn {
   std::string name;
@@ -131,11 +131,5 @@ bool read_dictionary(DbHandle* db, Dictionary* out);
 
 // The type name of a type code (by its absolute value): "INTEGER" ... "NOTE", or "" outside 1-8.
 const char* type_name_of(int type);
-// The operator word of a rule's operator code ("EXISTS", "EQA", ...), or "" for codes without one.
-std::string operator_word(int op);
-// The connector words of a connector code ("AND", "OR NOT", ...), or "" for other codes.
-std::string connector_words(int code);
-// One condition as text, with its connector in front unless it is a rule's first condition.
-std::string condition_text(const DictCondition& c, bool first);
 
 #endif  // VESPRA_TOOLS_VQDICT_DICTIONARY_H

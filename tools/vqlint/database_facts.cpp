@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "dictdoc/names.h"
+#include "dictionary/names.h"
 #include "tools/vqlint/object_names.h"
 
 namespace {

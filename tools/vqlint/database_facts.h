@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "dblib/dblib.h"
-#include "dictdoc/computed_columns.h"
-#include "dictdoc/forms.h"
-#include "dictdoc/rules_list.h"
-#include "dictdoc/views.h"
+#include "dictionary/computed_columns.h"
+#include "dictionary/forms.h"
+#include "dictionary/rules_list.h"
+#include "dictionary/views.h"
 
 struct ColumnFact {
   std::string name;

@@ -1,0 +1,152 @@
+// dictionary/rules_list.cpp: decoding RULES rows into the rules list.
+#include "dictionary/rules_list.h"
+
+#include <algorithm>
+
+namespace {
+
+std::string field(const uint8_t* row, int offset, int length) {
+  std::string s(reinterpret_cast<const char*>(row + offset), static_cast<size_t>(length));
+  size_t end = s.find('\0');
+  if (end != std::string::npos) s.resize(end);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+int connector_of(const uint8_t* row) { return row_word(row, kRulesConnectorAt); }
+
+bool is_closing(const uint8_t* row) { return connector_of(row) == kRuleMessageRow; }
+
+RuleEntry closing_entry(const uint8_t* row, int16_t number, const std::string& condition,
+                        const std::vector<RuleCondition>& conditions, int group) {
+  RuleEntry e;
+  e.table.assign(reinterpret_cast<const char*>(row + kRulesTableAt), kRulesNameBytes);
+  e.number = number;
+  e.message.assign(reinterpret_cast<const char*>(row + kRulesValueAt), kRulesValueBytes);
+  e.condition = condition;
+  e.conditions = conditions;
+  e.group = group;
+  return e;
+}
+
+// The documenter's texts carry a blank on each side.
+std::string inner_words(const char* text) {
+  std::string s = text;
+  return s.size() >= 2 ? s.substr(1, s.size() - 2) : s;
+}
+
+}  // namespace
+
+const char* rule_connector_text(int code) {
+  switch (code) {
+    case kRuleAnd: return " AND ";
+    case kRuleOr: return " OR ";
+    case kRuleAndNot: return " AND NOT ";
+    case kRuleOrNot: return " OR NOT ";
+    default: return "";
+  }
+}
+
+const char* rule_operator_text(int code) {
+  switch (code) {
+    case kRuleExists: return " EXISTS ";
+    case kRuleFails: return " FAILS ";
+    case kRuleEq: return " EQ ";
+    case kRuleNe: return " NE ";
+    case kRuleGt: return " GT ";
+    case kRuleGe: return " GE ";
+    case kRuleLt: return " LT ";
+    case kRuleLe: return " LE ";
+    case kRuleContains: return " CONTAINS ";
+    case kRuleEqa: return " EQA ";
+    case kRuleNea: return " NEA ";
+    case kRuleGta: return " GTA ";
+    case kRuleGea: return " GEA ";
+    case kRuleLta: return " LTA ";
+    case kRuleLea: return " LEA ";
+    default: return "";
+  }
+}
+
+std::string operator_word(int op) { return inner_words(rule_operator_text(op)); }
+
+std::string connector_words(int code) { return inner_words(rule_connector_text(code)); }
+
+RuleCondition decode_rule_condition(const uint8_t* row) {
+  RuleCondition c;
+  c.connector = connector_of(row);
+  c.column = field(row, kRulesColumnAt, kRulesNameBytes);
+  c.table = field(row, kRulesTableAt, kRulesNameBytes);
+  c.op = row_word(row, kRulesOperatorAt);
+  c.column2 = field(row, kRulesColumn2At, kRulesNameBytes);
+  c.table2 = field(row, kRulesTable2At, kRulesNameBytes);
+  c.value = field(row, kRulesValueAt, kRulesValueBytes);
+  return c;
+}
+
+std::string render_rule_condition(const RuleCondition& c) {
+  std::string out = c.column;
+  if (!c.table.empty()) out += " IN " + c.table;
+  out += rule_operator_text(c.op);
+  if (!c.column2.empty())
+    out += c.column2 + " IN " + c.table2;
+  else
+    out += c.value;
+  return out;
+}
+
+std::string render_rule_condition(const uint8_t* row) {
+  return render_rule_condition(decode_rule_condition(row));
+}
+
+std::string condition_text(const RuleCondition& c, bool first) {
+  std::string text = render_rule_condition(c);
+  text.resize(std::min(text.size(), text.find('\0')));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (first) return text;
+  std::string connector = connector_words(c.connector);
+  return connector.empty() ? text : connector + " " + text;
+}
+
+// A rule begins with any row after a closing row (the very first row too, whatever it is); its
+// closing rows each make an entry with the conditions gathered before them.
+void add_rule_row(RuleRows* r, const uint8_t* row) {
+  const bool closes = is_closing(row);
+  if (r->started && !r->closing && closes) {
+    r->closing = true;
+  } else if (r->started && r->closing == closes) {
+    if (!closes) {
+      r->condition += rule_connector_text(connector_of(row));
+      r->conditions.push_back(decode_rule_condition(row));
+      r->condition += render_rule_condition(r->conditions.back());
+    }
+  } else {
+    r->started = true;
+    r->closing = false;
+    r->number = row_word(row, kRulesNumberAt);
+    ++r->group;
+    r->conditions.assign(1, decode_rule_condition(row));
+    r->condition = render_rule_condition(r->conditions.back());
+    return;
+  }
+  if (closes) r->entries.push_back(closing_entry(row, r->number, r->condition, r->conditions, r->group));
+}
+
+std::vector<RuleEntry> rule_entries(RuleRows* r) {
+  std::vector<RuleEntry> entries = std::move(r->entries);
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const RuleEntry& a, const RuleEntry& b) { return a.number < b.number; });
+  return entries;
+}
+
+void build_rules_list(DbHandle* db, RulesList* list) {
+  list->entries.clear();
+  list->present = false;
+  TableCursor* cursor = open_system_table(db, "RULES");
+  if (cursor == nullptr) return;
+  list->present = true;
+  RuleRows rows;
+  while (const char* raw = Vqnextrow(cursor)) add_rule_row(&rows, copy_row(cursor, raw, nullptr).data());
+  Vqclosetable(cursor);
+  list->entries = rule_entries(&rows);
+}
