@@ -107,6 +107,7 @@ std::string trimmed(const std::string& text) {
 
 void read_rules(const std::vector<StoredRow>& rows, Dictionary* out) {
   RuleRows rule_rows;
+  rule_rows.kind = out->kind;
   for (const StoredRow& row : rows) add_rule_row(&rule_rows, row.bytes.data());
   int group = -1;
   for (const RuleEntry& e : rule_entries(&rule_rows)) {

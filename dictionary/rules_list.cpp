@@ -13,9 +13,34 @@ std::string field(const uint8_t* row, int offset, int length) {
   return s;
 }
 
-int connector_of(const uint8_t* row) { return row_word(row, kRulesConnectorAt); }
+constexpr RuleCodeText kConnectorTexts[] = DBLIB_RULE_CONNECTOR_TEXTS;
+constexpr RuleCodeText kOperatorTexts[] = DBLIB_RULE_OPERATOR_TEXTS;
 
-bool is_closing(const uint8_t* row) { return connector_of(row) == kRuleMessageRow; }
+int fold(uint8_t c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+// The code of a kind-2 text of three letters, compared as the library compares it: ignoring
+// case, a NUL ending the text and blanks padding it; `otherwise` when it is none of the texts.
+template <size_t N>
+int code_of(const uint8_t* stored, const RuleCodeText (&texts)[N], int otherwise) {
+  uint8_t text[3] = {' ', ' ', ' '};
+  for (int i = 0; i < 3 && stored[i] != '\0'; ++i) text[i] = stored[i];
+  for (const RuleCodeText& t : texts) {
+    int i = 0;
+    while (i < 3 && fold(text[i]) == fold(static_cast<uint8_t>(t.text[i]))) ++i;
+    if (i == 3) return t.code;
+  }
+  return otherwise;
+}
+
+int connector_of(const uint8_t* row, int kind) {
+  if (kind == kDbKindVqs) return code_of(row + kRulesConnectorAt, kConnectorTexts, kRuleAnd);
+  return row_word(row, kRulesConnectorAt);
+}
+
+int operator_of(const uint8_t* row, int kind) {
+  if (kind == kDbKindVqs) return code_of(row + kRulesOperatorAt, kOperatorTexts, kRuleExists);
+  return row_word(row, kRulesOperatorAt);
+}
 
 RuleEntry closing_entry(const uint8_t* row, int16_t number, const std::string& condition,
                         const std::vector<RuleCondition>& conditions, int group) {
@@ -72,12 +97,12 @@ std::string operator_word(int op) { return inner_words(rule_operator_text(op)); 
 
 std::string connector_words(int code) { return inner_words(rule_connector_text(code)); }
 
-RuleCondition decode_rule_condition(const uint8_t* row) {
+RuleCondition decode_rule_condition(const uint8_t* row, int kind) {
   RuleCondition c;
-  c.connector = connector_of(row);
+  c.connector = connector_of(row, kind);
   c.column = field(row, kRulesColumnAt, kRulesNameBytes);
   c.table = field(row, kRulesTableAt, kRulesNameBytes);
-  c.op = row_word(row, kRulesOperatorAt);
+  c.op = operator_of(row, kind);
   c.column2 = field(row, kRulesColumn2At, kRulesNameBytes);
   c.table2 = field(row, kRulesTable2At, kRulesNameBytes);
   c.value = field(row, kRulesValueAt, kRulesValueBytes);
@@ -95,9 +120,6 @@ std::string render_rule_condition(const RuleCondition& c) {
   return out;
 }
 
-std::string render_rule_condition(const uint8_t* row) {
-  return render_rule_condition(decode_rule_condition(row));
-}
 
 std::string condition_text(const RuleCondition& c, bool first) {
   std::string text = render_rule_condition(c);
@@ -111,13 +133,14 @@ std::string condition_text(const RuleCondition& c, bool first) {
 // A rule begins with any row after a closing row (the very first row too, whatever it is); its
 // closing rows each make an entry with the conditions gathered before them.
 void add_rule_row(RuleRows* r, const uint8_t* row) {
-  const bool closes = is_closing(row);
+  const int connector = connector_of(row, r->kind);
+  const bool closes = connector == kRuleMessageRow;
   if (r->started && !r->closing && closes) {
     r->closing = true;
   } else if (r->started && r->closing == closes) {
     if (!closes) {
-      r->condition += rule_connector_text(connector_of(row));
-      r->conditions.push_back(decode_rule_condition(row));
+      r->condition += rule_connector_text(connector);
+      r->conditions.push_back(decode_rule_condition(row, r->kind));
       r->condition += render_rule_condition(r->conditions.back());
     }
   } else {
@@ -125,7 +148,7 @@ void add_rule_row(RuleRows* r, const uint8_t* row) {
     r->closing = false;
     r->number = row_word(row, kRulesNumberAt);
     ++r->group;
-    r->conditions.assign(1, decode_rule_condition(row));
+    r->conditions.assign(1, decode_rule_condition(row, r->kind));
     r->condition = render_rule_condition(r->conditions.back());
     return;
   }
@@ -146,6 +169,7 @@ void build_rules_list(DbHandle* db, RulesList* list) {
   if (cursor == nullptr) return;
   list->present = true;
   RuleRows rows;
+  rows.kind = db->kind;
   while (const char* raw = Vqnextrow(cursor)) add_rule_row(&rows, copy_row(cursor, raw, nullptr).data());
   Vqclosetable(cursor);
   list->entries = rule_entries(&rows);

@@ -3,7 +3,8 @@
 // previous one by a connector) and closing rows (connector kRuleMessageRow) that name the table
 // the rule checks and carry its 40-character message. Several closing rows in a row close the
 // same conditions again, one entry each. The row layout and the codes are the library's public
-// dblib/rules_layout.h; of the number, the connector and the operator the low 16 bits are read.
+// dblib/rules_layout.h: of a kind-1 row's number, connector and operator the low 16 bits are
+// read; a kind-2 row's connector and operator are its three-letter texts.
 // Guarantees:
 //   1. entries are in ascending order of number; equal numbers keep reading order.
 //   2. Conditions read after the last closing row make no entry.
@@ -47,11 +48,10 @@ struct RulesList {
   std::vector<RuleEntry> entries;
 };
 
-// The fields of one condition row.
-RuleCondition decode_rule_condition(const uint8_t* row);
+// The fields of one condition row of a database of this kind.
+RuleCondition decode_rule_condition(const uint8_t* row, int kind = kDbKindVqf);
 // The text of one condition: column [IN table] operator (second column IN table | value).
 std::string render_rule_condition(const RuleCondition& condition);
-std::string render_rule_condition(const uint8_t* row);
 // The connector text of a condition row's connector code (" AND ", ...), "" for other codes.
 const char* rule_connector_text(int code);
 // The operator text of a code (" EXISTS ", ...), "" for codes without one.
@@ -66,6 +66,7 @@ std::string condition_text(const RuleCondition& c, bool first);
 // The entries being made from RULES rows handed in reading order (each row at least
 // kRulesRowBytes bytes): add_rule_row() for every row, then rule_entries() for the entries.
 struct RuleRows {
+  int kind = kDbKindVqf;           // the database's kind, which says how the codes are stored
   std::vector<RuleEntry> entries;  // made so far, in reading order
   bool started = false;            // a rule has begun
   bool closing = false;            // the last row closed the current rule

@@ -196,6 +196,33 @@ TEST_F(ModelTest, WhatRefersToEachTable) {
             (std::vector<const Table*>{customer, &dict_.tables[2], orders}));
 }
 
+// A kind-2 database stores a rule's connector and operator as three-letter texts.
+TEST_F(ModelTest, RulesOfAKind2Database) {
+  std::string db_base = build(R"(
+database T kind 2
+owner BOSS
+table ORDERS
+  column QTY integer
+  column CODE text 4
+end
+rule 3 ORDERS "Quantity and code"
+  when QTY GE 1
+  or CODE EQ "A1"
+  also ORDERS "Again"
+end
+)");
+  Vqstart();
+  db_ = Vqopendb(db_base.c_str(), kDbKindVqs);
+  ASSERT_NE(db_, nullptr);
+  Vquser(db_, "BOSS");
+  ASSERT_TRUE(read_dictionary(db_, &dict_));
+  ASSERT_EQ(dict_.rules.size(), 1u);
+  EXPECT_EQ(dict_.rules[0].text, "QTY GE 1 OR CODE EQ A1");
+  EXPECT_EQ(dict_.rules[0].conditions[1].connector, kRuleOr);
+  EXPECT_EQ(dict_.rules[0].conditions[1].op, kRuleEq);
+  EXPECT_EQ(dict_.rules[0].targets.size(), 2u);
+}
+
 TEST_F(ModelTest, CaseSensitiveNames) {
   read(std::string(kShop) + "set case_sensitive on\n");
   EXPECT_TRUE(dict_.case_sensitive);
