@@ -2,8 +2,8 @@
 // tables, and the rows of a system table as the decoders read them.
 // Stored names are 8 characters, blank-padded. They are compared exactly (case matters) unless a
 // routine says otherwise, and a system table is recognised only under its exact capital name.
-// (The documenter's shared routines trim_name(), table_passwords() and collect_names() live here,
-// since the dictionary model and every program that reads a dictionary use them too.)
+// (Moved here from dictdoc/: the documenter's shared routines trim_name(), table_passwords() and
+// collect_names() serve the dictionary model and every program that reads a dictionary too.)
 // Guarantees:
 //   1. where_value() makes a name one value of the clause whatever it holds (blanks, delimiters,
 //      parentheses, quotes), or refuses it; for an ordinary name the clause selects the same rows
