@@ -14,8 +14,8 @@
 #include "common/run_frame.h"
 #include "dictdoc/dictdoc.h"
 #include "dictdoc/file_info.h"
-#include "dictdoc/names.h"
 #include "dictdoc/sections.h"
+#include "dictionary/names.h"
 
 namespace {
 

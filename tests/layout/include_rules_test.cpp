@@ -8,7 +8,8 @@
 //   - analysis/ includes only itself, common/ and platform/platform.h;
 //   - common/ includes only itself and platform/platform.h.
 // System headers (#include <...>) are not looked at. A violation is reported with the file and
-// the header it includes.
+// the header it includes. The includes that stand outside the rules for now are listed by name,
+// each list with its reason.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,26 +33,6 @@ struct Rule {
 // Includes that stand outside the rules for now, each with its reason. A pair names the file
 // (from the source root) and the header it includes.
 using Exception = std::pair<std::string, std::string>;
-
-// TEMPORARY: the dictionary model (dictionary/) that vqdict and vqlint read the dictionary
-// through is being moved out of dictdoc/; until it lands, these tool files still include the
-// documenter's decoders. Remove each pair as its include goes.
-const std::vector<Exception>& dictionary_exceptions() {
-  static const std::vector<Exception> kPairs = {
-      {"tools/vqdict/dictionary.cpp", "dictdoc/computed_columns.h"},
-      {"tools/vqdict/dictionary.cpp", "dictdoc/forms.h"},
-      {"tools/vqdict/dictionary.cpp", "dictdoc/names.h"},
-      {"tools/vqdict/dictionary.cpp", "dictdoc/rules_list.h"},
-      {"tools/vqdict/dictionary.cpp", "dictdoc/views.h"},
-      {"tools/vqdict/dictionary.h", "dictdoc/rules_list.h"},
-      {"tools/vqlint/database_facts.cpp", "dictdoc/names.h"},
-      {"tools/vqlint/database_facts.h", "dictdoc/computed_columns.h"},
-      {"tools/vqlint/database_facts.h", "dictdoc/forms.h"},
-      {"tools/vqlint/database_facts.h", "dictdoc/rules_list.h"},
-      {"tools/vqlint/database_facts.h", "dictdoc/views.h"},
-  };
-  return kPairs;
-}
 
 // TEMPORARY: vqbuild encodes the values of its rows and checks its texts with the value layer's
 // own routines (dblib/base/), which are not among the storage layer's format headers. Whether
@@ -129,9 +110,8 @@ bool allowed_by(const Rule& rule, const std::string& header) {
 }
 
 bool excepted(const std::string& file, const std::string& header) {
-  for (const auto* list : {&dictionary_exceptions(), &value_layer_exceptions()})
-    if (std::find(list->begin(), list->end(), Exception{file, header}) != list->end()) return true;
-  return false;
+  const std::vector<Exception>& list = value_layer_exceptions();
+  return std::find(list.begin(), list.end(), Exception{file, header}) != list.end();
 }
 
 // Every "file: header" of a folder that its rule does not allow.
