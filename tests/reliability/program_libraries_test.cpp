@@ -1,7 +1,7 @@
-// tests/reliability/program_libraries_test.cpp: one program built from every program library,
-// each linked whole (tests/CMakeLists.txt), so a name that two programs define stops the link
-// with "multiple definition"; then each program runs in this process on a command line it
-// refuses, and answers with its own usage code before it touches a file.
+// tests/reliability/program_libraries_test.cpp: one program built from every program and tool
+// library and the two models, each linked whole (tests/CMakeLists.txt), so a name that two of
+// them define stops the link with "multiple definition"; then each program runs in this process
+// on a command line it refuses, and answers with its own usage code before it touches a file.
 #include <unistd.h>
 
 #include <filesystem>

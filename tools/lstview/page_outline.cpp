@@ -19,7 +19,7 @@ std::string_view titled_name(std::string_view title) {
 
 }  // namespace
 
-std::string base_name(const std::string& path) {
+std::string path_file_name(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -36,7 +36,7 @@ std::vector<OutlineSection> outline_of(const std::vector<Listing>& listings, int
       OutlineSection os;
       os.listing = &listing;
       os.section = &section;
-      os.title = section.title.empty() ? base_name(listing.name) : section.title;
+      os.title = section.title.empty() ? path_file_name(listing.name) : section.title;
       os.id = "s" + std::to_string(outline.size() + 1);
       os.first_page = first_page[s];
       for (const Item& item : section.items) {

@@ -46,6 +46,6 @@ std::vector<std::string> heading_text_lines(const Section& section, int page);
 void trim_blank_lines(const std::vector<std::string>& lines, size_t* begin, size_t* end);
 
 // The file name without its directory.
-std::string base_name(const std::string& path);
+std::string path_file_name(const std::string& path);
 
 #endif  // VESPRA_TOOLS_LSTVIEW_PAGE_OUTLINE_H
