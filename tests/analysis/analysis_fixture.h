@@ -14,18 +14,8 @@
 #include "analysis/application_model.h"
 #include "tests/support/temp_dir_test.h"
 
-class AnalysisDirTest : public TempDirTest {
+class AnalysisDirTest : public CurrentTempDirTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_dir_);
-    TempDirTest::TearDown();
-  }
-
   void write(const std::string& name, const std::string& bytes) const { write_file(name, bytes); }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
@@ -34,7 +24,6 @@ class AnalysisDirTest : public TempDirTest {
     return analyse_application(StartCommand{procedure, start}, settings_, options_, &model_);
   }
 
-  std::filesystem::path old_dir_;
   AnalysisSettings settings_;
   AnalysisOptions options_;
   ApplicationModel model_;

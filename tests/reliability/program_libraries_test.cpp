@@ -16,20 +16,13 @@
 
 namespace {
 
-class ProgramLibraries : public TempDirTest {
+class ProgramLibraries : public CurrentTempDirTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
-    old_dir_ = std::filesystem::current_path();
+    CurrentTempDirTest::SetUp();
     std::filesystem::copy_file(std::string(VESPRA_SOURCE_DIR) + "/common/messages/ky_dir.msg",
                                path("ky_dir.msg"));
-    std::filesystem::current_path(dir_);
   }
-  void TearDown() override {
-    std::filesystem::current_path(old_dir_);
-    TempDirTest::TearDown();
-  }
-  std::filesystem::path old_dir_;
 };
 
 TEST_F(ProgramLibraries, EveryProgramRunsInOneProcess) {
