@@ -9,6 +9,7 @@
 #include "analysis/settings.h"
 #include "analysis/text_compare.h"
 #include "analysis/text_reader.h"
+#include "appxref/exit_codes.h"
 #include "appxref/run_state.h"
 
 namespace {
@@ -108,7 +109,7 @@ void sort_records(std::vector<XrefRecord>* records) {
 
 [[noreturn]] void fail_write(TextFile* writer) {
   text_file_close(writer);
-  fatal(4);
+  fatal(kAppxrefListingFailed);
 }
 
 // Writes the dump of the tree; false when the file cannot be written.
