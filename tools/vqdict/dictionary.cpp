@@ -17,6 +17,7 @@
 #include "dictdoc/rules_list.h"
 #include "dictdoc/views.h"
 #include "tools/vqdict/open_db.h"
+#include "tools/vqdict/text_encoding.h"
 
 namespace {
 
@@ -67,12 +68,24 @@ const ColumnListEntry* column_at(const void* list, int i) {
                                                   static_cast<size_t>(i) * sizeof(ColumnListEntry));
 }
 
-std::vector<DictColumn> read_columns(DbHandle* db, const char* table, int count) {
+// The columns of the table or view at `position` in the directory: as many as its entry states.
+// A list that ends early (a column whose name is empty ends the library's list) is named in
+// *damaged.
+std::vector<DictColumn> read_columns(DbHandle* db, int position, const std::string& table, int count,
+                                     std::vector<std::string>* damaged) {
   std::vector<DictColumn> columns;
-  void* list = Vqcolumnlist(db, table, nullptr);
-  if (list == nullptr) return columns;
-  for (int i = 0; i < count && column_at(list, i)->name[0] != '\0'; ++i) {
+  void* list = column_list_at(db, position);
+  if (list == nullptr) {
+    damaged->push_back(utf8_from_dos(table) + ": its columns: " + library_status_text());
+    return columns;
+  }
+  for (int i = 0; i < count; ++i) {
     const ColumnListEntry* e = column_at(list, i);
+    if (e->name[0] == '\0') {
+      damaged->push_back(table + ": the column list ends after " + std::to_string(i) + " of its " +
+                         std::to_string(count) + " columns (column " + std::to_string(i + 1) + " has no name)");
+      break;
+    }
     DictColumn c;
     c.name = trim_name(e->name);
     c.type = e->type;
@@ -108,9 +121,15 @@ void read_computed(DbHandle* db, Dictionary* out) {
   });
 }
 
-void read_views(DbHandle* db, const std::vector<const TableListEntry*>& directory_views, Dictionary* out) {
+// A view's entry in the directory, with its place there.
+struct DirectoryView {
+  const TableListEntry* entry;
+  int position;
+};
+
+void read_views(DbHandle* db, const std::vector<DirectoryView>& directory_views, Dictionary* out) {
   std::set<std::string> names;
-  for (const TableListEntry* e : directory_views) names.insert(trim_name(e->name));
+  for (const DirectoryView& v : directory_views) names.insert(trim_name(v.entry->name));
   if (TableCursor* cursor = open_system_table(db, "VIEWS")) {
     for (const std::string& n : collect_names(cursor)) names.insert(trimmed(n));
     Vqclosetable(cursor);
@@ -120,10 +139,10 @@ void read_views(DbHandle* db, const std::vector<const TableListEntry*>& director
     DictView view;
     view.name = name;
     std::vector<DictColumn> own;
-    for (const TableListEntry* e : directory_views) {
-      if (trim_name(e->name) != name) continue;
+    for (const DirectoryView& v : directory_views) {
+      if (trim_name(v.entry->name) != name) continue;
       view.in_directory = true;
-      own = read_columns(db, e->name, e->column_count);
+      own = read_columns(db, v.position, name, v.entry->column_count, &out->damaged);
     }
     TablePasswords pw = table_passwords(db, name);
     view.read_password = password_set(pw.read);
@@ -284,23 +303,30 @@ bool read_dictionary(DbHandle* db, Dictionary* out) {
   read_settings(db, &out->settings);
 
   const TableListEntry* entries = static_cast<const TableListEntry*>(list);
-  std::vector<const TableListEntry*> views;
+  std::vector<DirectoryView> views;
   std::set<std::string> present;
-  for (int i = 0; i < db->table_count && entries[i].name[0] != '\0'; ++i) {
+  for (int i = 0; i < db->table_count; ++i) {
     const TableListEntry& e = entries[i];
+    if (e.name[0] == '\0') {
+      out->damaged.push_back("the table list ends after " + std::to_string(i) + " of its " +
+                             std::to_string(db->table_count) + " entries (entry " + std::to_string(i + 1) +
+                             " has no name)");
+      break;
+    }
     present.insert(e.name);
     if (e.row_count < 0) {
-      views.push_back(&e);
+      views.push_back({&e, i});
     } else if (is_system_table(e.name)) {
       out->system_tables.push_back({e.name, e.row_count});
     } else {
       DictTable t;
       t.name = trim_name(e.name);
+      t.directory_position = i;
       t.rows = e.row_count;
       TablePasswords pw = table_passwords(db, t.name);
       t.read_password = password_set(pw.read);
       t.modify_password = password_set(pw.modify);
-      t.columns = read_columns(db, e.name, e.column_count);
+      t.columns = read_columns(db, i, t.name, e.column_count, &out->damaged);
       out->tables.push_back(std::move(t));
     }
   }

@@ -11,7 +11,9 @@
 //      columns of a table or view keep their order in the table.
 //   2. A system table that exists but that the user may not read is named in `unreadable`, and
 //      what it holds is simply missing. A system table whose rows the library fails to read is
-//      named in `damaged` with the library's status; the rest is what could be decoded.
+//      named in `damaged` with the library's status; the rest is what could be decoded. A table
+//      or view has the column count its directory entry states; one whose column list ends
+//      early (a column without a name) is named in `damaged` too.
 //   3. Every system table is read once, in one pass (no look-up per column or per form).
 #ifndef VESPRA_TOOLS_VQDICT_DICTIONARY_H
 #define VESPRA_TOOLS_VQDICT_DICTIONARY_H
@@ -34,7 +36,8 @@ struct DictColumn {
 
 struct DictTable {
   std::string name;
-  int32_t rows = 0;
+  int directory_position = -1;   // zero-based place in the table directory
+  int32_t rows = 0;              // the row count the directory states
   bool read_password = false;    // a read password is set
   bool modify_password = false;
   std::vector<DictColumn> columns;
@@ -122,7 +125,8 @@ struct Dictionary {
   std::vector<DictReport> reports;
   std::vector<std::string> unreadable;  // system tables this user may not read
   std::vector<std::string> damaged;     // system tables whose rows the library could not read,
-                                        // each as "NAME: status text"
+                                        // each as "NAME: status text", and tables whose column
+                                        // list ends early
 };
 
 // Reads the dictionary of an open database as the current user sees it. False (the library's

@@ -1,13 +1,18 @@
-// tools/vqdict/open_db.h: opening the databases vqdict reads, and writing what it makes.
+// tools/vqdict/open_db.h: opening the databases vqdict reads, reaching each table of their
+// directory, and writing what it makes.
 // Guarantees:
 //   1. A database that cannot be opened is reported with the library's own status text and
 //      code ("SHOP: Database not found (status 1)"); nothing is left half open.
 //   2. The user is set before anything is read, so every table is read with that user's rights.
+//   3. A table is reached by its place in the directory, so that of two tables whose names differ
+//      only in letter case (abc and ABC, which a database may hold) each is read as itself.
 #ifndef VESPRA_TOOLS_VQDICT_OPEN_DB_H
 #define VESPRA_TOOLS_VQDICT_OPEN_DB_H
 
 #include <string>
 
+#include "common/checked_output.h"
+#include "common/input_files.h"
 #include "dblib/dblib.h"
 
 // The library's current status as "Text (status N)".
@@ -17,7 +22,20 @@ std::string library_status_text();
 // user when it is not "". Null, with the reason in *why, when it cannot be opened.
 DbHandle* open_database(const std::string& base, int kind, const std::string& user, std::string* why);
 
-// Writes bytes to the file at path (created or truncated). False, with the reason in *why.
-bool write_whole_file(const std::string& path, const std::string& bytes, std::string* why);
+// Adds the three files of an open database to the run's inputs.
+void add_database_inputs(const DbHandle* db, InputFiles* inputs);
+
+// A cursor on the table at `position` (zero-based, in directory order), or null with the
+// library's status. The library finds a table by its name case-blind, so of two tables whose
+// names differ only in case it finds the first: while the cursor is opened, the earlier tables
+// whose names equal this one's but for case are hidden from its look-up (their names in the
+// handle's directory emptied) and are restored at once.
+TableCursor* open_table_at(DbHandle* db, int position);
+// Vqcolumnlist() of the table at `position`, found the same way; freed with Vqfree().
+void* column_list_at(DbHandle* db, int position);
+
+// Writes bytes to the file at path as one CheckedOutput. False, with the reason in *why.
+bool write_whole_file(const std::string& path, const std::string& bytes, OutputStaging staging,
+                      std::string* why);
 
 #endif  // VESPRA_TOOLS_VQDICT_OPEN_DB_H
