@@ -53,9 +53,16 @@ std::vector<std::string> files_of(const std::string& dir) {
   return names;
 }
 
+bool needs_quotes(std::string_view text) {
+  if (text.empty()) return true;
+  for (char c : text)
+    if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
+  return false;
+}
+
 // One field: quoted when it holds a comma, a quote, CR or LF, or is an empty (not null) text.
 void append_field(std::string* line, std::string_view text) {
-  if (!text.empty() && text.find_first_of(",\"\r\n") == std::string_view::npos) {
+  if (!needs_quotes(text)) {
     line->append(text);
     return;
   }
