@@ -44,9 +44,9 @@ class SqliteSink : public ExportSink {
     if (sqlite3_open_v2(part_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK)
       return failed(why, "create");
-    return exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
-                " PRAGMA temp_store=MEMORY; BEGIN",
-                why);
+    // Temporary files stay files: an index sorted in memory-held temporary files takes twice as
+    // long as one sorted through the file system's cache.
+    return exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; BEGIN", why);
   }
 
   bool begin_table(const DictTable& table, const std::string& export_name, std::string* why) override {
