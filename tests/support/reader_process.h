@@ -117,25 +117,33 @@ inline ReaderResult collect(pid_t pid, int fd) {
   return r;
 }
 
-}  // namespace detail
-
-// Runs body in a child process as the reader; its text comes back in out, exit code 0.
-inline ReaderResult run_as_reader(const std::string& probe, const std::function<std::string()>& body) {
+// Forks; the child runs child(fd), which writes to the pipe fd and ends the child itself with
+// _exit(); this process reads the pipe to its end and waits.
+inline ReaderResult in_child(const std::function<void(int)>& child) {
   int fds[2];
-  if (pipe(fds) != 0) return detail::skipped("no pipe");
+  if (pipe(fds) != 0) return skipped("no pipe");
   pid_t pid = fork();
   if (pid == 0) {
     close(fds[0]);
-    std::string why = detail::become_reader(probe);
-    detail::write_all(fds[1], why.empty() ? body() : "\x01skip:" + why);
+    child(fds[1]);
     _exit(0);
   }
   close(fds[1]);
   if (pid < 0) {
     close(fds[0]);
-    return detail::skipped("no fork");
+    return skipped("no fork");
   }
-  return detail::collect(pid, fds[0]);
+  return collect(pid, fds[0]);
+}
+
+}  // namespace detail
+
+// Runs body in a child process as the reader; its text comes back in out, exit code 0.
+inline ReaderResult run_as_reader(const std::string& probe, const std::function<std::string()>& body) {
+  return detail::in_child([&](int out) {
+    std::string why = detail::become_reader(probe);
+    detail::write_all(out, why.empty() ? body() : "\x01skip:" + why);
+  });
 }
 
 // Runs the program exe with these arguments (after its name) in directory cwd, standard input
@@ -147,31 +155,21 @@ inline ReaderResult run_program(const std::string& exe, const std::vector<std::s
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const std::string err_path = cwd + "/out/stderr.txt";
-  int fds[2];
-  if (pipe(fds) != 0) return detail::skipped("no pipe");
-  pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
+  return detail::in_child([&](int out) {
     int program = open(exe.c_str(), O_RDONLY | O_CLOEXEC);
     std::string why = program < 0 ? "cannot open " + exe : std::string();
     if (why.empty() && as_reader) why = detail::become_reader(probe);
     if (!why.empty()) {
-      detail::write_all(fds[1], "\x01skip:" + why);
+      detail::write_all(out, "\x01skip:" + why);
       _exit(127);
     }
     int in = open("/dev/null", O_RDONLY);
-    if (in < 0 || chdir(cwd.c_str()) != 0 || dup2(in, 0) < 0 || dup2(fds[1], 1) < 0) _exit(126);
+    if (in < 0 || chdir(cwd.c_str()) != 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0) _exit(126);
     int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (err >= 0) dup2(err, 2);
     fexecve(program, argv.data(), ::environ);
     _exit(125);
-  }
-  close(fds[1]);
-  if (pid < 0) {
-    close(fds[0]);
-    return detail::skipped("no fork");
-  }
-  return detail::collect(pid, fds[0]);
+  });
 }
 
 }  // namespace reader_process
