@@ -1,7 +1,8 @@
 /* dblib/dblib.h: the public interface of dblib, the read-only VESPRA database library.
  *
  * Usable from C and C++: plain structs, fixed-width integers, extern "C" entry points. Link with
- * the one library dblib (pkg-config dblib, or find_package(dblib) and dblib::dblib in CMake).
+ * the one library dblib: pkg-config dblib (shared) or dblib-static (the archive, so the program
+ * needs no libdblib.so), or find_package(dblib) with dblib::dblib or dblib::dblib_shared in CMake.
  * A program calls Vqstart() once, opens a database with Vqopendb(), lists its dictionary with
  * Vqtablelist() and Vqcolumnlist(), and reads rows through a TableCursor (Vqopentable(),
  * Vqwhere(), Vqnextrow(), Vqfetch(), Vqclosetable()); the value calls (Vqisnull() ... Vqtext())
@@ -13,8 +14,10 @@
  * the next call on that cursor; a cursor lives until Vqclosetable(); a DbHandle lives until
  * Vqclosedb() (which refuses while cursors on it are open). Every call that takes a cursor or a
  * handle answers one that is closed, or that the library never handed out, with a status (12 or
- * 3) and without touching it. Calls before Vqstart() set status 2 and do nothing; Vqversion(),
- * Vqtypename(), Vqstatus() and Vqstatustext() work at any time.
+ * 3) and without touching it. (The block of a closed handle is kept until 64 more have been
+ * closed, so no later open gets its address; a closed cursor's address may be given to a later
+ * cursor, which a stale pointer then names: keep none.) Calls before Vqstart() set status 2 and
+ * do nothing; Vqversion(), Vqtypename(), Vqstatus() and Vqstatustext() work at any time.
  *
  * Threads: the library serves one thread at a time in a process. The status word, the settings
  * (Vqsettings()), the current user and the list of open databases belong to the whole process,
@@ -30,9 +33,9 @@
  * (Vqopentable(), Vqtablelist(), Vqcolumnlist(), Vquser()) go by its first 8 and compare without
  * letter case and trailing blanks; in a WHERE clause a longer name names no column (status 302).
  *
- * Kept on purpose: memory exhaustion and Vqfree(NULL) end the program (exit code 1, a message on
- * standard error); the library never returns a null allocation, and its callers rely on that. A
- * missing database and a damaged one both answer status 1.
+ * Kept on purpose: memory exhaustion and Vqfree(NULL) end the program (exit code 1 and a
+ * message); the library never returns a null allocation, and its callers rely on that. A missing
+ * database and a damaged one both answer status 1.
  *
  * Stored values, little-endian, at a column's offset in the row (ColumnListEntry.offset):
  *   any type    null when its first four bytes are FF FF FF 7F
