@@ -35,8 +35,12 @@ class ReadOnlyOpenTest : public DbDirTest {
     ASSERT_TRUE(vqbuild_from_text("owner BOSS\ntable T\n  column A integer index\n  row 1\n  row 2\nend\n",
                                   base("NORULES"), &error))
         << error;
+    ASSERT_TRUE(vqbuild_from_text("database K2 kind 2\ntable T\n  column A integer\n  row 1\n  row 2\nend\n",
+                                  base("K2"), &error))
+        << error;
     for (const char* name : {"SHOP", "NORULES"})
       for (int digit = 1; digit <= 3; ++digit) files_.push_back(file(name, digit));
+    for (int digit = 1; digit <= 3; ++digit) files_.push_back(file("K2", digit, kDbKindVqs));
   }
   void TearDown() override {
     reader_process::make_files_writable(files_);
@@ -124,7 +128,8 @@ TEST_F(ReadOnlyOpenTest, ReadersSeeWhatWritersSee) {
 }
 
 // A shared open by a writer creates a missing rules table; a reader's makes none and opens all
-// the same. Two readers may hold the database at once, exclusively too: neither writes.
+// the same. Two readers may hold the database at once, exclusively too: neither writes. A kind-2
+// database opens for reading as well.
 TEST_F(ReadOnlyOpenTest, SharedReaderMakesNoRulesTableAndReadersShare) {
   const std::vector<std::string> before = snapshot();
   ReaderResult reader = as_reader([&] {
@@ -144,10 +149,17 @@ TEST_F(ReadOnlyOpenTest, SharedReaderMakesNoRulesTableAndReadersShare) {
     seen += " two " + std::to_string(first != nullptr) + std::to_string(second != nullptr);
     if (first != nullptr) Vqclosedb(first);
     if (second != nullptr) Vqclosedb(second);
+    DbHandle* k2 = Vqopendb(base("K2").c_str(), kDbKindVqs);
+    TableCursor* rows = k2 != nullptr ? Vqopentable(k2, "T") : nullptr;
+    int count = 0;
+    while (rows != nullptr && Vqnextrow(rows) != nullptr) ++count;
+    seen += " kind2 " + std::to_string(k2 != nullptr ? k2->read_only : -1) + " " + std::to_string(count);
+    Vqclosetable(rows);
+    if (k2 != nullptr) Vqclosedb(k2);
     return seen;
   });
   if (!reader.skip.empty()) GTEST_SKIP() << reader.skip;
-  EXPECT_EQ(reader.out, "shared 1 0 rules 0 two 11");
+  EXPECT_EQ(reader.out, "shared 1 0 rules 0 two 11 kind2 1 2");
   EXPECT_TRUE(snapshot() == before) << "a file was written";
 
   reader_process::make_files_writable(files_);
