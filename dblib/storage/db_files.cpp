@@ -66,7 +66,8 @@ int open_db_file_readable(const char* name, int code, bool* read_only) {
   const int access = code & 0x0F;
   if (handle >= 0 || (access != 1 && access != 2) || plat_last_error() != kDosErrAccessDenied)
     return handle;
-  const int read_code = (code & 0x70) == (kOpenShared & 0x70) ? (kOpenShared & 0xF0) : kOpenReadOnly;
+  const bool shared = (code & 0x70) == (kOpenShared & 0x70);
+  const int read_code = shared ? kOpenSharedRead : kOpenReadOnly;
   handle = open_db_file(name, read_code);
   if (handle >= 0) *read_only = true;
   return handle;

@@ -53,10 +53,6 @@ void close_file(int32_t* handle) {
   *handle = -1;
 }
 
-}  // namespace
-
-namespace {
-
 // Closes the handle's files and frees every block it owns, all but its own.
 void release_handle(DbHandle* db) {
   close_file(&db->file1);
