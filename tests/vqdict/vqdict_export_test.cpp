@@ -397,7 +397,16 @@ TEST_F(ExportTest, FailedOrInterruptedExportLeavesTheEarlierOne) {
 
   // Caught in the middle: a table written in full is still only under its staging name.
   Dictionary dict;
-  dict.tables.push_back({"T", 0, 1, false, false, {{"A", kTypeInteger, 4, 1, 0, false}}});
+  Table table;
+  table.name = "T";
+  table.rows = 1;
+  Column column;
+  column.name = "A";
+  column.type = kTypeInteger;
+  column.length = 4;
+  column.position = 1;
+  table.columns.push_back(column);
+  dict.tables.push_back(table);
   SinkOptions options;
   options.force = true;
   std::string why;

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "dblib/dblib.h"
 #include "tools/vqbuild/build_error.h"
 
 namespace {
@@ -158,8 +159,10 @@ int type_code(const std::string& name) {
 
 int operator_code(const Token& t, int line_no) {
   static const struct { const char* name; int code; } kOps[] = {
-      {"EXISTS", 1}, {"FAILS", 2}, {"EQ", 3}, {"NE", 4}, {"GT", 5}, {"GE", 6}, {"LT", 7}, {"LE", 8},
-      {"CONTAINS", 9}, {"EQA", 13}, {"NEA", 14}, {"GTA", 15}, {"GEA", 16}, {"LTA", 17}, {"LEA", 18}};
+      {"EXISTS", kRuleExists}, {"FAILS", kRuleFails}, {"EQ", kRuleEq},    {"NE", kRuleNe},
+      {"GT", kRuleGt},         {"GE", kRuleGe},       {"LT", kRuleLt},    {"LE", kRuleLe},
+      {"CONTAINS", kRuleContains}, {"EQA", kRuleEqa}, {"NEA", kRuleNea},  {"GTA", kRuleGta},
+      {"GEA", kRuleGea},       {"LTA", kRuleLta},     {"LEA", kRuleLea}};
   for (const auto& op : kOps)
     if (iequals(t.text, op.name)) return op.code;
   if (!t.text.empty() && (std::isdigit(static_cast<unsigned char>(t.text[0])) || t.text[0] == '-'))
@@ -582,13 +585,13 @@ class Parser {
     RuleCondSpec c;
     c.line = n;
     size_t i = 1;
-    if (iequals(kw, "when")) c.connector = 0;
-    else if (iequals(kw, "and")) c.connector = 0;
-    else if (iequals(kw, "or")) c.connector = 1;
+    if (iequals(kw, "when")) c.connector = kRuleAnd;
+    else if (iequals(kw, "and")) c.connector = kRuleAnd;
+    else if (iequals(kw, "or")) c.connector = kRuleOr;
     else fail_at(n, "a rule line starts with when, and, or, also");
     if (i < tok.size() && iequals(tok[i].text, "not")) {
       if (iequals(kw, "when")) fail_at(n, "the first condition has no connector");
-      c.connector += 2;
+      c.connector = c.connector == kRuleOr ? kRuleOrNot : kRuleAndNot;
       ++i;
     }
     if (i >= tok.size()) fail_at(n, "missing column");

@@ -2,8 +2,8 @@
 // the sink and against the table directory.
 #include "tools/vqdict/export.h"
 
+#include "dictionary/dictionary.h"
 #include "platform/platform.h"
-#include "tools/vqdict/dictionary.h"
 #include "tools/vqdict/export_sink.h"
 #include "tools/vqdict/export_values.h"
 #include "tools/vqdict/open_db.h"
@@ -49,8 +49,8 @@ class Progress {
 };
 
 // Whether the user may read the table: neither opening it nor reading its first row is refused.
-bool readable(DbHandle* db, const DictTable& table) {
-  TableCursor* cursor = open_table_at(db, table.directory_position);
+bool readable(DbHandle* db, int position) {
+  TableCursor* cursor = open_table_at(db, position);
   int16_t code = 0;
   Vqstatus(&code);
   if (cursor == nullptr) return code != kStatusNoAccess;
@@ -61,10 +61,10 @@ bool readable(DbHandle* db, const DictTable& table) {
 }
 
 // Copies one table into the sink. kVqdictOk, or the code that ends the export (reason in *why).
-int export_table(DbHandle* db, const DictTable& table, const std::string& export_name, ExportSink* sink,
-                 VqdictRun* run, TableTally* tally, std::string* why) {
-  void* list = column_list_at(db, table.directory_position);
-  TableCursor* cursor = list != nullptr ? open_table_at(db, table.directory_position) : nullptr;
+int export_table(DbHandle* db, const Table& table, int position, const std::string& export_name,
+                 ExportSink* sink, VqdictRun* run, TableTally* tally, std::string* why) {
+  void* list = column_list_at(db, position);
+  TableCursor* cursor = list != nullptr ? open_table_at(db, position) : nullptr;
   if (cursor == nullptr) {
     *why = library_status_text();
     if (list != nullptr) Vqfree(list);
@@ -105,9 +105,9 @@ int export_table(DbHandle* db, const DictTable& table, const std::string& export
 
 // The name of each table in the output: its own name as the output writes names (UTF-8 for
 // SQLite, ASCII letters and digits for files), made distinct without regard to letter case.
-std::vector<std::string> names_in_output(const Dictionary& dict, bool sqlite) {
+std::vector<std::string> names_in_output(const std::vector<const Table*>& tables, bool sqlite) {
   std::vector<std::string> bases;
-  for (const DictTable& t : dict.tables) bases.push_back(sqlite ? utf8_from_dos(t.name) : ascii_name(t.name));
+  for (const Table* t : tables) bases.push_back(sqlite ? utf8_from_dos(t->name) : ascii_name(t->name));
   return export_names(bases);
 }
 
@@ -116,21 +116,23 @@ int export_all(DbHandle* db, const Dictionary& dict, const std::string& target, 
   int64_t read = 0, written = 0, unreadable = 0;
   int tables = 0;
   bool counts_match = true;
-  const std::vector<std::string> names = names_in_output(dict, sqlite);
-  for (size_t i = 0; i < dict.tables.size(); ++i) {
-    const DictTable& t = dict.tables[i];
+  const std::vector<const Table*> user_tables = tables_by_name(dict, TableKind::kTable);
+  const std::vector<std::string> names = names_in_output(user_tables, sqlite);
+  for (size_t i = 0; i < user_tables.size(); ++i) {
+    const Table& t = *user_tables[i];
+    const int position = directory_position(dict, t);
     const std::string name = utf8_from_dos(t.name);
     if (t.columns.empty()) {
       run->document += name + ": no columns, left out\n";
       continue;
     }
-    if (!readable(db, t)) {
+    if (!readable(db, position)) {
       run->document += name + ": not readable by this user, left out\n";
       continue;
     }
     TableTally tally;
     std::string why;
-    if (int code = export_table(db, t, names[i], sink, run, &tally, &why); code != kVqdictOk) {
+    if (int code = export_table(db, t, position, names[i], sink, run, &tally, &why); code != kVqdictOk) {
       run->errors += "vqdict: " + name + ": " + why + "\n";
       return code;
     }
@@ -183,8 +185,9 @@ int run_export(const VqdictArgs& args, VqdictRun* run) {
     run->errors += "vqdict: " + base + ": " + library_status_text() + "\n";
     code = kVqdictDatabase;
   } else {
-    for (const std::string& d : dict.damaged) run->errors += "vqdict: " + base + ": " + d + "\n";
-    if (!dict.damaged.empty()) code = kVqdictDatabase;
+    const std::vector<std::string> damaged = damaged_tables(dict);
+    for (const std::string& d : damaged) run->errors += "vqdict: " + base + ": " + d + "\n";
+    if (!damaged.empty()) code = kVqdictDatabase;
   }
   if (code == kVqdictOk) {
     const bool sqlite = !args.sqlite_file.empty();

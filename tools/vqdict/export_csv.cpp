@@ -79,7 +79,7 @@ class CsvSink : public ExportSink {
   CsvSink(std::string dir, const SinkOptions& options, std::vector<std::string> earlier)
       : dir_(std::move(dir)), inputs_(options.inputs), earlier_(std::move(earlier)) {}
 
-  bool begin_table(const DictTable& table, const std::string& export_name, std::string* why) override {
+  bool begin_table(const Table& table, const std::string& export_name, std::string* why) override {
     auto out = std::make_unique<CheckedOutput>();
     if (!create(dir_ + "/" + export_name + ".csv", out.get(), why)) return false;
     table_ = std::move(out);

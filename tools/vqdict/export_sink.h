@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/input_files.h"
-#include "tools/vqdict/dictionary.h"
+#include "dictionary/dictionary.h"
 #include "tools/vqdict/export_values.h"
 
 class ExportSink {
@@ -25,7 +25,7 @@ class ExportSink {
   virtual ~ExportSink() = default;
   // Starts a table under `export_name` (the SQLite table name, or the CSV file name without
   // ".csv").
-  virtual bool begin_table(const DictTable& table, const std::string& export_name, std::string* why) = 0;
+  virtual bool begin_table(const Table& table, const std::string& export_name, std::string* why) = 0;
   virtual bool row(const std::vector<ExportValue>& values, std::string* why) = 0;
   // Ends the table; *written is the number of its rows the output holds.
   virtual bool end_table(int64_t* written, std::string* why) = 0;

@@ -49,14 +49,14 @@ class SqliteSink : public ExportSink {
     return exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; BEGIN", why);
   }
 
-  bool begin_table(const DictTable& table, const std::string& export_name, std::string* why) override {
+  bool begin_table(const Table& table, const std::string& export_name, std::string* why) override {
     table_ = &table;
     table_name_ = export_name;
-    exported_.push_back({table.directory_position, export_name});
+    exported_.push_back({&table, export_name});
     columns_ = static_cast<int>(table.columns.size());
     std::string create = "CREATE TABLE " + sql_identifier(export_name) + " (";
     for (int i = 0; i < columns_; ++i) {
-      const DictColumn& c = table.columns[static_cast<size_t>(i)];
+      const Column& c = table.columns[static_cast<size_t>(i)];
       create += (i ? ", " : "") + sql_identifier(utf8(c.name)) + " " + sqlite_type_of(c.type);
     }
     if (!exec(create + ")", why)) return false;
@@ -109,7 +109,7 @@ class SqliteSink : public ExportSink {
     cells_.clear();
     store_.clear();
     finalize_inserts();
-    for (const DictColumn& c : table_->columns) {
+    for (const Column& c : table_->columns) {
       if (!c.indexed) continue;
       // Index names share one case-blind name space: TABLE.COLUMN, with a number behind it in the
       // rare case that another table and column give the same name.
@@ -126,25 +126,25 @@ class SqliteSink : public ExportSink {
 
   bool finish(const Dictionary& dict, std::string* why) override {
     if (!exec(kDocumentation, why)) return false;
-    for (const DictTable& t : dict.tables) {
+    for (const Table* t : tables_by_name(dict, TableKind::kTable)) {
       Cell exported_as = null();
-      for (const auto& [position, name] : exported_)
-        if (position == t.directory_position) exported_as = plain(name);
-      if (!insert("vqdict_tables", {text(t.name), number(t.rows), number(t.read_password), number(t.modify_password),
+      for (const auto& [table, name] : exported_)
+        if (table == t) exported_as = plain(name);
+      if (!insert("vqdict_tables", {text(t->name), number(t->rows), number(t->read_password), number(t->modify_password),
                                     exported_as},
                   why))
         return false;
-      for (const DictColumn& c : t.columns)
-        if (!insert("vqdict_columns", {text(t.name), number(c.position), text(c.name), plain(type_name_of(c.type)),
+      for (const Column& c : t->columns)
+        if (!insert("vqdict_columns", {text(t->name), number(c.position), text(c.name), plain(type_name_of(c.type)),
                                        number(c.length), number(c.indexed), plain(sqlite_type_of(c.type))}, why))
           return false;
     }
-    for (const DictComputed& c : dict.computed)
+    for (const Computed& c : dict.computed)
       if (!insert("vqdict_computed", {text(c.table), text(c.column), text(c.expression)}, why)) return false;
-    for (const DictView& v : dict.views) {
+    for (const View& v : dict.views) {
       if (!insert("vqdict_views", {text(v.name), v.has_where ? text(v.where) : null()}, why)) return false;
       for (size_t i = 0; i < v.columns.size(); ++i) {
-        const DictViewColumn& c = v.columns[i];
+        const ViewColumn& c = v.columns[i];
         std::string tables;
         for (const std::string& t : c.tables) tables += (tables.empty() ? "" : " ") + t;
         if (!insert("vqdict_view_columns", {text(v.name), number(static_cast<int64_t>(i) + 1), text(c.name),
@@ -153,13 +153,13 @@ class SqliteSink : public ExportSink {
       }
     }
     for (size_t r = 0; r < dict.rules.size(); ++r) {
-      const DictRule& rule = dict.rules[r];
+      const Rule& rule = dict.rules[r];
       const int64_t id = static_cast<int64_t>(r) + 1;
-      for (const DictRuleTarget& t : rule.targets)
+      for (const RuleTarget& t : rule.targets)
         if (!insert("vqdict_rules", {number(id), number(rule.number), text(t.table), text(t.message), text(rule.text)}, why))
           return false;
       for (size_t i = 0; i < rule.conditions.size(); ++i) {
-        const DictCondition& c = rule.conditions[i];
+        const RuleCondition& c = rule.conditions[i];
         const bool first = i == 0;
         if (!insert("vqdict_rule_conditions",
                     {number(id), number(static_cast<int64_t>(i) + 1), first ? null() : words(connector_words(c.connector)),
@@ -317,12 +317,12 @@ class SqliteSink : public ExportSink {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_batch_ = nullptr;
   sqlite3_stmt* insert_one_ = nullptr;
-  const DictTable* table_ = nullptr;
+  const Table* table_ = nullptr;
   std::string table_name_;
   int columns_ = 0, batch_rows_ = 1;
   std::vector<BatchCell> cells_;
   std::string store_;
-  std::vector<std::pair<int, std::string>> exported_;  // directory position, table name in the file
+  std::vector<std::pair<const Table*, std::string>> exported_;  // each table, its name in the file
   std::set<std::string> index_names_;
   bool finished_ = false;
 };
