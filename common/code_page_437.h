@@ -5,7 +5,7 @@
 // Guarantees:
 //   1. cp437_code_point() is one to one over the 256 bytes; utf8_from_dos() therefore never gives
 //      one text for two different byte strings.
-//   2. append_utf8() and utf8_from_dos() write valid UTF-8 for any input (code points above
+//   2. append_utf8(), utf8_from_dos() and append_utf8_from_dos() write valid UTF-8 for any input (code points above
 //      0x10FFFF are not passed by any caller and are written as four bytes regardless).
 #ifndef VESPRA_COMMON_CODE_PAGE_437_H
 #define VESPRA_COMMON_CODE_PAGE_437_H
@@ -20,5 +20,7 @@ uint32_t cp437_code_point(uint8_t byte);
 void append_utf8(std::string* out, uint32_t code_point);
 // The bytes as UTF-8 text, every byte through cp437_code_point().
 std::string utf8_from_dos(std::string_view bytes);
+// The same, appended to *out.
+void append_utf8_from_dos(std::string_view bytes, std::string* out);
 
 #endif  // VESPRA_COMMON_CODE_PAGE_437_H
