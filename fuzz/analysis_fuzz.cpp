@@ -22,6 +22,7 @@
 #include "analysis/application_model.h"
 #include "analysis/file_sections.h"
 #include "fuzz/fuzz_databases.h"
+#include "fuzz/program_inputs.h"
 
 namespace {
 
@@ -70,11 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::atexit(remove_work_dir);
     ready = true;
   }
-  if (size < 2) return 0;
-  const uint8_t mode = data[0];
-  const size_t config_bytes = data[1];
-  const bool has_config = config_bytes != 255;
-  if (has_config && size < 2 + config_bytes) return 0;
+  ApplicationInput input;
+  if (!split_application_input(data, size, &input)) return 0;
+  const uint8_t mode = input.mode;
   const std::string home = std::filesystem::current_path().string();
   if (chdir(work_dir.c_str()) != 0) std::abort();
 
@@ -83,17 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.xref_level = (mode >> 1) & 3;
   for (int slot = 1; slot < kErrorLabelSlots; ++slot)
     settings.error_labels[static_cast<size_t>(slot)] = "label " + std::to_string(slot);
-  const size_t files_at = has_config ? 2 + config_bytes : 2;
-  if (has_config)
-    apply_config_record(&settings,
-                        std::string(reinterpret_cast<const char*>(data + 2), config_bytes));
-  std::string rest(reinterpret_cast<const char*>(data + files_at), size - files_at);
-  const char* const kNames[] = {"main.cmd", "sub.cmd", "procs.cmd"};
-  for (int i = 0; i < 3; ++i) {
-    size_t cut = i < 2 ? rest.find('\0') : std::string::npos;
-    write_file(kNames[i], rest.substr(0, cut));
-    rest = cut == std::string::npos ? std::string() : rest.substr(cut + 1);
-  }
+  if (input.has_config) apply_config_record(&settings, input.config);
+  for (int i = 0; i < 3; ++i) write_file(kApplicationFiles[i], input.files[i]);
 
   StartCommand start;
   if (mode & 8) start = StartCommand{std::string("main"), "procs.cmd"};
@@ -116,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.calling_file.empty() || r.line < 0) std::abort();
 
   std::vector<FileSection> sections;
-  for (const char* name : kNames) read_file_sections(settings, name, &sections);
+  for (const char* name : kApplicationFiles) read_file_sections(settings, name, &sections);
   if (chdir(home.c_str()) != 0) std::abort();
   return 0;
 }
