@@ -24,6 +24,10 @@ command -v chromium >/dev/null || need+=(chromium)
 command -v dot >/dev/null || need+=(graphviz)
 # appxref's parser is made by Bison from its grammar.
 command -v bison >/dev/null || need+=(bison)
+# vqbuild's interruption tests deliver signals at chosen system calls with strace; the benchmarks
+# count system calls with it and compare vqbuild's import with the sqlite3 shell's.
+command -v strace >/dev/null || need+=(strace)
+command -v sqlite3 >/dev/null || need+=(sqlite3)
 if (( ${#need[@]} )); then
   if [[ $(id -u) -ne 0 ]]; then
     echo "missing packages: ${need[*]} (install them as root)" >&2

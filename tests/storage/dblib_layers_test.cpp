@@ -1,7 +1,8 @@
 // tests/storage/dblib_layers_test.cpp: the library's layers, read off the #include lines of every
 // file under dblib/ (and of the builder, which writes what the library reads).
 // dblib/base/ includes only itself; dblib/storage/ only itself and base; dblib/query/ itself,
-// storage and base; every layer also the public header and platform/platform.h. Inside storage
+// storage and base; every layer also the public header (dblib.h and its part rules_layout.h) and
+// platform/platform.h. Inside storage
 // every file lies in a subfolder, and a subfolder includes only itself and the lower subfolders of
 // the table below, so no two subfolders include each other, directly or through others. Each
 // subfolder's main header opens with what the subfolder owns and guarantees. tools/vqbuild
@@ -83,9 +84,11 @@ std::string subfolder_of(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(prefix.size(), slash - prefix.size());
 }
 
-// "dblib/query/x.h" -> "query"; "dblib/dblib.h" -> "public"; "platform/platform.h" -> "platform".
+// "dblib/query/x.h" -> "query"; "dblib/dblib.h" and the public header's own parts -> "public";
+// "platform/platform.h" -> "platform".
 std::string layer_of(const std::string& path) {
-  if (path == "dblib/dblib.h") return "public";
+  if (path == "dblib/dblib.h" || path == "dblib/rules_layout.h" || path == "rules_layout.h")
+    return "public";
   if (path == "platform/platform.h") return "platform";
   for (const char* layer : {"base", "storage", "query"})
     if (path.rfind(std::string("dblib/") + layer + "/", 0) == 0) return layer;
@@ -108,8 +111,9 @@ TEST(DblibLayers, EachLayerIncludesOnlyItselfTheLayersBelowThePublicHeaderAndPla
   ASSERT_GT(files.size(), 100u);
   for (const SourceFile& file : files) {
     std::string layer = layer_of(file.path);
-    if (file.path == "dblib/dblib.h") {
-      EXPECT_TRUE(file.includes.empty()) << file.path;
+    if (layer == "public") {   // includes only its own parts
+      for (const std::string& inc : file.includes)
+        EXPECT_EQ(layer_of(inc), "public") << file.path << " includes " << inc;
       continue;
     }
     ASSERT_TRUE(allowed.count(layer)) << file.path << " lies outside the three layers";

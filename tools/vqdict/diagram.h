@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/vqdict/dictionary.h"
+#include "dictionary/dictionary.h"
 
 struct DiagramEdge {
   std::string kind;         // rule, view, form, computed
@@ -36,7 +36,7 @@ struct DiagramNode {
   std::string name;         // node name
   std::string kind;         // table, view, form, missing
   std::string title;        // the table, view or form name (database text)
-  const DictTable* table = nullptr;  // for kind table
+  const Table* table = nullptr;  // for kind table
 };
 
 struct Diagram {
@@ -48,7 +48,7 @@ struct DiagramOptions {
   std::string start_table;  // "" for the whole database
   int depth = 1;
   // Each table box links to the table's entry in lstview's HTML page of the dictionary
-  // ("#dict-NAME", dictionary_anchor() of tools/lstview/page_outline.h).
+  // ("#dict-NAME", dictionary_anchor() of common/anchor_names.h).
   bool dictionary_links = false;
 };
 
