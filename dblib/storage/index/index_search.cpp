@@ -23,13 +23,13 @@ namespace dblib {
 
 namespace {
 
-// The cached copy of an existing File 3 page; null (status 14) for a page outside the file.
+// An existing File 3 page to read (peek_page()); null (status 14) for a page outside the file.
 const uint8_t* existing_page(DbHandle* db, int64_t page_no) {
   if (page_no < 1 || page_no > index_file_pages(db)) {
     set_status(kStatusReadError);
     return nullptr;
   }
-  return get_page(db, static_cast<int32_t>(page_no));
+  return peek_page(db, static_cast<int32_t>(page_no));
 }
 
 // The first entry of a page whose key is the end marker or satisfies at_or_above(key), or -1.

@@ -3,7 +3,7 @@
 // zero page when the page asked for is the one just past the end of File 3. flush_pages() writes
 // the dirty slots. Pages come from and go to File 3 through the page store (page_store.h), which
 // keeps them between look-ups where nobody else can change the file. Nothing here decodes page
-// contents.
+// contents. peek_page() hands out a page in a slot or, without taking a slot, one the store keeps.
 // Invariants:
 //   1. At most six slots are in use, and a page number is in at most one slot; page number 0
 //      marks a slot that holds no page (a failed read never leaves a page number behind).
@@ -134,6 +134,19 @@ uint8_t* get_page(DbHandle* db, int32_t page_no) {
   cache->current = static_cast<int16_t>(slot);
   cache->last_page = cache->pages[slot];
   return cache->pages[slot];
+}
+
+const uint8_t* peek_page(DbHandle* db, int32_t page_no) {
+  if (db == nullptr || db->cache == nullptr || page_no < 1) return get_page(db, page_no);
+  const PageCache* cache = db->cache;
+  for (int i = 0; i < cache->in_use && i < kSlots; ++i)
+    if (cache->page_no[i] == page_no) return get_page(db, page_no);  // a slot's copy comes first
+  if (const uint8_t* kept = store_kept_page(db, page_no)) {
+    ++file3_counts.asked;
+    ++file3_counts.kept_hits;
+    return kept;
+  }
+  return get_page(db, page_no);
 }
 
 int32_t mark_dirty(DbHandle* db, int32_t page_no) {

@@ -33,12 +33,18 @@
 #include "dblib/storage/file1/file1.h"
 #include "dblib/storage/files/db_files.h"
 #include "dblib/storage/pages/page_cache.h"
+#include "dblib/storage/pages/page_store.h"
 #include "dblib/storage/rows/cursors.h"
 #include "platform/platform.h"
 
 namespace dblib {
 
 namespace {
+
+// A look-up's windows and kind-2 blocks go through the kept blocks of File 2; a scan's large
+// windows come from the file alone.
+static_assert(kRowWindowBytes <= kStoreFile2ReadMax && kBlockBytes <= kStoreFile2ReadMax);
+static_assert(kScanWindowBytes > kStoreFile2ReadMax);
 
 uint8_t* fail(TableCursor* cursor, int16_t code) {
   if (cursor != nullptr) {
@@ -114,7 +120,8 @@ int32_t fresh_window_bytes(TableCursor* cursor, int64_t pos) {
   return cursor->buffer_size;
 }
 
-// Reads a fresh window of window_bytes at pos (File 2 positioned there) into the cursor's buffer;
+// Reads a fresh window of window_bytes at pos into the cursor's buffer, small pieces through the
+// kept blocks of File 2 (page_store.h), so that a look-up whose rows were read before reads nothing;
 // held_start is where the window held before started (0: none). A cursor following an index is
 // handed the rows of one key, far apart as often as not: when its row lies elsewhere than just
 // behind the window held, it reads only the first kSingleRowBytes, and the rest of the window only
@@ -128,11 +135,11 @@ int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int 
   bool one_row = cursor->index_scan_active && cursor->sorted == nullptr && !close_behind &&
                  window_bytes > kSingleRowBytes;
   int32_t first = one_row ? kSingleRowBytes : window_bytes;
-  int32_t got = plat_read(db->file2, cursor->buffer, first);
+  int32_t got = store_read_file2(db, pos - 1, cursor->buffer, first);
   if (!one_row || got < first) return got;
   int64_t span = row_span(cursor->buffer, pos, pos + got, length);
   if (span >= 0 && span <= got) return got;
-  int32_t rest = plat_read(db->file2, cursor->buffer + got, window_bytes - got);
+  int32_t rest = store_read_file2(db, pos - 1 + got, cursor->buffer + got, window_bytes - got);
   return rest < 0 ? -1 : got + rest;
 }
 
@@ -192,7 +199,6 @@ int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int 
     if (length > 0 && pos == file2_limit(db)) return row_appended(cursor, pos, length);
     return fail(cursor, kStatusReadError);  // an address outside File 2
   }
-  if (plat_seek(db->file2, pos - 1) != pos - 1) return fail(cursor, kStatusReadError);
   int32_t got = read_window(cursor, pos, window_bytes, length, start);
   if (got < 0) got = 0;
   bool reaches_end = pos - 1 + got >= db->file2_end;
@@ -238,7 +244,13 @@ uint8_t* read_row_vqs(TableCursor* cursor) {
   if (block != cursor->buffer_start) {
     if (!flush_row_buffer(cursor)) return nullptr;
     cursor->buffer_start = block;
-    if (!read_block(db, block, cursor->buffer)) {
+    // A cursor following an index reads its blocks through the kept blocks of File 2; a walk
+    // along the chain reads each block once and keeps none.
+    bool read = cursor->index_scan_active
+                    ? store_read_file2(db, static_cast<int64_t>(block - 1) * kBlockBytes,
+                                       cursor->buffer, kBlockBytes) == kBlockBytes
+                    : read_block(db, block, cursor->buffer) != 0;
+    if (!read) {
       cursor->changed_count = 0;
       return fail(cursor, kStatusReadError);
     }
@@ -276,7 +288,10 @@ int flush_row_buffer(TableCursor* cursor) {
       write_refused = 4;
       return 1;
     }
-    if (!write_block(db, cursor->buffer_start, cursor->buffer)) {
+    bool written = write_block(db, cursor->buffer_start, cursor->buffer) != 0;
+    store_wrote_file2(db, static_cast<int64_t>(cursor->buffer_start - 1) * kBlockBytes,
+                      cursor->buffer, kBlockBytes, written);
+    if (!written) {
       set_status(kStatusWriteError);
       return 0;
     }
@@ -296,7 +311,10 @@ int flush_row_buffer(TableCursor* cursor) {
     return 0;
   }
   int64_t at = static_cast<int64_t>(cursor->changed_start) - 1;
-  if (plat_seek(db->file2, at) != at || plat_write(db->file2, cursor->buffer + from, count) != count) {
+  bool written =
+      plat_seek(db->file2, at) == at && plat_write(db->file2, cursor->buffer + from, count) == count;
+  store_wrote_file2(db, at, cursor->buffer + from, count, written);
+  if (!written) {
     set_status(kStatusWriteError);
     return 0;
   }

@@ -9,6 +9,7 @@
 
 #include "dblib/storage/files/db_files.h"
 #include "dblib/storage/files/locks.h"
+#include "dblib/storage/pages/page_store.h"
 #include "platform/platform.h"
 #include "tests/storage/storage_dir.h"
 
@@ -23,6 +24,7 @@ class PageCacheTest : public StorageDirTest {
     db_.file3 = -1;
   }
   void TearDown() override {
+    store_detach(&db_);
     if (db_.file3 >= 0) plat_close(db_.file3);
     lib_settings.multi_user = 0;
     StorageDirTest::TearDown();
@@ -222,6 +224,43 @@ TEST_F(PageCacheTest, SharedDatabaseLooksAtTheHeaderBeforeAppending) {
   EXPECT_EQ(db->file3_size_raw, grown + kPageBytes);
   release_open_lock(db);
   EXPECT_EQ(db->lock_depth, 0);
+}
+
+// A search's read of a page: a slot's copy first (a changed one included), else the kept copy in
+// place without taking a slot, else read into a slot as get_page() reads it; a shared database
+// always goes through the slots.
+TEST_F(PageCacheTest, PeekHandsOutTheSlotsCopyFirstThenTheKeptOne) {
+  make_file3(9);
+  store_attach(&db_);
+  get({1, 2, 3, 4, 5, 6, 7});  // page 1 leaves its slot for page 7, and stays kept
+  ASSERT_FALSE(cached(1));
+  const uint8_t* kept = peek_page(&db_, 1);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept[0], 1);
+  EXPECT_EQ(kept[511], 1);
+  EXPECT_FALSE(cached(1));
+  for (int i = 0; i < 6; ++i) EXPECT_NE(kept, cache_.pages[i]);
+
+  uint8_t* changed = get_page(&db_, 2);
+  ASSERT_NE(changed, nullptr);
+  changed[0] = 0xAB;
+  ASSERT_EQ(mark_dirty(&db_, 2), 2);
+  EXPECT_EQ(peek_page(&db_, 2), changed);
+  EXPECT_EQ(peek_page(&db_, 2)[0], 0xAB);
+
+  ASSERT_FALSE(cached(8));
+  const uint8_t* read = peek_page(&db_, 8);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read[0], 8);
+  EXPECT_TRUE(cached(8));
+
+  db_.locking_active = 1;
+  ASSERT_FALSE(cached(1));
+  const uint8_t* shared = peek_page(&db_, 1);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(shared[0], 1);
+  EXPECT_TRUE(cached(1));
+  db_.locking_active = 0;
 }
 
 }  // namespace
