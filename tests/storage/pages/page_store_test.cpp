@@ -98,7 +98,9 @@ TEST_F(PageStoreTest, PiecesAreTheFilesBytesAndOnceReadNeedNoHostCall) {
     plat_reset_call_counts();
     for (const Piece& p : kPieces)
       EXPECT_EQ(store_piece(p.at, p.count), file_piece(p.at, p.count)) << p.at << " " << p.count;
-    if (round == 1) EXPECT_EQ(plat_call_total(plat_call_counts()), 0u);
+    if (round == 1) {
+      EXPECT_EQ(plat_call_total(plat_call_counts()), 0u);
+    }
   }
 }
 
