@@ -225,6 +225,16 @@ bool plat_program_directory(std::string* dir);
 // is not known.
 int plat_error_columns();
 
+// ---- Folders written whole -------------------------------------------------------------------
+
+// Makes a new directory with a name of its own beside the others in the directory parent (DOS
+// form): parent + "/" + prefix + six characters no other entry has. Returns false (error 3 the
+// parent is missing, 5 not allowed) when it cannot be made; *made is its name in DOS form.
+bool plat_make_unique_directory(const char* parent, const char* prefix, std::string* made);
+// Removes a directory and everything in it (links are removed, never followed). Returns 0, or -1
+// with the DOS error of the first entry that could not be removed (what could be removed is gone).
+int plat_remove_tree(const char* dos_name);
+
 // ---- Settings ---------------------------------------------------------------------------------
 
 // The value of the setting VESPRA_<name>, or null when it is not set.
