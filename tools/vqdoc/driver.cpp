@@ -1,0 +1,103 @@
+// tools/vqdoc/driver.cpp: the run order of vqdoc, one step a call.
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "tools/vqdoc/gather.h"
+#include "tools/vqdoc/listings.h"
+#include "tools/vqdoc/render.h"
+#include "tools/vqdoc/site_assets.h"
+#include "tools/vqdoc/site_pages.h"
+#include "tools/vqdoc/site_text.h"
+#include "tools/vqdoc/vqdoc.h"
+
+namespace {
+
+constexpr const char kVersion[] = "vqdoc 1.0";
+
+std::string base_name(const std::string& path) {
+  const size_t slash = path.find_last_of("/\\:");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string default_title(const VqdocArgs& args) {
+  std::string title = "Database " + show_text(base_name(args.database));
+  if (args.start_file) title += " and its application";
+  return title;
+}
+
+int gather(const VqdocArgs& args, const std::string& work, DocModel* model, SiteFiles* files, std::string* why) {
+  model->title = args.title.empty() ? default_title(args) : show_text(args.title);
+  if (int code = gather_dictionary(args, args.database, &model->database, why); code != kVqdocOk) return code;  // 1
+  if (int code = gather_changes(args, model, why); code != kVqdocOk) return code;                                // 2
+  if (int code = gather_application(args, work, model, why); code != kVqdocOk) return code;                     // 3
+  find_uses(model);                                                                                              // 4
+  find_relations(args.infer, model);                                                                             // 5
+  gather_findings(args, model);                                                                                  // 6
+  make_listings(args, work, model, files);                                                                       // 7
+  return kVqdocOk;
+}
+
+}  // namespace
+
+int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
+  std::string why;
+  const std::string work = make_work_folder(args.output, &why);
+  if (work.empty()) {
+    run->error = why;
+    return kVqdocOutput;
+  }
+  DocModel model;
+  SiteFiles files;
+  int code = gather(args, work, &model, &files, &why);
+  if (code == kVqdocOk) {
+    const Site site = build_site(model);
+    bool drawn;
+    if (args.markdown) {
+      drawn = render_markdown(site, &files, &why);
+    } else {
+      const std::string lunr = lunr_library();
+      if (lunr.empty()) run->notes += "the search library lunr.js (Debian's libjs-lunr) is not installed: the site has no search box\n";
+      drawn = render_html(site, lunr, &files, &why);
+    }
+    files[kSiteMark] = std::string(kVersion) + " wrote this site; vqdoc replaces this folder when it writes the site again.\n";
+    if (!drawn) code = kVqdocHelper;
+    else if (!write_site(files, work, args.output, &why)) code = kVqdocOutput;
+  }
+  plat_remove_tree(work.c_str());
+  if (code != kVqdocOk) {
+    run->error = why;
+    return code;
+  }
+  for (const DocListing& l : model.listings)
+    if (l.page.empty()) run->notes += l.title + " is not in the site: " + l.why + "\n";
+  if (!model.findings_run && args.start_file) run->notes += "no findings: " + model.findings_why + "\n";
+  run->index = args.output + (args.markdown ? "/index.md" : "/index.html");
+  return kVqdocOk;
+}
+
+int vqdoc_main(int argc, const char* const* argv) {
+  VqdocArgs args;
+  std::string why;
+  if (!parse_vqdoc_args(argc, argv, &args, &why)) {
+    std::fprintf(stderr, "vqdoc: %s\n%s", why.c_str(), kVqdocUsageText);
+    return kVqdocUsage;
+  }
+  if (args.help || args.version) {
+    std::fputs(args.help ? kVqdocUsageText : "vqdoc 1.0\n", stdout);
+    return kVqdocOk;
+  }
+  VqdocRun run;
+  const int code = run_vqdoc(args, &run);
+  size_t from = 0;
+  while (from < run.notes.size()) {
+    const size_t end = run.notes.find('\n', from);
+    std::fprintf(stderr, "vqdoc: %s\n", run.notes.substr(from, end - from).c_str());
+    from = end + 1;
+  }
+  if (code != kVqdocOk) {
+    std::fprintf(stderr, "vqdoc: %s\n", run.error.c_str());
+    return code;
+  }
+  std::printf("%s\n", run.index.c_str());
+  return std::fflush(stdout) == 0 ? kVqdocOk : kVqdocOutput;
+}

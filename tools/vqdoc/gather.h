@@ -1,0 +1,38 @@
+// tools/vqdoc/gather.h: filling the documentation model from the database and the application.
+// The dictionary comes from `vqdict json`, the changes from `vqdict diff --json`, the findings
+// from `vqlint --json`, the application from a run of `appxref` in a work folder of vqdoc's own
+// (its cross-reference dump, its file list, its call tree and its error list), and the
+// command files themselves are read for their lines and for the names of the database they hold.
+// Guarantees:
+//   1. Nothing is written outside the work folder: the application's directory is only read.
+//   2. A failure names the program or file and gives its own message; the exit code to end with
+//      is returned (kVqdocOk when the part was gathered).
+#ifndef VESPRA_TOOLS_VQDOC_GATHER_H
+#define VESPRA_TOOLS_VQDOC_GATHER_H
+
+#include <string>
+
+#include "tools/vqdoc/doc_model.h"
+#include "tools/vqdoc/vqdoc.h"
+
+// The dictionary of `database` as the user sees it.
+int gather_dictionary(const VqdocArgs& args, const std::string& database, DocDatabase* out, std::string* why);
+
+// The changes from the older copy args.since to args.database.
+int gather_changes(const VqdocArgs& args, DocModel* model, std::string* why);
+
+// The application from its start, analysed in the work folder.
+int gather_application(const VqdocArgs& args, const std::string& work, DocModel* model, std::string* why);
+
+// The checker's findings; a checker that cannot run leaves findings_why set (not a failure).
+void gather_findings(const VqdocArgs& args, DocModel* model);
+
+// The names of the database that the command files' lines hold (words outside strings and
+// comments, compared ignoring letter case).
+void find_uses(DocModel* model);
+
+// The relationships: declared by rules, views, forms and computed columns, and, unless
+// switched off, inferred from columns that match another table's indexed column.
+void find_relations(bool infer, DocModel* model);
+
+#endif  // VESPRA_TOOLS_VQDOC_GATHER_H

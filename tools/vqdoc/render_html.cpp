@@ -1,0 +1,255 @@
+// tools/vqdoc/render_html.cpp: a site's pages as HTML files.
+// Every page: UTF-8, a content security policy that allows the site's own files only (no
+// inline script or style, nothing from the network), the site's one stylesheet, a navigation,
+// the search box (hidden until the script starts it), the page's blocks, and relative links
+// only, so the site works from file:// and from any folder.
+// Guarantees:
+//   1. Every text is escaped (html(), attribute()); ids are made from page names and numbers.
+//   2. Diagrams are drawn inline as SVG (their table boxes are links); all of a site's diagrams
+//      go to one run of dot.
+#include "tools/vqdoc/render.h"
+
+#include <set>
+
+#include "tools/vqdoc/diagrams.h"
+#include "tools/vqdoc/site_assets.h"
+#include "tools/vqdoc/site_text.h"
+
+namespace {
+
+const char kDiagramMark = '\x01';
+
+// The address of a page (or a file of the site) as seen from a page.
+std::string address(const std::string& from_key, const std::string& to_path) {
+  std::string prefix;
+  for (char c : from_key)
+    if (c == '/') prefix += "../";
+  return prefix + to_path;
+}
+
+std::string root_of(const std::string& key) { return address(key, ""); }
+
+class HtmlWriter {
+ public:
+  HtmlWriter(const Site& site, bool search) : site_(site), search_(search) {}
+
+  std::string page(const Page& p) {
+    key_ = p.key;
+    std::string out;
+    out.reserve(4096);
+    const std::string root = root_of(p.key);
+    const std::string title = p.key == "index" ? site_.title : p.title + " - " + site_.title;
+    out += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+           "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src 'self'; "
+           "style-src 'self'; img-src 'self'; base-uri 'none'; form-action 'none'\">\n";
+    out += "<title>" + html(title) + "</title>\n";
+    out += "<link rel=\"stylesheet\" href=\"" + root + "assets/site.css\">\n";
+    if (search_) {
+      out += "<script src=\"" + root + "assets/lunr.min.js\" defer></script>\n";
+      out += "<script src=\"" + root + "assets/search-data.js\" defer></script>\n";
+    }
+    out += "<script src=\"" + root + "assets/site.js\" defer></script>\n</head>\n";
+    out += "<body data-root=\"" + attribute(root) + "\">\n<a class=\"skip\" href=\"#main\">Skip to the content</a>\n";
+    out += "<header class=\"site\">\n<a class=\"home\" href=\"" + root + "index.html\">" + html(site_.title) + "</a>\n";
+    out += navigation(p);
+    if (search_)
+      out += "<form class=\"search\" id=\"search\" role=\"search\" hidden>\n<label for=\"search-input\">Search names and messages</label>\n"
+             "<input id=\"search-input\" type=\"search\" autocomplete=\"off\" placeholder=\"table, column, file ...\">\n"
+             "<ol id=\"search-results\" aria-live=\"polite\"></ol>\n</form>\n";
+    out += "</header>\n<main id=\"main\">\n<h1>" + html(p.title) + "</h1>\n";
+    for (const Block& b : p.blocks) block(b, &out);
+    out += "</main>\n<footer>Made by vqdoc from the database and the command files; every page works without a network.</footer>\n"
+           "</body>\n</html>\n";
+    return out;
+  }
+
+  std::vector<std::string>& graphs() { return graphs_; }
+
+ private:
+  std::string navigation(const Page& p) {
+    struct Entry { const char* key; const char* label; };
+    static const Entry kEntries[] = {{"tables", "Tables"},      {"views", "Views"},         {"rules", "Rules"},
+                                     {"forms", "Forms"},        {"reports", "Reports"},     {"relations", "Relationships"},
+                                     {"files", "Command files"}, {"calltree", "Call tree"}, {"xref", "Cross-reference"},
+                                     {"errors", "Errors"},      {"findings", "Findings"},   {"changes", "Changes"},
+                                     {"listings", "Listings"}};
+    std::string out = "<nav aria-label=\"Site\"><ul>\n";
+    for (const Entry& e : kEntries) {
+      if (!has_page(e.key)) continue;
+      const bool here = p.section == e.key;
+      out += "<li><a href=\"" + address(p.key, std::string(e.key) + ".html") + "\"" + (here ? " aria-current=\"page\"" : "") +
+             ">" + e.label + "</a></li>\n";
+    }
+    return out + "</ul></nav>\n";
+  }
+
+  bool has_page(const std::string& key) {
+    if (keys_.empty())
+      for (const Page& p : site_.pages) keys_.insert(p.key);
+    return keys_.count(key) != 0;
+  }
+
+  std::string href(const Inline& i) const {
+    if (i.kind == Inline::kAsset) return address(key_, i.page);
+    std::string target = i.page == key_ ? "" : address(key_, i.page + ".html");
+    if (!i.anchor.empty()) target += "#" + i.anchor;
+    return target.empty() ? "#main" : target;
+  }
+
+  void inlines(const Inlines& list, std::string* out) const {
+    for (const Inline& i : list) {
+      switch (i.kind) {
+        case Inline::kText: *out += html(i.text); break;
+        case Inline::kCode: *out += "<code>" + html(i.text) + "</code>"; break;
+        case Inline::kMark: *out += "<span class=\"mark\">" + html(i.text) + "</span>"; break;
+        case Inline::kLink:
+        case Inline::kAsset:
+          *out += "<a href=\"" + attribute(href(i)) + "\"" + (i.title.empty() ? "" : " title=\"" + attribute(i.title) + "\"") + ">" +
+                  html(i.text) + "</a>";
+          break;
+      }
+    }
+  }
+
+  void block(const Block& b, std::string* out) {
+    switch (b.kind) {
+      case Block::kHeading: {
+        const std::string tag = "h" + std::to_string(b.level);
+        *out += "<" + tag + (b.id.empty() ? "" : " id=\"" + attribute(b.id) + "\"") + ">";
+        inlines(b.content, out);
+        *out += "</" + tag + ">\n";
+        break;
+      }
+      case Block::kParagraph:
+        *out += "<p>";
+        inlines(b.content, out);
+        *out += "</p>\n";
+        break;
+      case Block::kList:
+        *out += "<ul>\n";
+        for (const Inlines& item : b.items) {
+          *out += "<li>";
+          inlines(item, out);
+          *out += "</li>\n";
+        }
+        *out += "</ul>\n";
+        break;
+      case Block::kFacts:
+        *out += "<dl class=\"facts\">\n";
+        for (size_t i = 0; i + 1 < b.items.size(); i += 2) {
+          *out += "<dt>";
+          inlines(b.items[i], out);
+          *out += "</dt><dd>";
+          inlines(b.items[i + 1], out);
+          *out += "</dd>\n";
+        }
+        *out += "</dl>\n";
+        break;
+      case Block::kTable: table(b, out); break;
+      case Block::kSource: source(b, out); break;
+      case Block::kTree:
+        tree(b.tree, out);
+        break;
+      case Block::kDiagram:
+        graphs_.push_back(diagram_dot(b.diagram, [&](const std::string& page) { return address(key_, page + ".html"); }));
+        *out += "<figure class=\"diagram\">\n";
+        *out += std::string(1, kDiagramMark) + std::to_string(graphs_.size() - 1) + kDiagramMark;
+        *out += "\n<figcaption>" + html(b.diagram.caption) + "</figcaption>\n</figure>\n";
+        break;
+    }
+  }
+
+  void table(const Block& b, std::string* out) const {
+    *out += "<div class=\"table-box\">\n<table" + std::string(b.sortable ? " class=\"sortable\"" : "") + ">\n";
+    if (!b.caption.empty()) *out += "<caption>" + html(b.caption) + "</caption>\n";
+    *out += "<thead><tr>";
+    for (const std::string& h : b.header) *out += "<th scope=\"col\">" + html(h) + "</th>";
+    *out += "</tr></thead>\n<tbody>\n";
+    for (size_t r = 0; r < b.rows.size(); ++r) {
+      const std::string& id = r < b.row_ids.size() ? b.row_ids[r] : "";
+      *out += id.empty() ? "<tr>" : "<tr id=\"" + attribute(id) + "\">";
+      for (const Inlines& cell : b.rows[r]) {
+        *out += "<td>";
+        inlines(cell, out);
+        *out += "</td>";
+      }
+      *out += "</tr>\n";
+    }
+    *out += "</tbody>\n</table>\n</div>\n";
+  }
+
+  void source(const Block& b, std::string* out) const {
+    *out += "<div class=\"source-box\"><pre class=\"source\">";
+    for (const SourceLine& l : b.lines) {
+      const std::string n = std::to_string(l.number);
+      *out += "<span class=\"line\" id=\"L" + n + "\"><a class=\"ln\" href=\"#L" + n + "\" aria-label=\"line " + n + "\">" + n + "</a>";
+      inlines(l.text, out);
+      *out += "</span>\n";
+      for (const Inline& note : l.notes) {
+        *out += "<span class=\"note\" role=\"note\">";
+        inlines({note}, out);
+        *out += "</span>";
+      }
+    }
+    *out += "</pre></div>\n";
+  }
+
+  void tree(const std::vector<TreeNode>& nodes, std::string* out) const {
+    *out += "<ul class=\"tree\">\n";
+    for (const TreeNode& n : nodes) {
+      *out += "<li>";
+      if (n.children.empty()) {
+        inlines(n.label, out);
+      } else {
+        *out += "<details open><summary>";
+        inlines(n.label, out);
+        *out += "</summary>\n";
+        tree(n.children, out);
+        *out += "</details>";
+      }
+      *out += "</li>\n";
+    }
+    *out += "</ul>\n";
+  }
+
+  const Site& site_;
+  bool search_;
+  std::string key_;
+  std::set<std::string> keys_;
+  std::vector<std::string> graphs_;
+};
+
+// Puts each drawing where its mark stands.
+std::string with_drawings(const std::string& page, const std::vector<std::string>& svgs) {
+  if (page.find(kDiagramMark) == std::string::npos) return page;
+  std::string out;
+  size_t from = 0;
+  for (size_t at; (at = page.find(kDiagramMark, from)) != std::string::npos;) {
+    const size_t end = page.find(kDiagramMark, at + 1);
+    out += page.substr(from, at - from);
+    const size_t n = static_cast<size_t>(std::stoul(page.substr(at + 1, end - at - 1)));
+    out += n < svgs.size() ? svgs[n] : "";
+    from = end + 1;
+  }
+  return out + page.substr(from);
+}
+
+}  // namespace
+
+bool render_html(const Site& site, const std::string& lunr, SiteFiles* files, std::string* why) {
+  const bool search = !lunr.empty();
+  HtmlWriter writer(site, search);
+  std::vector<std::pair<std::string, std::string>> pages;
+  for (const Page& p : site.pages) pages.push_back({p.key + ".html", writer.page(p)});
+  std::vector<std::string> svgs;
+  if (!run_dot(writer.graphs(), &svgs, why)) return false;
+  for (auto& [path, content] : pages) (*files)[path] = with_drawings(content, svgs);
+  (*files)["assets/site.css"] = kSiteCss;
+  (*files)["assets/site.js"] = kSiteJs;
+  if (search) {
+    (*files)["assets/lunr.min.js"] = lunr;
+    (*files)["assets/search-data.js"] = search_data_script(site);
+  }
+  return true;
+}

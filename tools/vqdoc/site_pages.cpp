@@ -1,0 +1,818 @@
+// tools/vqdoc/site_pages.cpp: the pages of the site, built from the documentation model.
+// The index first, then a page per table, view, form, report and command file, and the pages
+// of the whole: tables, views, rules, forms, reports, relationships, command files, call tree,
+// cross-reference, error list, findings, changes, listings.
+#include "tools/vqdoc/site_pages.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "tools/vqdoc/site_text.h"
+
+namespace {
+
+std::string plural(size_t n, const std::string& one, const std::string& many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Where every object's page lies, and the indexes that link them, built once.
+class Links {
+ public:
+  explicit Links(const DocModel& m) : model_(m) {
+    for (const DocTable& t : m.database.tables) {
+      tables_[t.name] = &t;
+      PageNames& columns = column_names_[t.name];
+      for (const DocColumn& c : t.columns) columns.name_for(c.name);
+    }
+    for (const DocView& v : m.database.views) views_.insert(v.name);
+    for (const DocForm& f : m.database.forms) forms_.insert(f.name);
+    for (const DocReport& r : m.database.reports) reports_.insert(r.name);
+    if (m.application) {
+      for (const DocFile& f : m.application->files) files_[f.key] = &f;
+      for (const DocProcedure& p : m.application->procedures) procedures_[{p.file_key, fold_case(p.name)}] = p.line;
+    }
+  }
+
+  std::string table(const std::string& name) {
+    return tables_.count(name) ? "tables/" + table_pages_.name_for(name) : "";
+  }
+  std::string view(const std::string& name) { return views_.count(name) ? "views/" + view_pages_.name_for(name) : ""; }
+  std::string form(const std::string& name) { return forms_.count(name) ? "forms/" + form_pages_.name_for(name) : ""; }
+  std::string report(const std::string& name) {
+    return reports_.count(name) ? "reports/" + report_pages_.name_for(name) : "";
+  }
+  // A table or a view (a name of the table directory).
+  std::string relation(const std::string& name) {
+    std::string page = table(name);
+    return page.empty() ? view(name) : page;
+  }
+  std::string object(const std::string& kind, const std::string& name) {
+    if (kind == "table") return table(name);
+    if (kind == "view") return view(name);
+    if (kind == "form") return form(name);
+    if (kind == "report") return report(name);
+    return relation(name);
+  }
+  std::string column_anchor(const std::string& table, const std::string& column) {
+    auto it = column_names_.find(table);
+    if (it == column_names_.end() || !has_column(table, column)) return "";
+    return "c-" + it->second.name_for(column);
+  }
+  bool has_column(const std::string& table, const std::string& column) const {
+    auto it = tables_.find(table);
+    if (it == tables_.end()) return false;
+    for (const DocColumn& c : it->second->columns)
+      if (c.name == column) return true;
+    return false;
+  }
+  std::string file(const std::string& key) {
+    auto it = files_.find(key);
+    return it == files_.end() ? "" : "files/" + file_pages_.name_for(it->second->name);
+  }
+  const DocFile* file_of(const std::string& key) const {
+    auto it = files_.find(key);
+    return it == files_.end() ? nullptr : it->second;
+  }
+  std::string file_name(const std::string& key) const {
+    const DocFile* f = file_of(key);
+    return f == nullptr ? key : f->name;
+  }
+  // The line of a procedure's name in its file, 0 when the file has no such procedure.
+  int procedure_line(const std::string& key, const std::string& name) const {
+    auto it = procedures_.find({key, fold_case(name)});
+    return it == procedures_.end() ? 0 : it->second;
+  }
+
+  Inline table_link(const std::string& name) { return link(name, relation(name)); }
+  Inline column_link(const std::string& table_name, const std::string& column) {
+    return link(column, table(table_name), column_anchor(table_name, column));
+  }
+  Inline line_link(const std::string& key, int line, const std::string& shown = "") {
+    return link(shown.empty() ? file_name(key) + ":" + std::to_string(line) : shown, file(key), line > 0 ? line_anchor(line) : "");
+  }
+
+ private:
+  const DocModel& model_;
+  std::map<std::string, const DocTable*> tables_;
+  std::set<std::string> views_, forms_, reports_;
+  std::map<std::string, const DocFile*> files_;
+  std::map<std::pair<std::string, std::string>, int> procedures_;
+  PageNames table_pages_, view_pages_, form_pages_, report_pages_, file_pages_;
+  std::map<std::string, PageNames> column_names_;
+};
+
+Block table_block(std::vector<std::string> header, bool sortable, const std::string& caption = "") {
+  Block b;
+  b.kind = Block::kTable;
+  b.header = std::move(header);
+  b.sortable = sortable;
+  b.caption = caption;
+  return b;
+}
+
+void add_row(Block* table, std::vector<Inlines> cells, const std::string& id = "") {
+  table->rows.push_back(std::move(cells));
+  table->row_ids.push_back(id);
+}
+
+Block facts(std::vector<std::pair<std::string, Inlines>> pairs) {
+  Block b;
+  b.kind = Block::kFacts;
+  for (auto& [term, value] : pairs) {
+    b.items.push_back({text(term)});
+    b.items.push_back(std::move(value));
+  }
+  return b;
+}
+
+Inlines joined(std::vector<Inline> items, const std::string& separator = ", ") {
+  Inlines out;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out.push_back(text(separator));
+    out.push_back(std::move(items[i]));
+  }
+  if (out.empty()) out.push_back(text("none"));
+  return out;
+}
+
+class SiteBuilder {
+ public:
+  explicit SiteBuilder(const DocModel& m) : m_(m), links_(m) { index_model(); }
+
+  Site build() {
+    site_.title = m_.title;
+    index_page();
+    tables_pages();
+    views_pages();
+    rules_page();
+    forms_pages();
+    reports_pages();
+    relations_page();
+    if (m_.application) {
+      files_pages();
+      call_tree_page();
+      xref_page();
+      errors_page();
+    }
+    findings_page();
+    if (m_.since) changes_page();
+    listings_page();
+    return std::move(site_);
+  }
+
+ private:
+  // ---- Indexes of the model, by object -------------------------------------------------------
+  void index_model() {
+    const DocDatabase& db = m_.database;
+    for (size_t i = 0; i < db.rules.size(); ++i) {
+      const DocRule& r = db.rules[i];
+      std::set<std::string> tables;
+      for (const DocRuleTarget& t : r.targets) tables.insert(t.table);
+      for (const DocCondition& c : r.conditions)
+        for (const std::string* t : {&c.table, &c.table2})
+          if (!t->empty()) tables.insert(*t);
+      for (const std::string& t : tables) rules_of_[t].push_back(i);
+    }
+    for (const DocView& v : db.views) {
+      std::set<std::string> tables;
+      for (const DocViewColumn& c : v.columns) tables.insert(c.tables.begin(), c.tables.end());
+      for (const std::string& t : tables) views_of_[t].push_back(&v);
+    }
+    for (const DocForm& f : db.forms)
+      for (const std::string& t : std::set<std::string>(f.tables.begin(), f.tables.end())) forms_of_[t].push_back(&f);
+    for (const DocReport& r : db.reports) reports_of_[r.table].push_back(&r);
+    for (const DocRelation& r : m_.relations) {
+      relations_of_[r.from_table].push_back(&r);
+      if (r.to_table != r.from_table) relations_of_[r.to_table].push_back(&r);
+    }
+    if (m_.application) {
+      for (const DocUse& u : m_.application->uses) uses_of_[{u.kind, u.name}].push_back(&u);
+      for (const DocReference& r : m_.application->references)
+        if (!r.file_key.empty()) callers_of_[r.file_key].push_back(&r);
+    }
+    for (const DocFinding& f : m_.findings) {
+      if (!f.file_key.empty()) findings_at_[{f.file_key, f.line}].push_back(&f);
+      findings_of_file_[f.file_key]++;
+    }
+  }
+
+  Page& new_page(const std::string& key, const std::string& title, const std::string& section) {
+    site_.pages.push_back({key, title, section, {}});
+    return site_.pages.back();
+  }
+
+  // ---- Index -----------------------------------------------------------------------------------
+  void index_page() {
+    Page& p = new_page("index", m_.title, "index");
+    const DocDatabase& db = m_.database;
+    p.blocks.push_back(paragraph({text(m_.application ? "The database and the application, documented together."
+                                                      : "The database, documented.")}));
+    p.blocks.push_back(heading(2, "Database", "database"));
+    p.blocks.push_back(facts({{"Database", {code(db.path)}},
+                              {"Kind", {text(db.kind == 2 ? "2 (.vqs files)" : "1 (.vqf files)")}},
+                              {"Format", {text(std::to_string(db.format))}},
+                              {"Owner", {text(db.owner ? "set" : "none")}},
+                              {"Tables", {link(std::to_string(db.tables.size()), "tables")}},
+                              {"Columns", {text(std::to_string(column_count()))}},
+                              {"Views", {link(std::to_string(db.views.size()), "views")}},
+                              {"Rules", {link(std::to_string(db.rules.size()), "rules")}},
+                              {"Forms", {link(std::to_string(db.forms.size()), "forms")}},
+                              {"Reports", {link(std::to_string(db.reports.size()), "reports")}},
+                              {"Relationships", {link(std::to_string(m_.relations.size()), "relations")}}}));
+    if (!db.unreadable.empty()) {
+      Inlines note = {text("Not readable as this user, so missing here: ")};
+      for (const std::string& n : db.unreadable) note.push_back(code(n + " "));
+      p.blocks.push_back(paragraph(note));
+    }
+    p.blocks.push_back(heading(3, "Settings", "settings"));
+    Block settings = table_block({"Setting", "Value"}, false);
+    for (const DocSetting& s : db.settings) add_row(&settings, {{text(s.name)}, {code(s.value)}});
+    p.blocks.push_back(std::move(settings));
+    if (!db.system_tables.empty()) {
+      p.blocks.push_back(heading(3, "System tables", "system-tables"));
+      Block system = table_block({"Table", "Rows"}, false);
+      for (const DocSetting& s : db.system_tables) add_row(&system, {{code(s.name)}, {text(s.value)}});
+      p.blocks.push_back(std::move(system));
+    }
+    p.blocks.push_back(heading(2, "Application", "application"));
+    if (m_.application) {
+      const DocApplication& app = *m_.application;
+      std::vector<Inline> procedures;
+      for (const DocProcedure& pr : app.procedures) procedures.push_back(links_.line_link(pr.file_key, pr.line, pr.name));
+      p.blocks.push_back(facts({{"Start command", {code(app.start_command)}},
+                                {"Command files", {link(std::to_string(app.files.size()), "files")}},
+                                {"Lines", {text(std::to_string(line_count()))}},
+                                {"Procedures", joined(procedures)},
+                                {"Errors", {link(std::to_string(app.errors.size()), "errors")}}}));
+    } else {
+      p.blocks.push_back(paragraph({text("No start command was given: the database alone is documented.")}));
+    }
+    p.blocks.push_back(heading(2, "Findings", "findings"));
+    p.blocks.push_back(paragraph(m_.findings_run ? Inlines{link(plural(m_.findings.size(), "finding", "findings"), "findings"),
+                                                           text(" of the checker.")}
+                                                 : Inlines{text("Not checked: " + m_.findings_why + ".")}));
+    p.blocks.push_back(heading(2, "Contents", "contents"));
+    std::vector<Inlines> entries = {
+        {link("Tables", "tables"), text(": every table with its columns, rules, users and neighbours")},
+        {link("Views", "views")},
+        {link("Rules", "rules"), text(": every rule with its conditions and messages")},
+        {link("Forms", "forms")},
+        {link("Reports", "reports")},
+        {link("Relationships", "relations"), text(": declared and inferred, with the diagram of the database")}};
+    if (m_.application) {
+      entries.push_back({link("Command files", "files"), text(": every file read, numbered, with its links")});
+      entries.push_back({link("Call tree", "calltree")});
+      entries.push_back({link("Cross-reference", "xref")});
+      entries.push_back({link("Error list", "errors")});
+    }
+    entries.push_back({link("Findings", "findings")});
+    if (m_.since) entries.push_back({link("Changes", "changes"), text(" since " + *m_.since)});
+    entries.push_back({link("Printable listings", "listings")});
+    p.blocks.push_back(bullet_list(std::move(entries)));
+  }
+
+  size_t column_count() const {
+    size_t n = 0;
+    for (const DocTable& t : m_.database.tables) n += t.columns.size();
+    return n;
+  }
+  size_t line_count() const {
+    size_t n = 0;
+    for (const DocFile& f : m_.application->files) n += f.lines.size();
+    return n;
+  }
+
+  // ---- Used by ---------------------------------------------------------------------------------
+  void used_by(Page* p, const std::string& kind, const std::string& name) {
+    if (!m_.application) return;
+    p->blocks.push_back(heading(2, "Used by", "used-by"));
+    auto it = uses_of_.find({kind, name});
+    if (it == uses_of_.end()) {
+      p->blocks.push_back(paragraph({text("No command file line names it.")}));
+      return;
+    }
+    Block uses = table_block({"File", "Line", "Statement"}, true);
+    for (const DocUse* u : it->second) {
+      const DocFile* f = links_.file_of(u->file_key);
+      const std::string line = f != nullptr && u->line >= 1 && static_cast<size_t>(u->line) <= f->lines.size()
+                                   ? f->lines[static_cast<size_t>(u->line) - 1].text
+                                   : "";
+      add_row(&uses, {{link(links_.file_name(u->file_key), links_.file(u->file_key))},
+                      {links_.line_link(u->file_key, u->line, std::to_string(u->line))},
+                      {code(trimmed_statement(line))}});
+    }
+    p->blocks.push_back(std::move(uses));
+  }
+
+  static std::string trimmed_statement(const std::string& line) {
+    const size_t from = line.find_first_not_of(" \t");
+    return from == std::string::npos ? "" : line.substr(from);
+  }
+
+  // ---- Tables ----------------------------------------------------------------------------------
+  void tables_pages() {
+    Page& list = new_page("tables", "Tables", "tables");
+    Block all = table_block({"Table", "Columns", "Rows", "Rules", "Used on lines"}, true);
+    for (const DocTable& t : m_.database.tables) {
+      const auto uses = uses_of_.find({"table", t.name});
+      add_row(&all, {{links_.table_link(t.name)},
+                     {text(std::to_string(t.columns.size()))},
+                     {text(std::to_string(t.rows))},
+                     {text(std::to_string(rules_of_.count(t.name) ? rules_of_[t.name].size() : 0))},
+                     {text(std::to_string(uses == uses_of_.end() ? 0 : uses->second.size()))}});
+    }
+    if (m_.database.tables.empty()) list.blocks.push_back(paragraph({text("The database has no tables.")}));
+    else list.blocks.push_back(std::move(all));
+    for (const DocTable& t : m_.database.tables) table_page(t);
+  }
+
+  void table_page(const DocTable& t) {
+    Page& p = new_page(links_.table(t.name), "Table " + t.name, "tables");
+    std::string column_names;
+    for (const DocColumn& c : t.columns) {
+      column_names += c.name + " ";
+      site_.search.push_back({t.name + "." + c.name, "column", p.key, links_.column_anchor(t.name, c.name), c.name, 2});
+    }
+    site_.search.push_back({t.name, "table", p.key, "", column_names, 8});
+    p.blocks.push_back(facts({{"Rows", {text(std::to_string(t.rows))}},
+                              {"Columns", {text(std::to_string(t.columns.size()))}},
+                              {"Read password", {text(t.read_password ? "set" : "none")}},
+                              {"Modify password", {text(t.modify_password ? "set" : "none")}}}));
+    p.blocks.push_back(heading(2, "Columns", "columns"));
+    Block columns = table_block({"#", "Column", "Type", "Length", "Offset", "Index", "Computed as"}, true,
+                                "The columns of " + t.name);
+    for (const DocColumn& c : t.columns)
+      add_row(&columns,
+              {{text(std::to_string(c.position))},
+               {code(c.name)},
+               {text(c.type.empty() ? "code " + std::to_string(c.type_code) : c.type)},
+               {text(std::to_string(c.length))},
+               {text(std::to_string(c.offset))},
+               {text(c.indexed ? "indexed" : "")},
+               {c.expression.empty() ? text("") : code(c.expression)}},
+              links_.column_anchor(t.name, c.name));
+    p.blocks.push_back(std::move(columns));
+
+    p.blocks.push_back(heading(2, "Rules", "rules"));
+    std::vector<Inlines> rules;
+    for (size_t i : rules_of_[t.name]) {
+      const DocRule& r = m_.database.rules[i];
+      Inlines item = {link("Rule " + std::to_string(r.number), "rules", rule_anchor(i)), text(": "), code(r.text)};
+      for (const DocRuleTarget& target : r.targets)
+        if (target.table == t.name) item.push_back(text(" — \"" + target.message + "\""));
+      rules.push_back(std::move(item));
+    }
+    p.blocks.push_back(rules.empty() ? paragraph({text("No rule checks it.")}) : bullet_list(std::move(rules)));
+
+    p.blocks.push_back(heading(2, "Views, forms and reports", "objects"));
+    std::vector<Inlines> objects;
+    for (const DocView* v : views_of_[t.name]) objects.push_back({text("view "), link(v->name, links_.view(v->name))});
+    for (const DocForm* f : forms_of_[t.name]) objects.push_back({text("form "), link(f->name, links_.form(f->name))});
+    for (const DocReport* r : reports_of_[t.name]) objects.push_back({text("report "), link(r->name, links_.report(r->name))});
+    p.blocks.push_back(objects.empty() ? paragraph({text("No view, form or report uses it.")}) : bullet_list(std::move(objects)));
+
+    p.blocks.push_back(heading(2, "Relationships", "relationships"));
+    relations_table(&p, relations_of_[t.name]);
+    used_by(&p, "table", t.name);
+    p.blocks.push_back(heading(2, "Neighbourhood", "neighbourhood"));
+    p.blocks.push_back(diagram_block(t.name));
+  }
+
+  static std::string rule_anchor(size_t index) { return "r" + std::to_string(index + 1); }
+
+  void relations_table(Page* p, const std::vector<const DocRelation*>& relations) {
+    if (relations.empty()) {
+      p->blocks.push_back(paragraph({text("None found.")}));
+      return;
+    }
+    Block b = table_block({"From", "To", "Kind", "Why"}, true);
+    for (const DocRelation* r : relations) {
+      Inlines from = {links_.table_link(r->from_table)}, to = {links_.table_link(r->to_table)};
+      if (!r->from_column.empty()) from.insert(from.end(), {text("."), links_.column_link(r->from_table, r->from_column)});
+      if (!r->to_column.empty()) to.insert(to.end(), {text("."), links_.column_link(r->to_table, r->to_column)});
+      Inlines kind = {r->inferred() ? mark("inferred") : text(r->kind)};
+      Inlines why = {text(r->reason)};
+      if (r->kind == "view") why = {text("view "), link(r->via, links_.view(r->via)), text(" draws from both")};
+      if (r->kind == "form") why = {text("form "), link(r->via, links_.form(r->via)), text(" uses both")};
+      add_row(&b, {from, to, kind, why});
+    }
+    p->blocks.push_back(std::move(b));
+  }
+
+  // The tables one step from the focus (or every table), with the relationships between them.
+  Block diagram_block(const std::string& focus) {
+    Block b;
+    b.kind = Block::kDiagram;
+    std::set<std::string> shown;
+    if (focus.empty()) {
+      for (const DocTable& t : m_.database.tables) shown.insert(t.name);
+    } else {
+      shown.insert(focus);
+      for (const DocRelation* r : relations_of_[focus]) shown.insert({r->from_table, r->to_table});
+    }
+    for (const DocRelation& r : m_.relations) {
+      if (!focus.empty() && r.from_table != focus && r.to_table != focus) continue;
+      shown.insert({r.from_table, r.to_table});
+    }
+    std::map<std::string, std::string> ids;
+    for (const std::string& name : shown) {
+      const std::string id = "t" + std::to_string(ids.size() + 1);
+      ids[name] = id;
+      b.diagram.nodes.push_back({id, name, links_.table(name), name == focus});
+    }
+    for (const DocRelation& r : m_.relations) {
+      if (!focus.empty() && r.from_table != focus && r.to_table != focus) continue;
+      std::string label = r.kind == "inferred" ? "inferred" : r.kind == "rule" || r.kind == "computed" ? r.via : r.kind + " " + r.via;
+      if (r.kind != "view" && r.kind != "form" && !r.from_column.empty()) label += "\n" + r.from_column + (r.to_column.empty() ? "" : " → " + r.to_column);
+      b.diagram.edges.push_back({ids[r.from_table], ids[r.to_table], label, r.reason, r.kind});
+    }
+    b.diagram.caption = focus.empty() ? "The tables of the database and their relationships; dashed: inferred."
+                                      : "The tables next to " + focus + "; dashed: inferred.";
+    return b;
+  }
+
+  // ---- Views, forms, reports -------------------------------------------------------------------
+  void views_pages() {
+    Page& list = new_page("views", "Views", "views");
+    Block all = table_block({"View", "Columns", "From tables", "WHERE"}, true);
+    for (const DocView& v : m_.database.views) {
+      std::set<std::string> tables;
+      for (const DocViewColumn& c : v.columns) tables.insert(c.tables.begin(), c.tables.end());
+      std::vector<Inline> names;
+      for (const std::string& t : tables) names.push_back(links_.table_link(t));
+      add_row(&all, {{link(v.name, links_.view(v.name))}, {text(std::to_string(v.columns.size()))}, joined(names),
+                     {v.where ? code(*v.where) : text("")}});
+    }
+    list.blocks.push_back(m_.database.views.empty() ? paragraph({text("The database has no views.")}) : std::move(all));
+    for (const DocView& v : m_.database.views) {
+      Page& p = new_page(links_.view(v.name), "View " + v.name, "views");
+      site_.search.push_back({v.name, "view", p.key, "", v.where.value_or(""), 4});
+      p.blocks.push_back(heading(2, "Columns", "columns"));
+      Block columns = table_block({"#", "Column", "Type", "Length", "From"}, true);
+      int n = 0;
+      for (const DocViewColumn& c : v.columns) {
+        std::vector<Inline> from;
+        for (const std::string& t : c.tables) from.push_back(links_.has_column(t, c.name) ? links_.column_link(t, c.name) : links_.table_link(t));
+        Inlines from_cell = joined(from);
+        if (c.tables.size() == 1 && links_.has_column(c.tables[0], c.name)) from_cell = {links_.table_link(c.tables[0]), text("."), links_.column_link(c.tables[0], c.name)};
+        add_row(&columns, {{text(std::to_string(++n))}, {code(c.name)}, {text(c.type)}, {text(std::to_string(c.length))}, from_cell});
+      }
+      p.blocks.push_back(std::move(columns));
+      p.blocks.push_back(heading(2, "WHERE clause", "where"));
+      p.blocks.push_back(paragraph({v.where ? code(*v.where) : text("The view selects every row.")}));
+      used_by(&p, "view", v.name);
+    }
+  }
+
+  void forms_pages() {
+    Page& list = new_page("forms", "Forms", "forms");
+    Block all = table_block({"Form", "Tables"}, true);
+    for (const DocForm& f : m_.database.forms) {
+      std::vector<Inline> tables;
+      for (const std::string& t : f.tables) tables.push_back(links_.table_link(t));
+      add_row(&all, {{link(f.name, links_.form(f.name))}, joined(tables)});
+    }
+    list.blocks.push_back(m_.database.forms.empty() ? paragraph({text("The database has no forms.")}) : std::move(all));
+    for (const DocForm& f : m_.database.forms) {
+      Page& p = new_page(links_.form(f.name), "Form " + f.name, "forms");
+      site_.search.push_back({f.name, "form", p.key, "", "", 3});
+      std::vector<Inline> tables;
+      for (const std::string& t : f.tables) tables.push_back(links_.table_link(t));
+      p.blocks.push_back(facts({{"Tables", joined(tables)},
+                                {"Stored", {text(f.complete ? "complete" : "incomplete: FORMS ends inside the form")}}}));
+      used_by(&p, "form", f.name);
+    }
+  }
+
+  void reports_pages() {
+    Page& list = new_page("reports", "Reports", "reports");
+    Block all = table_block({"Report", "Table"}, true);
+    for (const DocReport& r : m_.database.reports) add_row(&all, {{link(r.name, links_.report(r.name))}, {links_.table_link(r.table)}});
+    list.blocks.push_back(m_.database.reports.empty() ? paragraph({text("The database has no reports.")}) : std::move(all));
+    for (const DocReport& r : m_.database.reports) {
+      Page& p = new_page(links_.report(r.name), "Report " + r.name, "reports");
+      site_.search.push_back({r.name, "report", p.key, "", r.table, 3});
+      p.blocks.push_back(facts({{"Table", {links_.table_link(r.table)}}}));
+      used_by(&p, "report", r.name);
+    }
+  }
+
+  // ---- Rules -----------------------------------------------------------------------------------
+  void rules_page() {
+    Page& p = new_page("rules", "Rules", "rules");
+    if (m_.database.rules.empty()) p.blocks.push_back(paragraph({text("The database has no rules.")}));
+    for (size_t i = 0; i < m_.database.rules.size(); ++i) {
+      const DocRule& r = m_.database.rules[i];
+      p.blocks.push_back(heading(2, "Rule " + std::to_string(r.number), rule_anchor(i)));
+      std::string messages = r.text;
+      for (const DocRuleTarget& t : r.targets) messages += " " + t.table + " " + t.message;
+      site_.search.push_back({"Rule " + std::to_string(r.number), "rule", p.key, rule_anchor(i), messages, 1});
+      std::vector<Inlines> conditions;
+      for (const DocCondition& c : r.conditions) {
+        const std::string table = !c.table.empty() ? c.table : (r.targets.empty() ? "" : r.targets[0].table);
+        Inlines item;
+        if (!c.connector.empty()) item.push_back(text(c.connector + " "));
+        item.push_back(links_.has_column(table, c.column) ? links_.column_link(table, c.column) : code(c.column));
+        if (!c.table.empty()) item.insert(item.end(), {text(" in "), links_.table_link(c.table)});
+        item.push_back(text(" " + c.op + " "));
+        if (!c.column2.empty()) {
+          item.insert(item.end(), {links_.has_column(c.table2, c.column2) ? links_.column_link(c.table2, c.column2) : code(c.column2),
+                                   text(" in "), links_.table_link(c.table2)});
+        } else {
+          item.push_back(code(c.value));
+        }
+        conditions.push_back(std::move(item));
+      }
+      p.blocks.push_back(paragraph({text("Conditions: "), code(r.text)}));
+      if (!conditions.empty()) p.blocks.push_back(bullet_list(std::move(conditions)));
+      Block targets = table_block({"Checks table", "Message"}, false);
+      for (const DocRuleTarget& t : r.targets) add_row(&targets, {{links_.table_link(t.table)}, {text(t.message)}});
+      p.blocks.push_back(std::move(targets));
+    }
+  }
+
+  // ---- Relationships ---------------------------------------------------------------------------
+  void relations_page() {
+    Page& p = new_page("relations", "Relationships", "relations");
+    p.blocks.push_back(paragraph({text("Declared by rules, views, forms and computed columns; "), mark("inferred"),
+                                  text(" from a column with the name and type of another table's indexed column.")}));
+    p.blocks.push_back(heading(2, "Diagram", "diagram"));
+    p.blocks.push_back(diagram_block(""));
+    p.blocks.push_back(heading(2, "All relationships", "all"));
+    std::vector<const DocRelation*> all;
+    for (const DocRelation& r : m_.relations) all.push_back(&r);
+    relations_table(&p, all);
+  }
+
+  // ---- Command files ---------------------------------------------------------------------------
+  void files_pages() {
+    const DocApplication& app = *m_.application;
+    Page& list = new_page("files", "Command files", "files");
+    list.blocks.push_back(paragraph({text("The files the analysis read from "), code(app.start_command), text(", in the order read.")}));
+    Block all = table_block({"File", "Lines", "Procedures", "Findings"}, true);
+    std::map<std::string, size_t> procedures;
+    for (const DocProcedure& pr : app.procedures) procedures[pr.file_key]++;
+    for (const DocFile& f : app.files)
+      add_row(&all, {{link(f.name, links_.file(f.key))}, {text(std::to_string(f.lines.size()))},
+                     {text(std::to_string(procedures[f.key]))}, {text(std::to_string(findings_of_file_[f.key]))}});
+    list.blocks.push_back(std::move(all));
+    std::map<std::string, std::vector<const DocReference*>> refs_by_file;
+    for (const DocReference& r : app.references) refs_by_file[r.calling_key].push_back(&r);
+    std::map<std::string, std::vector<const DocUse*>> uses_by_file;
+    for (const DocUse& u : app.uses) uses_by_file[u.file_key].push_back(&u);
+    for (const DocFile& f : app.files) file_page(f, refs_by_file[f.key], uses_by_file[f.key]);
+  }
+
+  void file_page(const DocFile& f, const std::vector<const DocReference*>& refs, const std::vector<const DocUse*>& uses) {
+    Page& p = new_page(links_.file(f.key), "Command file " + f.name, "files");
+    site_.search.push_back({f.name, "command file", p.key, "", "", 3});
+    std::vector<Inline> procedures, callers;
+    for (const DocProcedure& pr : m_.application->procedures) {
+      if (pr.file_key != f.key) continue;
+      procedures.push_back(link(pr.name, links_.file(f.key), line_anchor(pr.line)));
+      site_.search.push_back({pr.name, "procedure in " + f.name, p.key, line_anchor(pr.line), "", 3});
+    }
+    std::set<std::pair<std::string, int>> seen;
+    for (const DocReference* r : callers_of_[f.key])
+      if (!r->calling_key.empty() && seen.insert({r->calling_key, r->line}).second) callers.push_back(links_.line_link(r->calling_key, r->line));
+    p.blocks.push_back(facts({{"Lines", {text(std::to_string(f.lines.size()))}},
+                              {"Procedures", joined(procedures)},
+                              {"Run from", joined(callers)},
+                              {"Findings", {text(std::to_string(findings_of_file_[f.key]))}}}));
+    if (!f.readable) p.blocks.push_back(paragraph({text("The file could not be read again for this page.")}));
+    p.blocks.push_back(heading(2, "Lines", "lines"));
+    // The words each line links: the targets of its commands and the database's names.
+    std::map<int, std::map<std::string, Inline>> words;
+    for (const DocReference* r : refs) {
+      std::map<std::string, Inline>& on_line = words[r->line];
+      if (!r->procedure.empty()) {
+        const int at = links_.procedure_line(r->file_key, r->procedure);
+        if (!r->file_key.empty()) on_line.emplace(fold_case(r->procedure), link(r->procedure, links_.file(r->file_key), at > 0 ? line_anchor(at) : ""));
+      }
+      if (!r->file.empty() && !r->file_key.empty()) {
+        const size_t slash = r->file.rfind('/');
+        on_line.emplace(fold_case(slash == std::string::npos ? r->file : r->file.substr(slash + 1)), link(r->file, links_.file(r->file_key)));
+      }
+    }
+    for (const DocUse* u : uses) words[u->line].emplace(fold_case(u->name), link(u->name, links_.object(u->kind, u->name), "", u->kind + " " + u->name));
+    Block source;
+    source.kind = Block::kSource;
+    source.lines.reserve(f.lines.size());
+    for (size_t i = 0; i < f.lines.size(); ++i) {
+      const int number = static_cast<int>(i) + 1;
+      SourceLine line;
+      line.number = number;
+      auto w = words.find(number);
+      line.text = w == words.end() ? Inlines{text(f.lines[i].text)} : linked_words(f.lines[i].text, w->second);
+      auto found = findings_at_.find({f.key, number});
+      if (found != findings_at_.end())
+        for (const DocFinding* finding : found->second) line.notes.push_back(link(finding->section + ": " + finding->text, "findings", ""));
+      source.lines.push_back(std::move(line));
+    }
+    p.blocks.push_back(std::move(source));
+  }
+
+  // A line with the words that have a target as links (words split as the command language does).
+  static Inlines linked_words(const std::string& line, const std::map<std::string, Inline>& targets) {
+    static const std::string kDelimiters = " \t;\",()=+-/><";
+    Inlines out;
+    std::string plain;
+    size_t i = 0;
+    while (i < line.size()) {
+      if (kDelimiters.find(line[i]) != std::string::npos) {
+        plain += line[i++];
+        continue;
+      }
+      size_t end = i;
+      while (end < line.size() && kDelimiters.find(line[end]) == std::string::npos) ++end;
+      const std::string word = line.substr(i, end - i);
+      auto it = targets.find(fold_case(word));
+      if (it == targets.end()) {
+        plain += word;
+      } else {
+        if (!plain.empty()) out.push_back(text(plain));
+        plain.clear();
+        Inline l = it->second;
+        l.text = word;
+        out.push_back(std::move(l));
+      }
+      i = end;
+    }
+    if (!plain.empty() || out.empty()) out.push_back(text(plain));
+    return out;
+  }
+
+  // ---- Call tree, cross-reference, error list --------------------------------------------------
+  void call_tree_page() {
+    const DocApplication& app = *m_.application;
+    Page& p = new_page("calltree", "Call tree", "calltree");
+    p.blocks.push_back(paragraph({text("Every RUN, INPUT, CALL, ZIP, PLAYBACK, EXIT and QUIT met from "), code(app.start_command),
+                                  text(", nested by the file it continues in; a statement that failed carries the analyser's reason.")}));
+    Block tree;
+    tree.kind = Block::kTree;
+    std::vector<std::vector<TreeNode>*> levels = {&tree.tree};
+    for (const DocCallNode& n : app.call_tree) {
+      const size_t depth = static_cast<size_t>(std::max(0, n.depth));
+      while (levels.size() > depth + 1) levels.pop_back();
+      while (levels.size() < depth + 1) {
+        std::vector<TreeNode>* up = levels.back();
+        if (up->empty()) up->push_back({{text("(statement)")}, {}});
+        levels.push_back(&up->back().children);
+      }
+      TreeNode node;
+      if (!n.calling_key.empty()) node.label = {links_.line_link(n.calling_key, n.line), text("  ")};
+      node.label.push_back(code(n.text));
+      if (n.failed) node.label.push_back(mark(" not followed"));
+      if (!n.target_key.empty()) {
+        const int at = n.procedure.empty() ? 0 : links_.procedure_line(n.target_key, n.procedure);
+        node.label.insert(node.label.end(), {text(" → "), link(n.procedure.empty() ? links_.file_name(n.target_key) : n.procedure + " in " + links_.file_name(n.target_key),
+                                                               links_.file(n.target_key), at > 0 ? line_anchor(at) : "")});
+      }
+      levels.back()->push_back(std::move(node));
+    }
+    p.blocks.push_back(std::move(tree));
+  }
+
+  void xref_page() {
+    const DocApplication& app = *m_.application;
+    Page& p = new_page("xref", "Cross-reference", "xref");
+    p.blocks.push_back(paragraph({text("Every file, procedure and object a command names, with the line that names it.")}));
+    Block b = table_block({"Name", "File", "Command", "Used in", "Line"}, true);
+    std::vector<const DocReference*> refs;
+    for (const DocReference& r : app.references)
+      if (r.kind != 281 && r.kind != 282 && r.kind != 284) refs.push_back(&r);
+    std::stable_sort(refs.begin(), refs.end(), [](const DocReference* a, const DocReference* b) {
+      const std::string na = fold_case(a->procedure.empty() ? a->file : a->procedure), nb = fold_case(b->procedure.empty() ? b->file : b->procedure);
+      return na != nb ? na < nb : a->kind < b->kind;
+    });
+    for (const DocReference* r : refs) {
+      const std::string name = r->procedure.empty() ? r->file : r->procedure;
+      Inlines name_cell = {r->file_key.empty() ? code(name) : link(name, links_.file(r->file_key),
+                                                                  r->procedure.empty() ? "" : procedure_anchor(r->file_key, r->procedure))};
+      Inlines file_cell = {r->procedure.empty() ? text("") : (r->file_key.empty() ? code(r->file) : link(links_.file_name(r->file_key), links_.file(r->file_key)))};
+      add_row(&b, {name_cell, file_cell, {text(r->command)}, {link(links_.file_name(r->calling_key), links_.file(r->calling_key))},
+                   {links_.line_link(r->calling_key, r->line, std::to_string(r->line))}});
+    }
+    p.blocks.push_back(std::move(b));
+  }
+
+  std::string procedure_anchor(const std::string& key, const std::string& procedure) const {
+    const int at = links_.procedure_line(key, procedure);
+    return at > 0 ? line_anchor(at) : "";
+  }
+
+  void errors_page() {
+    const DocApplication& app = *m_.application;
+    Page& p = new_page("errors", "Error list", "errors");
+    if (app.errors.empty()) {
+      p.blocks.push_back(paragraph({text("The analysis found no syntax error and followed every target.")}));
+      return;
+    }
+    Block b = table_block({"Error", "File", "Line", "Statement"}, true);
+    for (const DocError& e : app.errors)
+      add_row(&b, {{text(e.label)}, {e.file_key.empty() ? code(e.file) : link(links_.file_name(e.file_key), links_.file(e.file_key))},
+                   {e.file_key.empty() ? text(std::to_string(e.line)) : links_.line_link(e.file_key, e.line, std::to_string(e.line))},
+                   {code(e.text)}});
+    p.blocks.push_back(std::move(b));
+  }
+
+  // ---- Findings, changes, listings -------------------------------------------------------------
+  void findings_page() {
+    Page& p = new_page("findings", "Findings", "findings");
+    if (!m_.findings_run) {
+      p.blocks.push_back(paragraph({text("Not checked: " + m_.findings_why + ".")}));
+      return;
+    }
+    if (m_.findings.empty()) p.blocks.push_back(paragraph({text("The checker found nothing.")}));
+    std::map<std::string, std::vector<const DocFinding*>> by_section;
+    std::vector<std::string> order;
+    for (const DocFinding& f : m_.findings) {
+      if (!by_section.count(f.section)) order.push_back(f.section);
+      by_section[f.section].push_back(&f);
+    }
+    for (const std::string& section : order) {
+      p.blocks.push_back(heading(2, section_title(section) + " (" + std::to_string(by_section[section].size()) + ")", "s-" + section));
+      Block b = table_block({"Kind", "Object", "Where", "Finding"}, true);
+      for (const DocFinding* f : by_section[section]) {
+        Inlines object = {finding_object(*f)};
+        Inlines where = {f->file.empty() ? text("") : (f->file_key.empty() ? code(f->file + ":" + std::to_string(f->line)) : links_.line_link(f->file_key, f->line))};
+        add_row(&b, {{text(f->kind)}, object, where, {text(f->text)}});
+      }
+      p.blocks.push_back(std::move(b));
+    }
+  }
+
+  static std::string section_title(const std::string& key) {
+    static const std::map<std::string, std::string> kTitles = {
+        {"dangling", "Names the database or the files do not have"}, {"not-followed", "Targets not followed"},
+        {"unused", "Objects no command reaches"},                    {"dictionary", "Dictionary defects"},
+        {"hints", "Index hints"},                                    {"syntax", "Syntax errors"}};
+    auto it = kTitles.find(key);
+    return it == kTitles.end() ? key : it->second;
+  }
+
+  Inline finding_object(const DocFinding& f) {
+    if (!f.table.empty()) {
+      if (!f.column.empty() && links_.has_column(f.table, f.column)) {
+        Inline l = links_.column_link(f.table, f.column);
+        l.text = f.table + "." + f.column;
+        return l;
+      }
+      return link(f.table, links_.object("", f.table).empty() ? links_.object("form", f.table) : links_.object("", f.table));
+    }
+    for (const char* kind : {"table", "view", "form", "report"})
+      if (f.kind == kind) return link(f.name, links_.object(kind, f.name));
+    return code(f.name);
+  }
+
+  void changes_page() {
+    Page& p = new_page("changes", "Changes", "changes");
+    p.blocks.push_back(paragraph({text("What changed from the older copy "), code(*m_.since), text(" to "), code(m_.database.path), text(".")}));
+    if (m_.changes.empty()) {
+      p.blocks.push_back(paragraph({text("No change.")}));
+      return;
+    }
+    Block b = table_block({"What", "Of", "Field", "Change", "Before", "After"}, true);
+    for (const DocChange& c : m_.changes) {
+      std::string object = c.subject.substr(0, c.subject.find_first_of(". "));
+      Inline subject = text(c.subject);
+      if (c.area == "table" || c.area == "column" || c.area == "computed") subject = link(c.subject, links_.table(object));
+      else if (c.area == "view") subject = link(c.subject, links_.view(object));
+      else if (c.area == "form") subject = link(c.subject, links_.form(object));
+      else if (c.area == "report") subject = link(c.subject, links_.report(object));
+      else if (c.area == "rule") subject = link(c.subject, "rules");
+      add_row(&b, {{text(c.area)}, {subject}, {text(c.field)}, {text(c.change)}, {code(c.from)}, {code(c.to)}});
+    }
+    p.blocks.push_back(std::move(b));
+  }
+
+  void listings_page() {
+    Page& p = new_page("listings", "Printable listings", "listings");
+    p.blocks.push_back(paragraph({text("The listings the programs write, as pages of 60 lines for printing.")}));
+    std::vector<Inlines> items;
+    for (const DocListing& l : m_.listings) {
+      if (l.page.empty()) items.push_back({text(l.title + ": not made (" + l.why + ")")});
+      else items.push_back({Inline{Inline::kAsset, l.title, l.page, "", ""}});
+    }
+    p.blocks.push_back(items.empty() ? paragraph({text("None.")}) : bullet_list(std::move(items)));
+  }
+
+  const DocModel& m_;
+  Links links_;
+  Site site_;
+  std::map<std::string, std::vector<size_t>> rules_of_;
+  std::map<std::string, std::vector<const DocView*>> views_of_;
+  std::map<std::string, std::vector<const DocForm*>> forms_of_;
+  std::map<std::string, std::vector<const DocReport*>> reports_of_;
+  std::map<std::string, std::vector<const DocRelation*>> relations_of_;
+  std::map<std::pair<std::string, std::string>, std::vector<const DocUse*>> uses_of_;
+  std::map<std::string, std::vector<const DocReference*>> callers_of_;
+  std::map<std::pair<std::string, int>, std::vector<const DocFinding*>> findings_at_;
+  std::map<std::string, size_t> findings_of_file_;
+};
+
+}  // namespace
+
+Site build_site(const DocModel& model) { return SiteBuilder(model).build(); }
