@@ -42,8 +42,10 @@ std::string make_work_folder(const std::string& output, std::string* why) {
       return "";
     }
   }
+  // The work folder is named absolutely: the programs run in its subfolders are given paths in it.
+  const std::string host_parent = absolute_path(parent);
   std::string work;
-  if (!plat_make_unique_directory(parent.c_str(), ("." + base_of(output) + ".vqdoc-").c_str(), &work)) {
+  if (host_parent.empty() || !plat_make_unique_directory(host_parent.c_str(), ("." + base_of(output) + ".vqdoc-").c_str(), &work)) {
     *why = "no folder can be made in " + parent;
     return "";
   }
