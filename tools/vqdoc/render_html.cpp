@@ -202,9 +202,18 @@ class HtmlWriter {
       if (n.children.empty()) {
         inlines(n.label, out);
       } else {
+        // A summary holds no link (a control inside a control): the statement is the summary,
+        // its links follow it.
+        Inlines words, links;
+        for (const Inline& i : n.label) {
+          if (i.kind == Inline::kText && i.text.find_first_not_of(" \xE2\x86\x92") == std::string::npos) continue;  // a separator
+          (i.kind == Inline::kLink || i.kind == Inline::kAsset ? links : words).push_back(i);
+        }
         *out += "<details open><summary>";
-        inlines(n.label, out);
-        *out += "</summary>\n";
+        inlines(words, out);
+        *out += "</summary>\n<div class=\"node-links\">";
+        inlines(links, out);
+        *out += "</div>\n";
         tree(n.children, out);
         *out += "</details>";
       }

@@ -55,6 +55,8 @@ dl.facts dd { margin: 0; }
 ul.tree { list-style: none; padding-left: 1.2rem; }
 ul.tree > li { margin: 0.15rem 0; }
 ul.tree summary { cursor: pointer; }
+ul.tree .node-links { padding-left: 1.1rem; font-size: 0.9rem; }
+ul.tree .node-links a + a::before { content: " \2192  "; }
 .search { margin: 0.4rem 0; position: relative; }
 .search input { font: inherit; width: min(24rem, 100%); padding: 0.2rem 0.4rem; color: var(--text); background: var(--back);
                 border: 1px solid var(--line); border-radius: 4px; }
