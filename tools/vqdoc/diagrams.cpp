@@ -43,7 +43,11 @@ const char* edge_style(const std::string& kind) {
 }  // namespace
 
 std::string diagram_dot(const Diagram& d, const std::function<std::string(const std::string&)>& href) {
-  std::string out = "digraph tables {\n  graph [rankdir=LR, fontname=\"Helvetica\", fontsize=10, bgcolor=\"white\"];\n"
+  // A graph of many relationships is laid out by springs (neato), whose time grows gently;
+  // the layered layout's crossing reduction takes seconds there.
+  constexpr size_t kLayeredEdges = 150;
+  const std::string layout = d.edges.size() > kLayeredEdges ? "layout=neato, overlap=prism, " : "rankdir=LR, ";
+  std::string out = "digraph tables {\n  graph [" + layout + "fontname=\"Helvetica\", fontsize=10, bgcolor=\"white\"];\n"
                     "  node [shape=box, style=\"rounded,filled\", fillcolor=\"#eef3fa\", fontname=\"Helvetica\", fontsize=11];\n"
                     "  edge [fontname=\"Helvetica\", fontsize=9];\n";
   for (const DiagramNode& n : d.nodes) {

@@ -1,6 +1,7 @@
 // tools/vqdoc/gather_application.cpp: the application, from a run of appxref in a work folder.
-// appxref is run with the application's TAVO.CFG (its extension map; the call tree's indent set
-// to two blanks a level, so the nesting can be read back), DirPrefix the start file's directory,
+// appxref is run with the application's TAVO.CFG (its extension map, and its call tree indent
+// when that can be read back as the nesting; else two blanks a level, and a second run makes the
+// printable listing with the application's own), DirPrefix the start file's directory,
 // and the message file ky_call.msg, all in the work folder, where it leaves its listings:
 //   KY_files.tmp   the command files read, in the order read, as opened
 //   KY_XREF.tmp    every node of the call tree: procedure, file, calling file, kind, line
@@ -25,7 +26,8 @@
 namespace {
 
 constexpr int kConfigBytes = 174;
-constexpr int kIndentPerLevel = 2;
+constexpr int kIndentPerLevel = 2;  // the call tree's indent when the application's cannot be read back
+constexpr int kMaxReadableIndent = 5;  // nine levels of 5 blanks stay within the tree's 48 blanks
 
 std::string directory_of(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -96,8 +98,10 @@ std::string config_field(const std::string& bytes, size_t at) {
 }
 
 // The application's TAVO.CFG (the current directory's, else the application directory's), or
-// an empty configuration; the first six bytes become the indent of the call tree.
-std::string work_config(const std::string& app_dir, ExtensionMap* map, std::string* original) {
+// an empty configuration. When its call tree indent cannot be read back as the nesting (0, or
+// more than kMaxReadableIndent blanks a level), the analysis runs with kIndentPerLevel instead
+// and *indent says which one it runs with.
+std::string work_config(const std::string& app_dir, ExtensionMap* map, std::string* original, int* indent) {
   std::string bytes;
   if (!read_whole_file("TAVO.CFG", &bytes)) read_whole_file(app_dir + "/TAVO.CFG", &bytes);
   bytes.resize(kConfigBytes, '\0');
@@ -106,6 +110,9 @@ std::string work_config(const std::string& app_dir, ExtensionMap* map, std::stri
     map->pairs[i][0] = config_field(bytes, 6 + 6 * static_cast<size_t>(i));
     map->pairs[i][1] = config_field(bytes, 9 + 6 * static_cast<size_t>(i));
   }
+  *indent = std::atoi(bytes.substr(0, 6).c_str());
+  if (*indent >= 1 && *indent <= kMaxReadableIndent) return bytes;
+  *indent = kIndentPerLevel;
   bytes.replace(0, 6, "     " + std::to_string(kIndentPerLevel));
   return bytes;
 }
@@ -255,9 +262,10 @@ int gather_application(const VqdocArgs& args, const std::string& work, DocModel*
   const std::string dir = work + "/analysis";
   ExtensionMap map;
   std::string message_bytes, original;
+  int indent = kIndentPerLevel;
   if (plat_make_directory(dir.c_str()) != 0 || !read_whole_file(messages, &message_bytes) ||
       !write_file_bytes(dir + "/ky_call.msg", message_bytes) ||
-      !write_file_bytes(dir + "/TAVO.CFG", work_config(app_dir, &map, &original))) {
+      !write_file_bytes(dir + "/TAVO.CFG", work_config(app_dir, &map, &original, &indent))) {
     *why = "the work folder " + dir + " cannot be written";
     return kVqdocOutput;
   }
@@ -283,7 +291,7 @@ int gather_application(const VqdocArgs& args, const std::string& work, DocModel*
   read_whole_file(dir + "/errlist.txt", &errors);
   // The printable listing keeps the application's own indent: when it is not the one read back
   // here, the analysis runs once more for it with the application's TAVO.CFG as it is.
-  if (std::atoi(original.substr(0, 6).c_str()) != kIndentPerLevel) {
+  if (std::atoi(original.substr(0, 6).c_str()) != indent) {
     const std::string again = work + "/listing";
     if (plat_make_directory(again.c_str()) == 0 && write_file_bytes(again + "/ky_call.msg", message_bytes) &&
         write_file_bytes(again + "/TAVO.CFG", original))
@@ -317,10 +325,10 @@ int gather_application(const VqdocArgs& args, const std::string& work, DocModel*
     if (!in_call_tree(n.kind) || next_tree_line >= tree_lines.size()) continue;
     const auto& [line, text] = tree_lines[next_tree_line++];
     DocCallNode node;
-    const size_t indent = text.find_first_not_of(' ');
-    node.depth = indent == std::string::npos ? 0 : static_cast<int>(indent) / kIndentPerLevel;
+    const size_t blanks = text.find_first_not_of(' ');
+    node.depth = blanks == std::string::npos ? 0 : static_cast<int>(blanks) / indent;
     node.line = line;
-    node.text = show_text(indent == std::string::npos ? text : text.substr(indent));
+    node.text = show_text(blanks == std::string::npos ? text : text.substr(blanks));
     node.calling_key = ref.calling_key;
     node.procedure = ref.procedure;
     if (child) node.target_key = ref.file_key;

@@ -1,10 +1,10 @@
 // tools/vqdoc/relations.cpp: the relationships between the database's tables.
 // Declared: a rule condition that compares a column with another table's column; a view whose
 // columns come from several tables; a form over several tables; a computed column whose
-// expression names another table or another table's column.
+// expression names another table, or a column that one other table has.
 // Inferred: a column with the name and type (and, for TEXT, the length) of another table's
 // indexed column, which is what a reference to that table's rows usually looks like. Between
-// two columns that are both indexed, the one that comes first in its table is taken as the key.
+// several indexed columns of one name and type, the one that comes first in its table is the key.
 // Guarantees:
 //   1. An inferred relationship is never given where a declared one joins the same columns.
 //   2. Columns are grouped by name and type once, so the work grows with the number of columns
@@ -68,10 +68,17 @@ void add_declared(const DocDatabase& db, std::vector<DocRelation>* out) {
         if (find_table(db, word) != nullptr) {
           out->push_back({"computed", t.name, c.name, word, "", via, "computed column " + via + " names table " + word});
         } else if (find_column(&t, word) == nullptr) {
+          // A column of another table: the relationship is declared only when one table has it.
+          const DocTable* owner = nullptr;
+          int owners = 0;
           for (const DocTable& other : db.tables)
-            if (other.name != t.name && find_column(&other, word) != nullptr)
-              out->push_back({"computed", t.name, c.name, other.name, word, via,
-                              "computed column " + via + " names column " + word + " of " + other.name});
+            if (other.name != t.name && find_column(&other, word) != nullptr) {
+              owner = &other;
+              ++owners;
+            }
+          if (owners == 1)
+            out->push_back({"computed", t.name, c.name, owner->name, word, via,
+                            "computed column " + via + " names column " + word + " of " + owner->name});
         }
       };
       // Operands are written .NAME or 'NAME'.
@@ -112,20 +119,22 @@ void add_inferred(const DocDatabase& db, std::vector<DocRelation>* out) {
       groups[{c.name, code, code == 3 ? c.length : 0}].push_back({&t, &c});
     }
   for (const auto& [key, members] : groups) {
-    for (const Member& key_side : members) {
-      if (!key_side.column->indexed) continue;
-      for (const Member& m : members) {
-        if (m.table == key_side.table) continue;
-        // Two indexed columns: the key is where the column comes first (then by table name).
-        if (m.column->indexed && std::tie(m.column->position, m.table->name) <
-                                     std::tie(key_side.column->position, key_side.table->name))
-          continue;
-        if (declared.count({m.table->name, m.column->name, key_side.table->name, key_side.column->name})) continue;
-        const std::string type = m.column->type + (m.column->type == "TEXT" ? " " + std::to_string(m.column->length) : "");
-        out->push_back({"inferred", m.table->name, m.column->name, key_side.table->name, key_side.column->name, "",
-                        m.table->name + "." + m.column->name + " has the name and type (" + type + ") of the indexed column " +
-                            key_side.table->name + "." + key_side.column->name});
-      }
+    // The key of a group is its one indexed column that comes first in its table (then by table
+    // name); every other column of the group refers to it. One key a group keeps the work and
+    // the relationships linear in the number of columns.
+    const Member* key_side = nullptr;
+    for (const Member& m : members)
+      if (m.column->indexed && (key_side == nullptr || std::tie(m.column->position, m.table->name) <
+                                                           std::tie(key_side->column->position, key_side->table->name)))
+        key_side = &m;
+    if (key_side == nullptr) continue;
+    for (const Member& m : members) {
+      if (m.table == key_side->table) continue;
+      if (declared.count({m.table->name, m.column->name, key_side->table->name, key_side->column->name})) continue;
+      const std::string type = m.column->type + (m.column->type == "TEXT" ? " " + std::to_string(m.column->length) : "");
+      out->push_back({"inferred", m.table->name, m.column->name, key_side->table->name, key_side->column->name, "",
+                      m.table->name + "." + m.column->name + " has the name and type (" + type + ") of the indexed column " +
+                          key_side->table->name + "." + key_side->column->name});
     }
   }
 }

@@ -100,7 +100,7 @@ class HtmlWriter {
   void inlines(const Inlines& list, std::string* out) const {
     for (const Inline& i : list) {
       switch (i.kind) {
-        case Inline::kText: *out += html(i.text); break;
+        case Inline::kText: append_html(out, i.text); break;
         case Inline::kCode: *out += "<code>" + html(i.text) + "</code>"; break;
         case Inline::kMark: *out += "<span class=\"mark\">" + html(i.text) + "</span>"; break;
         case Inline::kLink:
@@ -184,7 +184,8 @@ class HtmlWriter {
     for (const SourceLine& l : b.lines) {
       const std::string n = std::to_string(l.number);
       *out += "<span class=\"line\" id=\"L" + n + "\"><a class=\"ln\" href=\"#L" + n + "\" aria-label=\"line " + n + "\">" + n + "</a>";
-      inlines(l.text, out);
+      if (l.text.empty()) append_html(out, l.plain);
+      else inlines(l.text, out);
       *out += "</span>\n";
       for (const Inline& note : l.notes) {
         *out += "<span class=\"note\" role=\"note\">";
@@ -253,7 +254,10 @@ bool render_html(const Site& site, const std::string& lunr, SiteFiles* files, st
   for (const Page& p : site.pages) pages.push_back({p.key + ".html", writer.page(p)});
   std::vector<std::string> svgs;
   if (!run_dot(writer.graphs(), &svgs, why)) return false;
-  for (auto& [path, content] : pages) (*files)[path] = with_drawings(content, svgs);
+  for (auto& [path, content] : pages) {
+    if (content.find(kDiagramMark) != std::string::npos) content = with_drawings(content, svgs);
+    (*files)[path] = std::move(content);
+  }
   (*files)["assets/site.css"] = kSiteCss;
   (*files)["assets/site.js"] = kSiteJs;
   if (search) {

@@ -112,7 +112,7 @@ class MarkdownWriter {
         std::string body, notes;
         const int width = static_cast<int>(std::to_string(b.lines.empty() ? 0 : b.lines.back().number).size());
         for (const SourceLine& l : b.lines) {
-          std::string line;
+          std::string line = l.plain;
           for (const Inline& i : l.text) line += i.text;
           std::string n = std::to_string(l.number);
           body += std::string(static_cast<size_t>(width) - n.size(), ' ') + n + "  " + line + "\n";

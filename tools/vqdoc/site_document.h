@@ -44,8 +44,9 @@ struct Diagram {
 // A line of a command file: its number and its text with links.
 struct SourceLine {
   int number = 0;
-  Inlines text;
-  Inlines notes;  // findings at this line
+  std::string plain;  // the line's text when nothing on it is a link
+  Inlines text;       // else the line with its links
+  Inlines notes;      // findings at this line
 };
 
 // A node of a collapsible tree (the call tree).

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "tools/vqdoc/site_text.h"
 
@@ -193,7 +194,7 @@ class SiteBuilder {
         if (!r.file_key.empty()) callers_of_[r.file_key].push_back(&r);
     }
     for (const DocFinding& f : m_.findings) {
-      if (!f.file_key.empty()) findings_at_[{f.file_key, f.line}].push_back(&f);
+      if (!f.file_key.empty()) findings_at_[f.file_key][f.line].push_back(&f);
       findings_of_file_[f.file_key]++;
     }
   }
@@ -422,12 +423,27 @@ class SiteBuilder {
       ids[name] = id;
       b.diagram.nodes.push_back({id, name, links_.table(name), name == focus});
     }
+    // One edge per pair of tables and kind; its label names what it comes from (the diagram of
+    // the whole database leaves labels out past kLabelledEdges edges, so it stays readable and
+    // Graphviz's work stays small).
+    constexpr size_t kLabelledEdges = 60;
+    std::map<std::tuple<std::string, std::string, std::string>, size_t> edge_of;
     for (const DocRelation& r : m_.relations) {
       if (!focus.empty() && r.from_table != focus && r.to_table != focus) continue;
       std::string label = r.kind == "inferred" ? "inferred" : r.kind == "rule" || r.kind == "computed" ? r.via : r.kind + " " + r.via;
       if (r.kind != "view" && r.kind != "form" && !r.from_column.empty()) label += "\n" + r.from_column + (r.to_column.empty() ? "" : " → " + r.to_column);
-      b.diagram.edges.push_back({ids[r.from_table], ids[r.to_table], label, r.reason, r.kind});
+      const auto key = std::make_tuple(r.from_table, r.to_table, r.kind);
+      auto [it, added] = edge_of.emplace(key, b.diagram.edges.size());
+      if (added) {
+        b.diagram.edges.push_back({ids[r.from_table], ids[r.to_table], label, r.reason, r.kind});
+      } else {
+        DiagramEdge& e = b.diagram.edges[it->second];
+        e.label += "\n" + label;
+        e.tooltip += "; " + r.reason;
+      }
     }
+    if (focus.empty() && b.diagram.edges.size() > kLabelledEdges)
+      for (DiagramEdge& e : b.diagram.edges) e.label.clear();
     b.diagram.caption = focus.empty() ? "The tables of the database and their relationships; dashed: inferred."
                                       : "The tables next to " + focus + "; dashed: inferred.";
     return b;
@@ -599,18 +615,20 @@ class SiteBuilder {
     for (const DocUse* u : uses) words[u->line].emplace(fold_case(u->name), link(u->name, links_.object(u->kind, u->name), "", u->kind + " " + u->name));
     Block source;
     source.kind = Block::kSource;
-    source.lines.reserve(f.lines.size());
+    source.lines.resize(f.lines.size());
     for (size_t i = 0; i < f.lines.size(); ++i) {
-      const int number = static_cast<int>(i) + 1;
-      SourceLine line;
-      line.number = number;
-      auto w = words.find(number);
-      line.text = w == words.end() ? Inlines{text(f.lines[i].text)} : linked_words(f.lines[i].text, w->second);
-      auto found = findings_at_.find({f.key, number});
-      if (found != findings_at_.end())
-        for (const DocFinding* finding : found->second) line.notes.push_back(link(finding->section + ": " + finding->text, "findings", ""));
-      source.lines.push_back(std::move(line));
+      SourceLine& line = source.lines[i];
+      line.number = static_cast<int>(i) + 1;
+      auto w = words.find(line.number);
+      if (w == words.end()) line.plain = f.lines[i].text;
+      else line.text = linked_words(f.lines[i].text, w->second);
     }
+    auto found = findings_at_.find(f.key);
+    if (found != findings_at_.end())
+      for (const auto& [number, findings] : found->second)
+        if (number >= 1 && static_cast<size_t>(number) <= source.lines.size())
+          for (const DocFinding* finding : findings)
+            source.lines[static_cast<size_t>(number) - 1].notes.push_back(link(finding->section + ": " + finding->text, "findings", ""));
     p.blocks.push_back(std::move(source));
   }
 
@@ -680,13 +698,16 @@ class SiteBuilder {
     Page& p = new_page("xref", "Cross-reference", "xref");
     p.blocks.push_back(paragraph({text("Every file, procedure and object a command names, with the line that names it.")}));
     Block b = table_block({"Name", "File", "Command", "Used in", "Line"}, true);
-    std::vector<const DocReference*> refs;
+    // By name (letter case ignored), then by command, each in the order the analysis met it.
+    std::vector<std::pair<std::string, const DocReference*>> sorted;
     for (const DocReference& r : app.references)
-      if (r.kind != 281 && r.kind != 282 && r.kind != 284) refs.push_back(&r);
-    std::stable_sort(refs.begin(), refs.end(), [](const DocReference* a, const DocReference* b) {
-      const std::string na = fold_case(a->procedure.empty() ? a->file : a->procedure), nb = fold_case(b->procedure.empty() ? b->file : b->procedure);
-      return na != nb ? na < nb : a->kind < b->kind;
+      if (r.kind != 281 && r.kind != 282 && r.kind != 284) sorted.push_back({fold_case(r.procedure.empty() ? r.file : r.procedure), &r});
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : a.second->kind < b.second->kind;
     });
+    std::vector<const DocReference*> refs;
+    refs.reserve(sorted.size());
+    for (const auto& [name, r] : sorted) refs.push_back(r);
     for (const DocReference* r : refs) {
       const std::string name = r->procedure.empty() ? r->file : r->procedure;
       Inlines name_cell = {r->file_key.empty() ? code(name) : link(name, links_.file(r->file_key),
@@ -809,7 +830,7 @@ class SiteBuilder {
   std::map<std::string, std::vector<const DocRelation*>> relations_of_;
   std::map<std::pair<std::string, std::string>, std::vector<const DocUse*>> uses_of_;
   std::map<std::string, std::vector<const DocReference*>> callers_of_;
-  std::map<std::pair<std::string, int>, std::vector<const DocFinding*>> findings_at_;
+  std::map<std::string, std::map<int, std::vector<const DocFinding*>>> findings_at_;
   std::map<std::string, size_t> findings_of_file_;
 };
 

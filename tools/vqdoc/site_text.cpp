@@ -58,19 +58,29 @@ std::string show_text(const std::string& bytes) {
   return out;
 }
 
+void append_html(std::string* out, const std::string& text) {
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char* entity = nullptr;
+    switch (text[i]) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '"': entity = "&quot;"; break;
+      case '\'': entity = "&#39;"; break;
+      default: continue;
+    }
+    out->append(text, from, i - from);
+    out->append(entity);
+    from = i + 1;
+  }
+  out->append(text, from, std::string::npos);
+}
+
 std::string html(const std::string& text) {
   std::string out;
-  out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
+  out.reserve(text.size() + 16);
+  append_html(&out, text);
   return out;
 }
 

@@ -19,6 +19,7 @@ std::string show_text(const std::string& bytes);
 
 // A shown text escaped for an element's content or an attribute's value.
 std::string html(const std::string& text);
+void append_html(std::string* out, const std::string& text);
 std::string attribute(const std::string& text);
 
 // A text as a Markdown table cell or inline text: HTML-escaped, with | and the characters
