@@ -45,6 +45,9 @@
 
 #include <stdint.h>
 
+/* The layout of the rules table: its row offsets, connector and operator codes. */
+#include "rules_layout.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -18,9 +18,9 @@
 
 #include "common/messages.h"
 #include "dblib/dblib.h"
-#include "dictdoc/name_rows.h"
 #include "dictdoc/report_file.h"
-#include "dictdoc/rules_list.h"
+#include "dictionary/name_rows.h"
+#include "dictionary/rules_list.h"
 #include "platform/platform.h"
 
 enum DictdocExit : int {

@@ -13,8 +13,8 @@
 
 #include "dictdoc/dictdoc.h"
 #include "dictdoc/file_info.h"
-#include "dictdoc/names.h"
 #include "dictdoc/sections.h"
+#include "dictionary/names.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // dictdoc/section_forms_reports.cpp: sections 4 and 5, one line per form with the tables it uses,
 // and one line per report with its table, both in name order (letter case ignored).
-#include "dictdoc/forms.h"
-#include "dictdoc/names.h"
+#include "dictionary/names.h"
 #include "dictdoc/sections.h"
 
 namespace {
@@ -34,6 +33,14 @@ void write_caption(DictdocRun* run, int caption, const char* rule) {
 }
 
 }  // namespace
+
+std::string form_line(const FormRecord& form) {
+  // Every name ends at a NUL on its own, so a damaged name does not cut off the rest of the line.
+  auto text = [](const std::string& name) { return name.substr(0, name.find('\0')); };
+  std::string line = text(form.name);
+  for (const std::string& t : form.tables) line += "  " + text(t);
+  return line;
+}
 
 int write_forms_section(DictdocRun* run) {
   ReportFile* r = &run->report;

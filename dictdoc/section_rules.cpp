@@ -1,6 +1,6 @@
 // dictdoc/section_rules.cpp: section 3, every rule once in number order, and print_rule(),
 // which section 1 uses for the rules under each table.
-#include "dictdoc/names.h"
+#include "dictionary/names.h"
 #include "dictdoc/sections.h"
 
 void print_rule(DictdocRun* run, const RuleEntry& rule, RuleMode mode) {

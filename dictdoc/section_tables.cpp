@@ -8,9 +8,9 @@
 #include <map>
 #include <vector>
 
-#include "dictdoc/computed_columns.h"
-#include "dictdoc/names.h"
 #include "dictdoc/sections.h"
+#include "dictionary/computed_columns.h"
+#include "dictionary/names.h"
 
 namespace {
 
@@ -108,6 +108,12 @@ const char* type_label(const DictdocRun* run, int type) {
   int code = std::abs(type);
   if (code < 1 || code > 8) return "";
   return msg(run, 8 + code);
+}
+
+std::string shown_password(const std::string& password, bool show) {
+  if (show || password.find_first_not_of(' ') == std::string::npos || password == "NONE")
+    return password;
+  return "********";
 }
 
 void write_name_and_passwords(DictdocRun* run, const std::string& name, int first_label,

@@ -5,10 +5,10 @@
 // written, so a clause whose first column is not among the view's lines is not shown.
 #include <cstring>
 
-#include "dictdoc/computed_columns.h"
-#include "dictdoc/names.h"
 #include "dictdoc/sections.h"
-#include "dictdoc/views.h"
+#include "dictionary/computed_columns.h"
+#include "dictionary/names.h"
+#include "dictionary/views.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dictdoc/dictdoc.h"
+#include "dictionary/forms.h"
 
 int write_tables_section(DictdocRun* run);     // section 1
 int write_views_section(DictdocRun* run);      // section 2
@@ -32,5 +33,11 @@ const char* type_label(const DictdocRun* run, int type);
 // name_format ("%s: %.8s" for tables, "%s%.8s" for views).
 void write_name_and_passwords(DictdocRun* run, const std::string& name, int first_label,
                               const char* name_format);
+// A password as a heading shows it: "", blanks and "NONE" as they are, any other text as eight
+// asterisks unless show is set.
+std::string shown_password(const std::string& password, bool show);
+
+// The form line of section 4: the name, then two blanks and each table (each ending at a NUL).
+std::string form_line(const FormRecord& form);
 
 #endif  // VESPRA_DICTDOC_SECTIONS_H

@@ -6,8 +6,8 @@
 // byte that picks the database, with and without small patches to File 2 and File 3
 // (deep_rows_fuzz), clauses over their tables (where_fuzz), texts of every type with and without
 // changed settings (text_to_value_fuzz), small message files (messages_fuzz) and small
-// applications of command files (appxref_fuzz); the open_db seeds serve caller_columns_fuzz too,
-// and program_seeds() writes those of the other programs' targets.
+// applications of command files (appxref_fuzz); the open_db seeds serve caller_columns_fuzz and
+// dictionary_fuzz too, and program_seeds() writes those of the other programs' targets.
 // Exit code 0, or 1 when a database cannot be built or a file cannot be written.
 #include <cstdint>
 #include <cstdio>
@@ -99,6 +99,7 @@ bool database_seeds(const std::string& root) {
   const std::string out = root + "/open_db_fuzz";
   const std::string where_out = root + "/corrupt_where_fuzz";
   const std::string columns_out = root + "/caller_columns_fuzz";
+  const std::string dictionary_out = root + "/dictionary_fuzz";
   std::string tmp = make_temp_dir("fuzz-seeds");
   if (tmp.empty()) return false;
   int n = 0;
@@ -119,6 +120,7 @@ bool database_seeds(const std::string& root) {
       if (d.kind == 2 && (c & kPackMultiUser)) continue;  // refused for kind 2 anyway
       files.control = static_cast<uint8_t>(c | kind_bit);
       ok = ok && write_seed(columns_out, n, pack_files(files));
+      ok = ok && write_seed(dictionary_out, n, pack_files(files));
       ok = ok && write_seed(out, n++, pack_files(files));
     }
     // Each clause behind the database in two of the open modes, in turn over all of them.
@@ -181,7 +183,7 @@ int main(int argc, char** argv) {
   const std::string root = argv[1];
   for (const char* target :
        {"open_db_fuzz", "corrupt_where_fuzz", "deep_rows_fuzz", "where_fuzz", "text_to_value_fuzz",
-        "messages_fuzz", "appxref_fuzz", "caller_columns_fuzz"})
+        "messages_fuzz", "appxref_fuzz", "caller_columns_fuzz", "dictionary_fuzz"})
     std::filesystem::create_directories(root + "/" + target);
   bool ok = database_seeds(root);
   ok = deep_rows_seeds(root) && ok;

@@ -1,17 +1,20 @@
 // namelist/namelist.cpp: the name-list builder's driver.
 // run_steps() is the program's run order, one call a step; every step that can fail returns the
 // exit code to end with, or 0 to go on. See namelist/namelist.h for what the program writes.
+// The names are read from FORMS or REPORTS by the dictionary's row-name decoder; the list, its
+// order and what memory running out means are the program's own (namelist/name_list.h).
 #include "namelist/namelist.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+
+#include "dictionary/names.h"
 
 namespace {
 
 constexpr char kEndOfFile = 26;          // closes both files, as the menu program expects
-constexpr int16_t kEndOfData = -1;       // the status after the last row
-constexpr char kBlankName[kNameBytes + 1] = "        ";
 
 enum class ListKind { kNone, kForms, kReports };
 
@@ -38,7 +41,6 @@ void start_run(NamelistRun* run) {
   run->db_name[0] = '\0';
   run->db = nullptr;
   run->cursor = nullptr;
-  run->row = nullptr;
   run->names = NameList{};
   run->names.grow = run->grow;
 }
@@ -47,8 +49,6 @@ void start_run(NamelistRun* run) {
 void end_run(NamelistRun* run) {
   if (run->cursor != nullptr) Vqclosetable(run->cursor);
   run->cursor = nullptr;
-  std::free(run->row);
-  run->row = nullptr;
   name_list_free(&run->names);
   text_file_close(&run->list_file);
   text_file_close(&run->count_file);
@@ -127,27 +127,21 @@ int fail_table(NamelistRun* run) {
   return kNamelistNoTable;
 }
 
-// Gathers the first 8 bytes of every row, skipping a row whose name is that of the row before
-// (the first row's predecessor counts as 8 blanks). A row shorter than a name is blank-padded.
+// Gathers the name of every row (its first 8 bytes, a short row blank-padded), skipping a name
+// that is that of the row before (the first row's predecessor counts as 8 blanks).
 Gathered gather_names(NamelistRun* run) {
-  TableCursor* cursor = run->cursor;
-  size_t row_bytes = cursor->buffer_size > kNameBytes ? static_cast<size_t>(cursor->buffer_size)
-                                                      : kNameBytes;
-  run->row = static_cast<char*>(std::calloc(row_bytes + 1, 1));
-  if (run->row == nullptr) return Gathered::kNoMemory;
-  char previous[kNameBytes];
-  std::memcpy(previous, kBlankName, kNameBytes);
-  while (Vqfetch(cursor, run->row) != 0) {
-    char name[kNameBytes];
-    size_t got = cursor->row_bytes > 0 ? static_cast<size_t>(cursor->row_bytes) : 0;
-    if (got > kNameBytes) got = kNameBytes;
-    std::memcpy(name, kBlankName, kNameBytes);
-    std::memcpy(name, run->row, got);
-    if (std::memcmp(name, previous, kNameBytes) == 0) continue;
-    if (!name_list_add(&run->names, name)) return Gathered::kNoMemory;
-    std::memcpy(previous, name, kNameBytes);
+  bool no_memory = false;
+  bool whole = false;
+  try {
+    whole = scan_row_names(run->cursor, ' ', [&](const char* name) {
+      no_memory = !name_list_add(&run->names, name);
+      return !no_memory;
+    });
+  } catch (const std::bad_alloc&) {  // the row buffer
+    no_memory = true;
   }
-  return status() == kEndOfData ? Gathered::kAll : Gathered::kReadFailed;
+  if (no_memory) return Gathered::kNoMemory;
+  return whole ? Gathered::kAll : Gathered::kReadFailed;
 }
 
 void write_heading(int slot, NamelistRun* run) {

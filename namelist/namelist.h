@@ -54,7 +54,6 @@ struct NamelistRun {
   TextFile list_file;
   TextFile count_file;
   TableCursor* cursor = nullptr;
-  char* row = nullptr;          // row buffer for Vqfetch
   NameList names;
 };
 

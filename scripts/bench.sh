@@ -25,25 +25,24 @@ for arg in "$@"; do
 done
 if (( quick )); then
   [[ " $* " == *" --rounds="* ]] || rounds=3
-  scan_rows=100000; scan_small=10000; lookup_rows=20000; lookup_keys=10000
+  scan_rows=100000; scan_small=10000; lookup_rows=20000; lookup_keys=10000; import_rows=100000
   app_sizes=(1000 10000 100000)
   dict_scales=(1 4 16)
 else
-  scan_rows=1000000; scan_small=100000; lookup_rows=200000; lookup_keys=100000
+  scan_rows=1000000; scan_small=100000; lookup_rows=200000; lookup_keys=100000; import_rows=1000000
   app_sizes=(10000 100000 1000000)
   dict_scales=(1 4 16)
 fi
 
 bash scripts/install-deps.sh memcheck >&2   # with valgrind, for instruction counts
-# strace counts the system calls and File 3 reads of the look-ups from outside the library.
-if ! command -v strace >/dev/null && [[ $(id -u) -eq 0 ]]; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y strace >/dev/null 2>&1 || true
-fi
+# strace counts the system calls and File 3 reads of the look-ups from outside the library; the
+# sqlite3 shell is the peer of vqbuild's import. scripts/install-deps.sh installs both.
+bash scripts/install-deps.sh >&2
 
 build=$root/build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVESPRA_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" \
-  --target vqbuild appxref dictdoc run_measure table_data db_compare app_data dict_data >/dev/null
+  --target vqbuild vqdump appxref dictdoc run_measure table_data db_compare app_data dict_data >/dev/null
 
 if [[ -z $work ]]; then
   work=$(mktemp -d /tmp/vqbench.XXXXXX)
@@ -114,6 +113,37 @@ for column in IKEY TKEY; do
   echo "| 2 | $kind key look-up: system calls per look-up, strace | $per_calls | - | - | - | - |"
   echo "| 2 | $kind key look-up: File 3 pages read per look-up, strace | $per_pages | - | - | - | - |"
 done
+
+# ---- Goal 6: vqbuild importing a CSV file with a NOTE column, against the sqlite3 shell ---------
+# The same CSV file (table_data import) into the same table with the same two indexes: vqbuild
+# builds the database, the shell runs import.sql (CREATE TABLE, CREATE INDEX, .import) into a new
+# file database. Each run starts with neither database there; both row counts are checked. The
+# peak memory is compared with that of half the rows: past the keys one index run holds (2^18 for
+# each of the two indexes) it stays the same, so this compares two sizes past that bound.
+import_small=$(( import_rows / 2 ))
+for rows in "$import_rows" "$import_small"; do
+  mkdir -p "$work/import_$rows"
+  "$build/bench/table_data" import "$work/import_$rows" "$rows"
+done
+dir=$work/import_$import_rows
+mapfile -t import_results < <("$measure" "$rounds" \
+  -C "$dir" --rm IMPORT1.vqf --rm IMPORT2.vqf --rm IMPORT3.vqf -- "$vqbuild" import.vqd IMPORT --next \
+  -C "$dir" --rm import.sqlite -- sqlite3 import.sqlite ".read import.sql")
+(( ${#import_results[@]} == 2 )) || { echo "bench.sh: import runs failed" >&2; exit 1; }
+read -r import_ms import_rss import_code <<< "${import_results[0]}"
+read -r sqlite_ms _ sqlite_code <<< "${import_results[1]}"
+(( import_code == 0 && sqlite_code == 0 )) || { echo "bench.sh: an import failed" >&2; exit 1; }
+vq_count=$("$build/tools/vqdump/vqdump" "$dir/IMPORT" --rows 0 | awk '$1 == "ORDERS" && $5 == "rows" { print $4 }')
+sq_count=$(sqlite3 "$dir/import.sqlite" "SELECT count(*) FROM ORDERS")
+[[ $vq_count == "$import_rows" && $sq_count == "$import_rows" ]] ||
+  { echo "bench.sh: imported rows: vqbuild $vq_count, sqlite3 $sq_count, not $import_rows" >&2; exit 1; }
+row 6 "vqbuild import, $(grouped "$import_rows") CSV rows with a NOTE column, 2 indexes" "$(ms "$import_ms")" \
+  "sqlite3 .import $(ms "$sqlite_ms")" "$(ratio "$import_ms" "$sqlite_ms")" 0.50
+read -r _ import_small_rss _ < <("$measure" 1 -C "$work/import_$import_small" -- "$vqbuild" import.vqd IMPORT)
+memory "peak memory of vqbuild import, $(grouped "$import_rows") rows" "$(mib "$import_rss")" \
+  "$(grouped "$import_small") rows $(mib "$import_small_rss")" "$(ratio "$import_rss" "$import_small_rss")" 1.10
+memory "peak memory of vqbuild import, $(grouped "$import_rows") rows, against 32 MiB" "$(mib "$import_rss")" \
+  "32 MiB" "$(ratio "$import_rss" 32768)" 1.00
 
 # ---- Peak memory of the scans: it does not grow with the table --------------------------------
 read -r _ rss_big _ < <("$measure" 1 -- "$build/bench/db_compare" scan-once "$work/scan/SCAN")

@@ -24,6 +24,10 @@ command -v chromium >/dev/null || need+=(chromium)
 command -v dot >/dev/null || need+=(graphviz)
 # appxref's parser is made by Bison from its grammar.
 command -v bison >/dev/null || need+=(bison)
+# vqbuild's interruption tests deliver signals at chosen system calls with strace; the benchmarks
+# count system calls with it and compare vqbuild's import with the sqlite3 shell's.
+command -v strace >/dev/null || need+=(strace)
+command -v sqlite3 >/dev/null || need+=(sqlite3)
 # vqdoc copies Debian's lunr.js into every site for its search box; its browser test drives
 # Chromium through chromedriver with Debian's Selenium, checks every page with tidy and the
 # Markdown with cmark-gfm, and runs axe-core (from the npm registry, below) in the browser.

@@ -1,7 +1,7 @@
 /* tests/dblib_header_ctest.c: the public header compiled as C and linked against dblib alone.
  * Checks that a C program can use the records and call the frame's entry points and the value
- * calls, and that the list entries keep their 18-byte layouts. Exit code 0 when everything
- * holds. */
+ * calls, that the list entries keep their 18-byte layouts and that the rules table's layout is
+ * usable from C. Exit code 0 when everything holds. */
 #include <stddef.h>
 #include <stdio.h>
 #include <string.h>
@@ -54,6 +54,17 @@ int main(void) {
     check(Vqisnull(row, 2, &column_entry) == -1, "a value outside the row is refused");
   }
   check(strcmp(Vqversion(), DBLIB_VERSION) == 0, "Vqversion is the header's version");
+
+  {
+    /* The rules table's layout: the message ends the row, and the kind-2 texts are tables a C
+     * program can declare. */
+    static const RuleCodeText operators[] = DBLIB_RULE_OPERATOR_TEXTS;
+    static const RuleCodeText connectors[] = DBLIB_RULE_CONNECTOR_TEXTS;
+    check(kRulesValueAt + kRulesValueBytes == kRulesRowBytes, "RULVALUE ends the rules row");
+    check(operators[0].code == kRuleExists && strlen(operators[0].text) == 3,
+          "kind-2 operator texts usable");
+    check(connectors[2].code == kRuleMessageRow, "kind-2 connector texts usable");
+  }
 
   return failures == 0 ? 0 : 1;
 }

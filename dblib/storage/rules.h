@@ -1,14 +1,7 @@
 // dblib/storage/rules.h: the rules table's rows and the rules loaded from them.
 // The table is created by rules_table.h and read into a cursor's rules by rules_load.h.
-// The rules table is "VQSRULES" or, when that does not exist, "RULES   ". Its rows, in bytes:
-//    0 int32    NUMRULE   rule number; a rule is a run of rows with the same number
-//    4 int32    AND/OR    -1 message row, else 0 and / 1 or (kind 2: "use", "and", "or ")
-//    8 char[8]  COLNAME1  column tested
-//   16 char[8]  TABLE1    table of the message row; empty or the tested table on conditions
-//   24 int32    BOOLEAN   operator code (kind 2: a three-letter code)
-//   28 char[8]  COLNAME2  column compared with (operator codes above 9)
-//   36 char[8]  TABLE2    its table
-//   44 char[40] RULVALUE  the message, or the comparison value (operator codes 1-9)
+// The rules table is "VQSRULES" or, when that does not exist, "RULES   "; the layout of its rows,
+// the connector and operator codes and their kind-2 texts are in the public dblib/rules_layout.h.
 #ifndef VESPRA_DBLIB_STORAGE_RULES_H
 #define VESPRA_DBLIB_STORAGE_RULES_H
 
@@ -48,12 +41,5 @@ struct RuleNode {
   char* message;           // 40 characters and a NUL, or null
   RuleNode* next;
 };
-
-namespace dblib {
-
-constexpr int kRuleRowBytes = 84;
-constexpr int kRuleMessageBytes = 40;
-
-}  // namespace dblib
 
 #endif  // VESPRA_DBLIB_STORAGE_RULES_H

@@ -26,23 +26,11 @@ namespace dblib {
 
 namespace {
 
-constexpr int kNameBytes = 8;
-constexpr int kOffNumber = 0, kOffAndOr = 4, kOffColumn1 = 8, kOffTable1 = 16, kOffOperator = 24,
-              kOffColumn2 = 28, kOffTable2 = 36, kOffValue = 44;
-constexpr int16_t kMessageRow = -1;
+constexpr int kNameBytes = kRulesNameBytes;
+constexpr RuleCodeText kConnectors[] = DBLIB_RULE_CONNECTOR_TEXTS;
+constexpr RuleCodeText kOperators[] = DBLIB_RULE_OPERATOR_TEXTS;
 
-struct CodeName {
-  const char* text;
-  int16_t code;
-};
-constexpr CodeName kConnectors[] = {{"and", 0}, {"or ", 1}, {"use", kMessageRow}};
-constexpr CodeName kOperators[] = {
-    {"fai", 2},  {"eq ", 3},  {"=  ", 3},  {"ne ", 4},  {"<> ", 4},  {"gt ", 5},
-    {">  ", 5},  {"ge ", 6},  {">= ", 6},  {"lt ", 7},  {"<  ", 7},  {"le ", 8},
-    {"<= ", 8},  {"con", 9},  {"eqa", 13}, {"nea", 14}, {"gta", 15}, {"gea", 16},
-    {"lta", 17}, {"lea", 18}};
-
-int16_t code_of(const char* text3, const CodeName* table, int count, int16_t otherwise) {
+int16_t code_of(const char* text3, const RuleCodeText* table, int count, int16_t otherwise) {
   for (int i = 0; i < count; ++i)
     if (compare_padded(text3, table[i].text, 3) == 0) return table[i].code;
   return otherwise;
@@ -112,10 +100,10 @@ void start_rule(Reading* r, int32_t number) {
 // The comparison value of a condition. 0, or the status of the failure.
 int16_t build_value(Reading* r, RuleCond* cond, const uint8_t* row) {
   DbHandle* db = r->cursor->db;
-  if (cond->op > 9) {
+  if (cond->op > kRuleLastValueOperator) {
     char column2[kNameBytes + 1], table2[kNameBytes + 1];
-    row_name(row, kOffColumn2, column2);
-    row_name(row, kOffTable2, table2);
+    row_name(row, kRulesColumn2At, column2);
+    row_name(row, kRulesTable2At, table2);
     ColumnDef* other = find_column(db, column2, table2);
     if (other == nullptr) return kStatusBadColumn;
     cond->value = other;
@@ -139,23 +127,23 @@ int16_t build_value(Reading* r, RuleCond* cond, const uint8_t* row) {
   int type = cond->column->type < 0 ? -cond->column->type : cond->column->type;
   cond->value_kind = kRuleValueConstant;
   cond->value_type = static_cast<int16_t>(type);
-  const char* text = reinterpret_cast<const char*>(row + kOffValue);
+  const char* text = reinterpret_cast<const char*>(row + kRulesValueAt);
   if (type == kTypeText || (type == kTypeNote && db->kind == kDbKindVqf)) {
-    char* copy = static_cast<char*>(lib_alloc(kRuleMessageBytes + 1));
-    std::memcpy(copy, text, kRuleMessageBytes);
-    copy[kRuleMessageBytes] = '\0';
+    char* copy = static_cast<char*>(lib_alloc(kRulesValueBytes + 1));
+    std::memcpy(copy, text, kRulesValueBytes);
+    copy[kRulesValueBytes] = '\0';
     cond->value = copy;
     return kStatusOk;
   }
   // Wide enough for every stored form: 8 bytes for DOLLAR and DOUBLE, and the whole value for a
   // kind-2 NOTE, which is converted like any other type.
-  uint8_t* value = static_cast<uint8_t*>(lib_alloc(kRuleMessageBytes + 1));
-  std::memset(value, 0, kRuleMessageBytes + 1);
+  uint8_t* value = static_cast<uint8_t*>(lib_alloc(kRulesValueBytes + 1));
+  std::memset(value, 0, kRulesValueBytes + 1);
   cond->value = value;
-  char work[kRuleMessageBytes + 1];
-  std::memcpy(work, text, kRuleMessageBytes);
-  work[kRuleMessageBytes] = '\0';
-  int length = kRuleMessageBytes;
+  char work[kRulesValueBytes + 1];
+  std::memcpy(work, text, kRulesValueBytes);
+  work[kRulesValueBytes] = '\0';
+  int length = kRulesValueBytes;
   if (text_to_value(db->kind, work, value, type, &length) != 0) return kStatusBadValue;
   return kStatusOk;
 }
@@ -164,10 +152,10 @@ int16_t build_value(Reading* r, RuleCond* cond, const uint8_t* row) {
 int16_t take_row(Reading* r, const uint8_t* row) {
   DbHandle* db = r->cursor->db;
   char table1[kNameBytes + 1];
-  row_name(row, kOffTable1, table1);
+  row_name(row, kRulesTableAt, table1);
   if (table1[0] != '\0' && compare_padded(table1, r->table, kNameBytes) != 0) return kStatusOk;
 
-  int32_t number = get_le32(row + kOffNumber);
+  int32_t number = get_le32(row + kRulesNumberAt);
   if (r->current == nullptr || r->current->number != number) {
     finish_rule(r);
     start_rule(r, number);
@@ -176,18 +164,18 @@ int16_t take_row(Reading* r, const uint8_t* row) {
 
   int16_t and_or, op;
   if (db->kind == kDbKindVqs) {
-    and_or = rule_connector_code(reinterpret_cast<const char*>(row + kOffAndOr));
-    op = rule_operator_code(reinterpret_cast<const char*>(row + kOffOperator));
+    and_or = rule_connector_code(reinterpret_cast<const char*>(row + kRulesConnectorAt));
+    op = rule_operator_code(reinterpret_cast<const char*>(row + kRulesOperatorAt));
   } else {
-    and_or = static_cast<int16_t>(get_le32(row + kOffAndOr));
-    op = static_cast<int16_t>(get_le32(row + kOffOperator));
+    and_or = static_cast<int16_t>(get_le32(row + kRulesConnectorAt));
+    op = static_cast<int16_t>(get_le32(row + kRulesOperatorAt));
   }
 
-  if (and_or == kMessageRow) {
+  if (and_or == kRuleMessageRow) {
     if (r->current->message == nullptr) {
-      char* message = static_cast<char*>(lib_alloc(kRuleMessageBytes + 1));
-      std::memcpy(message, row + kOffValue, kRuleMessageBytes);
-      message[kRuleMessageBytes] = '\0';
+      char* message = static_cast<char*>(lib_alloc(kRulesValueBytes + 1));
+      std::memcpy(message, row + kRulesValueAt, kRulesValueBytes);
+      message[kRulesValueBytes] = '\0';
       r->current->message = message;
     }
     if (compare_padded(table1, r->table, kNameBytes) == 0) r->belongs = true;
@@ -195,7 +183,7 @@ int16_t take_row(Reading* r, const uint8_t* row) {
   }
 
   char column1[kNameBytes + 1];
-  row_name(row, kOffColumn1, column1);
+  row_name(row, kRulesColumnAt, column1);
   ColumnDef* column = column1[0] != '\0' ? find_column(db, column1, r->table) : nullptr;
   if (column == nullptr) {
     // A rule on a column this table does not have is not this table's rule.
@@ -231,11 +219,11 @@ TableCursor* open_rules_cursor(DbHandle* db) {
 }  // namespace
 
 int16_t rule_connector_code(const char* text3) {
-  return code_of(text3, kConnectors, sizeof kConnectors / sizeof kConnectors[0], 0);
+  return code_of(text3, kConnectors, sizeof kConnectors / sizeof kConnectors[0], kRuleAnd);
 }
 
 int16_t rule_operator_code(const char* text3) {
-  return code_of(text3, kOperators, sizeof kOperators / sizeof kOperators[0], 1);
+  return code_of(text3, kOperators, sizeof kOperators / sizeof kOperators[0], kRuleExists);
 }
 
 void free_rules(RuleNode* rules) {
@@ -276,7 +264,7 @@ void load_rules(TableCursor* cursor) {
     bool from_sorted = false;
     const uint8_t* row = next_live_row(rows, &from_sorted);
     if (row == nullptr) break;
-    if (rows->row_bytes < kRuleRowBytes) continue;
+    if (rows->row_bytes < kRulesRowBytes) continue;
     failure = take_row(&r, row);
   }
   if (failure == kStatusOk && lib_status != kStatusOk && lib_status != kStatusEndOfData)

@@ -1,10 +1,8 @@
 // tests/dictdoc/dictdoc_driver_test.cpp: the documenter's frame: arguments and exit codes (also
 // as a separate program), the password check, appending to an existing report, the empty
-// database, the file-information texts and the run date, and text wrapping.
-#include <algorithm>
-
+// database, the file-information texts and the run date, and text wrapping. (The names in the
+// WHERE clauses of the look-ups are the dictionary's, tested in tests/dictionary/.)
 #include "dictdoc/file_info.h"
-#include "dictdoc/names.h"
 #include "tests/dictdoc/dictdoc_fixture.h"
 
 namespace {
@@ -154,47 +152,6 @@ TEST(PrintWrapped, BreaksAfterTheLastBlankThatFits) {
     print_wrapped(&report, c.text, c.width, c.indent);
     EXPECT_EQ(report.pending, c.out);
   }
-}
-
-// Names become one quoted value; without a quote character in the database, one bare word or
-// nothing.
-TEST(WhereValue, NamesBecomeOneValue) {
-  DbHandle no_quote{};
-  const int16_t chars[6] = {'_', ';', '$', ';', 0, '+'};
-  std::copy(chars, chars + 6, no_quote.settings.special_chars);
-  struct Case { const DbHandle* db; std::string name; bool ok; std::string value; };
-  const Case cases[] = {
-      {nullptr, "ORDERS  ", true, "\"ORDERS\""},
-      {nullptr, "A\"B) OR", true, "\"A\"\"B) OR\""},
-      {nullptr, "TOOLONGNAME", true, "\"TOOLONGN\""},
-      {&no_quote, "ORDERS  ", true, "ORDERS"},
-      {&no_quote, "A\"B,C", true, "A\"B,C"},
-      {&no_quote, "A B", false, ""},
-      {&no_quote, "A_B", false, ""},
-      {&no_quote, "A;B", false, ""},
-      {&no_quote, "P(Q", false, ""},
-      {&no_quote, "A=B", false, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::string value;
-    EXPECT_EQ(where_value(c.db, c.name, &value), c.ok);
-    if (c.ok) {
-      EXPECT_EQ(value, c.value);
-    }
-  }
-}
-
-// The words of a clause are separated by the database's blank character, or by its delimiter
-// when the blank character could be part of a word.
-TEST(WhereClause, WordsSeparatedByTheDatabasesOwnCharacter) {
-  EXPECT_EQ(where_clause(nullptr, {"FNAME", "EQ", "\"F\""}), "WHERE FNAME EQ \"F\"");
-  DbHandle db{};
-  const int16_t chars[6] = {'X', ';', '$', ';', '\'', '+'};
-  std::copy(chars, chars + 6, db.settings.special_chars);
-  EXPECT_EQ(where_clause(&db, {"FNAME", "EQ", "'F'"}), "WHERE;FNAME;EQ;'F'");
-  db.settings.special_chars[0] = '_';
-  EXPECT_EQ(where_clause(&db, {"FNAME", "EQ", "'F'"}), "WHERE_FNAME_EQ_'F'");
 }
 
 }  // namespace

@@ -3,10 +3,9 @@
 // tokens, a stored clause that begins with a column the view does not show, forms without tables
 // and with several, a form listed twice in FORMS, a form cut off in the middle, names in order
 // ignoring case, full 8-character report fields, default and changed settings, and the exit codes
-// of selections the library rejects.
-#include <functional>
-
-#include "dictdoc/forms.h"
+// of selections the library rejects. (The walk over a form's rows is the dictionary's, tested in
+// tests/dictionary/.)
+#include "dictdoc/sections.h"
 #include "tests/dictdoc/dictdoc_fixture.h"
 
 namespace {
@@ -233,37 +232,8 @@ end
   EXPECT_TRUE(report().ends_with("[42]\r\n--------  ----------\x11" "E1\x10\x11SB\x10"));
 }
 
-// The walk over rows laid out by hand: a form whose rows end inside a field record keeps the
-// tables read so far and stops.
-TEST(FormWalk, CutOffFormStops) {
-  auto row = [](const std::string& data, bool plus) {
-    std::vector<uint8_t> r(64, ' ');
-    const std::string name = "F       ";
-    std::copy(name.begin(), name.end(), r.begin());
-    std::copy(data.begin(), data.end(), r.begin() + kFormDataOffset);
-    r[kFormMarkOffset] = plus ? '+' : ' ';
-    return r;
-  };
-  const std::vector<std::vector<uint8_t>> rows = {
-      row("", false), row("", false),                  // the two layout records
-      row("TABLE1      2", false), row("", false),      // table 1 with two field records
-      row("", true), row("", false),                   // field record 1 in two rows
-      row("", true),                                   // field record 2, cut off after its "+"
-  };
-  std::vector<uint8_t> header = row("         2", false);  // two table records
-  for (size_t keep : {rows.size(), size_t{1}}) {
-    SCOPED_TRACE(keep);
-    size_t next = 0;
-    FormRecord form = walk_form(header.data(), [&]() -> const uint8_t* {
-      return next < keep ? rows[next++].data() : nullptr;
-    });
-    EXPECT_FALSE(form.complete);
-    EXPECT_EQ(form_line(form), keep == 1 ? "F       " : "F         TABLE1  ");
-  }
-}
-
 // Names in FORMS rows end at a NUL, each on its own: the rest of the line stays.
-TEST(FormWalk, NamesEndAtANul) {
+TEST(FormLine, NamesEndAtANul) {
   FormRecord form;
   form.name = std::string("AB\0\0\0\0\0\0", 8);
   form.tables = {std::string("T1\0\0\0\0\0\0", 8), "ORDERS  "};

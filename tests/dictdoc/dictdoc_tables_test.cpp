@@ -3,9 +3,7 @@
 // without columns), computed-column expressions (both operand forms, wrapping), the rules under
 // their tables (matched ignoring case) and the rule list (all connectors, two closing rows, a
 // rule numbered 0), the system tables and views left out, and the selectors that run nothing.
-#include <cstring>
-
-#include "dictdoc/computed_columns.h"
+// (The decoding of a COMPCOLS row is the dictionary's, tested in tests/dictionary/.)
 #include "tests/dictdoc/dictdoc_fixture.h"
 
 namespace {
@@ -195,55 +193,6 @@ computed ORDERS TOTAL = .QTY * 2
 )");
   ASSERT_EQ(run(db, 1), kExitOk);
   EXPECT_NE(report().find("  2  TOTAL     [14]\r\n             = .QTY * 2\r\n"), std::string::npos);
-}
-
-// A COMPCOLS row laid out by hand: E = 20 (operand table at byte 40), P = 50 (expression at
-// byte 100, its word count at 98).
-struct ExpressionRow {
-  std::vector<uint8_t> bytes = std::vector<uint8_t>(200, 0);
-  ExpressionRow() {
-    word(24, 20);
-    word(28, 50);
-  }
-  void word(int at, int16_t v) {
-    bytes[static_cast<size_t>(at)] = static_cast<uint8_t>(v & 0xFF);
-    bytes[static_cast<size_t>(at) + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-  }
-  void operand(int entry, const char* name, int16_t quoted) {
-    int at = 40 + 14 * (entry - 1);
-    std::memcpy(bytes.data() + at, name, 8);
-    word(at + 8, quoted);
-  }
-  void expression(const std::vector<int16_t>& words) {
-    word(98, static_cast<int16_t>(words.size()));
-    for (size_t i = 0; i < words.size(); ++i) word(100 + 2 * static_cast<int>(i), words[i]);
-  }
-};
-
-TEST(DecodeComputedExpression, PiecesAndOperands) {
-  // Operand names padded with blanks, or with NULs, which end a name as its last non-blank does.
-  for (const char* pad : {"       ", "\0\0\0\0\0\0\0"}) {
-    ExpressionRow row;
-    row.operand(1, (std::string("A") + std::string(pad, 7)).c_str(), 1);
-    row.operand(2, "        ", 0);
-    row.operand(3, (std::string("QTY") + std::string(pad, 5)).c_str(), 0);
-    // "x" (one character in one word), operand 0 (taken as entry 1), an empty piece, operand 2
-    // (a blank name: one blank after the dot), " + " (three characters in two words), operand 3.
-    row.expression({1, 'x', 0, 0, 2, 3, 0x2B20, 0x0020, 3});
-    EXPECT_EQ(decode_computed_expression(row.bytes.data(), 200), "x'A'.  + .QTY");
-    // The same row cut short: decoding stops where a piece would leave the row.
-    EXPECT_EQ(decode_computed_expression(row.bytes.data(), 108), "x'A'");
-    EXPECT_EQ(decode_computed_expression(row.bytes.data(), 20), "");
-  }
-}
-
-TEST(DecodeComputedExpression, PositionsOutsideTheRowGiveNoText) {
-  ExpressionRow row;
-  row.word(28, -3);
-  EXPECT_EQ(decode_computed_expression(row.bytes.data(), 200), "");
-  ExpressionRow far;
-  far.expression({0, 200});  // operand entry 200 lies far behind the row
-  EXPECT_EQ(decode_computed_expression(far.bytes.data(), 200), "");
 }
 
 }  // namespace

@@ -53,6 +53,19 @@ TEST(VqbuildChecks, ProblemsAreWarningsNamingTheirLine) {
        "line 8: rule 1: the value of D: 2/30/88 is not a date in MM/DD/YY: February has no day 30"},
       {"computed T X = .A + 1\n", "line 7: computed column T.X: table T has no column X"},
       {"computed T A = .B + 1\n", "line 7: computed column T.A: operand B is no column of any table"},
+      // Names that the library, comparing case-blind, cannot tell apart.
+      {"table t\n  column A integer\nend\n",
+       "line 7: table t differs from table T (line 1) only in letter case: the library finds names "
+       "case-blind, so it reaches only one of them"},
+      {"view t\n  column A from T\nend\n",
+       "line 7: view t differs from table T (line 1) only in letter case: the library finds names "
+       "case-blind, so it reaches only one of them"},
+      {"table U\n  column Name text 4\n  column NAME text 4\nend\n",
+       "line 9: column NAME of table U differs from column Name (line 8) only in letter case: the "
+       "library finds names case-blind, so it reaches only one of them"},
+      {"table rules\n  column A integer\nend\nrule 1 T \"m\"\n  when A GT 0\nend\n",
+       "line 10: system table RULES differs from table rules (line 7) only in letter case: the library "
+       "finds names case-blind, so it reaches only one of them"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.definitions);
@@ -67,6 +80,13 @@ TEST(VqbuildChecks, ProblemsAreWarningsNamingTheirLine) {
   }
 }
 
+// With case_sensitive on, the library tells such names apart: no warning.
+TEST(VqbuildChecks, NamesDifferingInCaseAreFineWhenTheDatabaseIsCaseSensitive) {
+  ScratchDir dir;
+  EXPECT_TRUE(warnings_of("set case_sensitive on\ntable T\n  column a integer\n  column A integer\nend\n"
+                          "table t\nend\n", dir.file("C")).empty());
+}
+
 // --strict: the first problem is the error, and no file is written under any name.
 TEST(VqbuildChecks, StrictMakesAWarningAnErrorAndWritesNothing) {
   ScratchDir dir;
@@ -76,6 +96,8 @@ TEST(VqbuildChecks, StrictMakesAWarningAnErrorAndWritesNothing) {
   EXPECT_FALSE(vqbuild_from_text(std::string(kTables) + "view V\n  column A from T\n  where B EQ 1\nend\n",
                                  dir.file("S"), &error, options));
   EXPECT_EQ(error, "line 9: view V: the WHERE clause does not compile on T: Bad column to check in table");
+  EXPECT_FALSE(vqbuild_from_text(std::string(kTables) + "table t\nend\n", dir.file("S"), &error, options));
+  EXPECT_EQ(error.substr(0, 49), "line 7: table t differs from table T (line 1) onl");
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("")));
 }
 
@@ -146,7 +168,24 @@ TEST(VqbuildCommand, HelpVersionAndExitCodes) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("Y1.vqf")));
   CommandRun missing = vqbuild("'" + dir.file("none.vqd") + "'");
   EXPECT_EQ(missing.exit_code, 1);
-  EXPECT_NE(missing.out.find("cannot read"), std::string::npos);
+  EXPECT_EQ(missing.out, dir.file("none.vqd") + ": cannot read " + dir.file("none.vqd") + ": No such file or directory\n");
+}
+
+// A file that cannot be made or read is named as the user named it, with the system's reason;
+// never a temporary name or a DOS error number. The same for rows streamed and rows in memory.
+TEST(VqbuildCommand, FileMessagesNameTheFileAndTheReason) {
+  ScratchDir dir;
+  for (const char* extra : {"", "fault signature -201\n"}) {
+    SCOPED_TRACE(extra);
+    const std::string description = dir.file("d.vqd");
+    write_text(description, std::string(kTables) + extra);
+    CommandRun run = vqbuild("'" + description + "' '" + dir.file("nodir/LIB") + "'");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.out, description + ": cannot create " + dir.file("nodir/LIB1.vqf") + ": No such file or directory\n");
+  }
+  CommandRun directory = vqbuild("'" + dir.file("") + "'");
+  EXPECT_EQ(directory.exit_code, 1);
+  EXPECT_NE(directory.out.find(": Is a directory\n"), std::string::npos) << directory.out;
 }
 
 }  // namespace

@@ -247,4 +247,40 @@ end
   EXPECT_EQ(reports[0], "CUSTLISTCUSTOMER");
 }
 
+// The rules table the builder makes has its columns where the library's layout of the table says,
+// in both kinds (kind 2 stores AND/OR and BOOLEAN as texts of the same width).
+TEST(VqbuildSystemTables, RulesColumnsLieWhereTheLayoutSays) {
+  struct Place { const char* column; int at; };
+  const Place kPlaces[] = {{"NUMRULE", kRulesNumberAt},   {"AND/OR", kRulesConnectorAt},
+                           {"COLNAME1", kRulesColumnAt},  {"TABLE1", kRulesTableAt},
+                           {"BOOLEAN", kRulesOperatorAt}, {"COLNAME2", kRulesColumn2At},
+                           {"TABLE2", kRulesTable2At},    {"RULVALUE", kRulesValueAt}};
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    ScratchDir dir;
+    std::string error;
+    ASSERT_TRUE(vqbuild_from_text("database S kind " + std::to_string(kind) +
+                                      "\ntable T\n  column C integer\nend\n"
+                                      "rule 1 T \"m\"\n  when C EXISTS\nend\n",
+                                  dir.file("S"), &error)) << error;
+    Vqstart();
+    DbHandle* db = Vqopendb(dir.file("S").c_str(), static_cast<int16_t>(kind));
+    ASSERT_NE(db, nullptr);
+    auto* table = static_cast<TableListEntry*>(Vqtablelist(db, "RULES"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->row_bytes, kRulesRowBytes);
+    Vqfree(table);
+    auto* columns = static_cast<ColumnListEntry*>(Vqcolumnlist(db, "RULES", nullptr));
+    ASSERT_NE(columns, nullptr);
+    for (size_t i = 0; i < std::size(kPlaces); ++i) {
+      SCOPED_TRACE(kPlaces[i].column);
+      EXPECT_STREQ(columns[i].name, kPlaces[i].column);
+      EXPECT_EQ(columns[i].offset, kPlaces[i].at);
+    }
+    EXPECT_EQ(columns[7].length, kRulesValueBytes);
+    Vqfree(columns);
+    EXPECT_EQ(Vqclosedb(db), 1);
+  }
+}
+
 }  // namespace

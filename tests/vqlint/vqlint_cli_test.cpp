@@ -2,6 +2,8 @@
 // start forms, the extension map of "TAVO.CFG", and the objects that lists and variables may
 // reach, on the defects application's database.
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ TEST_F(VqlintCliTest, ExitCodesAndTheirMessages) {
   std::string shop = std::string(VESPRA_SOURCE_DIR) + "/samples/shop.vqd";
   std::string error;
   ASSERT_TRUE(vqbuild_from_file(shop, path("SHOP"), &error)) << error;
+  std::ifstream shop_file(shop, std::ios::binary);
+  const std::string shop_text((std::istreambuf_iterator<char>(shop_file)), std::istreambuf_iterator<char>());
+  ASSERT_TRUE(vqbuild_from_text(shop_text + "\nfault next FORMS 3 row 1\n", path("BROKEN"), &error)) << error;
   struct Case {
     std::vector<std::string> args;
     int code;
@@ -42,6 +47,9 @@ TEST_F(VqlintCliTest, ExitCodesAndTheirMessages) {
       {{"NODB", "MAIN.CMD"}, kVqlintDatabase, "vqlint: the database NODB cannot be opened"},
       // The sample's password table lets only its owner read the dictionary tables.
       {{"SHOP", "MAIN.CMD"}, kVqlintDictionary, "vqlint: the dictionary table RULES cannot be read"},
+      // A dictionary table the library fails on in the middle.
+      {{"--user", "BOSS", "BROKEN", "MAIN.CMD"}, kVqlintDictionary,
+       "vqlint: the dictionary table FORMS cannot be read: Disk read error (status 14)"},
       {{"--user", "BOSS", "DEFECTS", "NONE.CMD"}, kVqlintStart,
        "vqlint: the start file NONE.CMD cannot be opened"},
       {{"--user", "BOSS", "DEFECTS", "none", "IN", "procs.cmd"}, kVqlintStart,

@@ -143,10 +143,47 @@ std::string status_text() {
   return text;
 }
 
+// Letters a-z folded to A-Z, as the library folds names when it compares them.
+std::string folded(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string entry_word(const TableSpec& t) {
+  return t.is_view ? "view " : t.is_system ? "system table " : "table ";
+}
+
+// Names that differ only in letter case: the library finds tables and columns case-blind unless
+// the database's case_sensitive setting is on, so only the first of them can be reached.
+void check_name_cases(const DatabaseSpec& db, std::vector<BuildWarning>* out) {
+  if (db.kind == kDbKindVqf && !db.settings.absent && db.settings.option_flags[0] != 0) return;
+  const std::string why = " only in letter case: the library finds names case-blind, so it reaches only one of them";
+  for (size_t i = 0; i < db.tables.size(); ++i) {
+    const TableSpec& t = db.tables[i];
+    for (size_t k = 0; k < i; ++k) {
+      const TableSpec& first = db.tables[k];
+      if (first.name != t.name && folded(first.name) == folded(t.name))
+        warn(out, t.line, entry_word(t) + t.name + " differs from " + entry_word(first) + first.name +
+                              " (line " + std::to_string(first.line) + ")" + why);
+    }
+    for (size_t c = 0; c < t.columns.size(); ++c)
+      for (size_t k = 0; k < c; ++k) {
+        const ColumnSpec& a = t.columns[k];
+        const ColumnSpec& b = t.columns[c];
+        if (a.name != b.name && folded(a.name) == folded(b.name))
+          warn(out, b.line, "column " + b.name + " of " + entry_word(t) + t.name + " differs from column " +
+                                a.name + " (line " + std::to_string(a.line) + ")" + why);
+      }
+  }
+}
+
 }  // namespace
 
 void check_definitions(const DatabaseSpec& db, const LibSettings& settings,
                        std::vector<BuildWarning>* out) {
+  check_name_cases(db, out);
   for (const RuleSpec& r : db.rules) check_rule(db, settings, r, out);
   for (const ComputedSpec& c : db.computed) check_computed(db, c, out);
 }

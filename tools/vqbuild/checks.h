@@ -18,9 +18,10 @@ struct BuildWarning {
   std::string what;
 };
 
-// The rules' tables and columns, their comparison values, and the computed columns' tables and
-// columns (an operand must be a column of some table); settings are the database's conversion
-// settings.
+// Table, view and column names that differ only in letter case (unless the database's
+// case_sensitive setting is on), the rules' tables and columns, their comparison values, and the
+// computed columns' tables and columns (an operand must be a column of some table); settings are
+// the database's conversion settings.
 void check_definitions(const DatabaseSpec& db, const LibSettings& settings,
                        std::vector<BuildWarning>* out);
 

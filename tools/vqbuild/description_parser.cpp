@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "dblib/dblib.h"
 #include "tools/vqbuild/build_error.h"
 
 namespace {
@@ -86,10 +87,44 @@ int32_t parse_int(const Token& t, int line_no, const char* what) {
   return v;
 }
 
+// A name as a message shows it: control bytes as \xNN, so the message itself stays readable.
+std::string shown_name(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : name) {
+    if (c < 0x20 || c == 0x7F) out += std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+    else out += static_cast<char>(c);
+  }
+  return out;
+}
+
+// Names are stored blank-padded and read back NUL-terminated: a NUL or another control byte in
+// one would cut it short or reach a terminal raw, so none may hold one.
 std::string check_name(const Token& t, int line_no, const char* what) {
-  if (t.text.empty() || t.text.size() > 8) fail_at(line_no, std::string(what) + " \"" + t.text + "\" must have 1 to 8 characters");
-  if (t.text.find(' ') != std::string::npos) fail_at(line_no, std::string(what) + " \"" + t.text + "\" must not contain blanks");
+  const std::string shown = shown_name(t.text);
+  if (t.text.empty() || t.text.size() > 8) fail_at(line_no, std::string(what) + " \"" + shown + "\" must have 1 to 8 characters");
+  if (t.text.find(' ') != std::string::npos) fail_at(line_no, std::string(what) + " \"" + shown + "\" must not contain blanks");
+  for (size_t i = 0; i < t.text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(t.text[i]);
+    if (c < 0x20 || c == 0x7F)
+      fail_at(line_no, std::string(what) + " \"" + shown + "\" must not contain control bytes (byte " +
+                           std::to_string(i + 1) + " is " + shown_name(std::string(1, static_cast<char>(c))) + ")");
+  }
   return t.text;
+}
+
+// A column's length is stored in a 16-bit field of the column directory: 0-32767.
+int32_t column_length(const Token& t, int line_no) {
+  constexpr int64_t kLengthMax = 32767;
+  int64_t v = 0;
+  const char* b = t.text.data();
+  const char* e = b + t.text.size();
+  auto r = std::from_chars(b, e, v);
+  if (r.ptr != e || (r.ec != std::errc() && r.ec != std::errc::result_out_of_range))
+    fail_at(line_no, "length must be a number, not \"" + t.text + "\"");
+  if (r.ec == std::errc::result_out_of_range || v < 0 || v > kLengthMax)
+    fail_at(line_no, "length " + t.text + " does not fit the column directory's length field (0-32767)");
+  return static_cast<int32_t>(v);
 }
 
 std::vector<uint8_t> parse_hex(const std::string& s, int line_no) {
@@ -124,8 +159,10 @@ int type_code(const std::string& name) {
 
 int operator_code(const Token& t, int line_no) {
   static const struct { const char* name; int code; } kOps[] = {
-      {"EXISTS", 1}, {"FAILS", 2}, {"EQ", 3}, {"NE", 4}, {"GT", 5}, {"GE", 6}, {"LT", 7}, {"LE", 8},
-      {"CONTAINS", 9}, {"EQA", 13}, {"NEA", 14}, {"GTA", 15}, {"GEA", 16}, {"LTA", 17}, {"LEA", 18}};
+      {"EXISTS", kRuleExists}, {"FAILS", kRuleFails}, {"EQ", kRuleEq},    {"NE", kRuleNe},
+      {"GT", kRuleGt},         {"GE", kRuleGe},       {"LT", kRuleLt},    {"LE", kRuleLe},
+      {"CONTAINS", kRuleContains}, {"EQA", kRuleEqa}, {"NEA", kRuleNea},  {"GTA", kRuleGta},
+      {"GEA", kRuleGea},       {"LTA", kRuleLta},     {"LEA", kRuleLea}};
   for (const auto& op : kOps)
     if (iequals(t.text, op.name)) return op.code;
   if (!t.text.empty() && (std::isdigit(static_cast<unsigned char>(t.text[0])) || t.text[0] == '-'))
@@ -485,7 +522,7 @@ class Parser {
     size_t i = 3;
     bool has_length = false;
     if (i < tok.size() && !tok[i].text.empty() && std::isdigit(static_cast<unsigned char>(tok[i].text[0]))) {
-      c.length = parse_int(tok[i], n, "length");
+      c.length = column_length(tok[i], n);
       has_length = true;
       ++i;
     }
@@ -548,13 +585,13 @@ class Parser {
     RuleCondSpec c;
     c.line = n;
     size_t i = 1;
-    if (iequals(kw, "when")) c.connector = 0;
-    else if (iequals(kw, "and")) c.connector = 0;
-    else if (iequals(kw, "or")) c.connector = 1;
+    if (iequals(kw, "when")) c.connector = kRuleAnd;
+    else if (iequals(kw, "and")) c.connector = kRuleAnd;
+    else if (iequals(kw, "or")) c.connector = kRuleOr;
     else fail_at(n, "a rule line starts with when, and, or, also");
     if (i < tok.size() && iequals(tok[i].text, "not")) {
       if (iequals(kw, "when")) fail_at(n, "the first condition has no connector");
-      c.connector += 2;
+      c.connector = c.connector == kRuleOr ? kRuleOrNot : kRuleAndNot;
       ++i;
     }
     if (i >= tok.size()) fail_at(n, "missing column");

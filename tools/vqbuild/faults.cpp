@@ -25,7 +25,7 @@ int32_t target(const TableSpec& t, const FaultSpec& f) {
 }
 
 std::vector<uint8_t>& file_of(FileImages* images, int file) {
-  return file == 1 ? images->file1 : file == 2 ? images->file2 : images->file3;
+  return file == 1 ? images->file1 : file == 2 ? images->file2.bytes() : images->file3.bytes();
 }
 
 // Fails unless bytes at .. at + n - 1 lie in file (number 1-3).
@@ -79,9 +79,9 @@ void apply_byte_faults(const DatabaseSpec& db, FileImages* images) {
         break;
       case FaultSpec::kNext: {
         const TableSpec& t = table_of(db, f);
-        int64_t at = row_file_offset(db.kind, row_address(t, f.row, f.line), images->file2);
+        int64_t at = row_file_offset(db.kind, row_address(t, f.row, f.line), images->file2.bytes());
         if (at < 0) fail_at(f.line, "row " + std::to_string(f.row) + " of table " + t.name + " is no longer in File 2");
-        put_le32(images->file2.data() + at, target(t, f));
+        put_le32(images->file2.bytes().data() + at, target(t, f));
         break;
       }
       case FaultSpec::kNote: {
@@ -90,11 +90,11 @@ void apply_byte_faults(const DatabaseSpec& db, FileImages* images) {
         for (const ColumnSpec& c : t.columns)
           if (c.name == f.column) column = &c;
         if (column == nullptr || column->type != 8) fail_at(f.line, "table " + t.name + " has no NOTE column " + f.column);
-        int64_t at = row_file_offset(db.kind, row_address(t, f.row, f.line), images->file2);
+        int64_t at = row_file_offset(db.kind, row_address(t, f.row, f.line), images->file2.bytes());
         if (at < 0) fail_at(f.line, "row " + std::to_string(f.row) + " of table " + t.name + " is no longer in File 2");
         const int64_t value_at = at + 10 + 2 * column->position - 2;
-        need_bytes(images->file2, value_at, 4, 2, f.line);
-        uint8_t* value = images->file2.data() + value_at;
+        need_bytes(images->file2.bytes(), value_at, 4, 2, f.line);
+        uint8_t* value = images->file2.bytes().data() + value_at;
         put_le16(value, f.value);
         if (f.value2 >= 0) put_le16(value + 2, f.value2);
         break;

@@ -73,7 +73,7 @@ void lay_out_rows(DatabaseSpec* db, FileImages* images) {
       for (size_t r : orders[ti]) sequence.emplace_back(ti, r);
   }
 
-  std::vector<uint8_t>& f2 = images->file2;
+  std::vector<uint8_t>& f2 = images->file2.bytes();
   f2.clear();
   if (kind == 1) {
     if (total_bytes > 0x7FFFFFF0u) fail_at(0, "File 2 would pass the 32-bit byte positions");

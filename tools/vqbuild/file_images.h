@@ -1,5 +1,5 @@
 // tools/vqbuild/file_images.h: the byte images of the three database files.
-// lay_out_rows() places every encoded row in File 2 and links each table's chain;
+// lay_out_rows() places every encoded row in File 2 (held in memory) and links each table's chain;
 // build_indexes() appends the index of every indexed column to File 3; build_file1() writes the
 // dictionary file from the laid-out tables. The images are plain byte vectors; nothing here
 // touches a file.
@@ -14,16 +14,23 @@
 #ifndef VESPRA_TOOLS_VQBUILD_FILE_IMAGES_H
 #define VESPRA_TOOLS_VQBUILD_FILE_IMAGES_H
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/vqbuild/model.h"
+#include "tools/vqbuild/output_file.h"
 
 constexpr int kRowHeaderBytes = 10;
 constexpr int kRowBlockBytes = 1536;
 
+// File 1 is made in memory once the other two are complete; Files 2 and 3 are held in memory
+// (a description with faults, placements or interleaved rows) or streamed to disk as they are
+// laid out.
 struct FileImages {
-  std::vector<uint8_t> file1, file2, file3;
+  std::vector<uint8_t> file1;
+  OutputFile file2, file3;
   int32_t file2_end = 0;     // kind 1: highest byte position in use; kind 2: blocks
 };
 
@@ -31,8 +38,9 @@ struct FileImages {
 // Throws BuildError for a placement that is not a permutation or a File 2 past the address range.
 void lay_out_rows(DatabaseSpec* db, FileImages* images);
 
-// Writes every indexed column's index into File 3 and sets the columns' index roots.
-void build_indexes(DatabaseSpec* db, FileImages* images);
+// Writes every indexed column's index into File 3 and sets the columns' index roots; keys are
+// gathered in runs as in TableIndexes (table_index.h).
+void build_indexes(DatabaseSpec* db, FileImages* images, size_t run_entries, const std::string& run_prefix);
 
 // Writes File 1 from the laid-out tables (kind 1 or 2). Throws BuildError when the dictionary
 // does not fit (too many tables or columns, sections past the 16-bit offsets).

@@ -1,47 +1,38 @@
 // tools/vqbuild/index_writer.cpp: lays out one column index (tree pages, duplicate chains, root
-// bookkeeping) and appends it to a File 3 image. The page layout is described in index_writer.h.
-// Everything is computed and checked before the image is touched, so a failure changes nothing.
+// bookkeeping) and appends it to File 3. The page layout is described in index_writer.h.
+// The keys come sorted from IndexKeys and are read three times: the first pass counts the keys'
+// groups (distinct keys) and chain slots and keeps the last key of every leaf page, from which
+// the pages above the leaves are made; the second writes the leaves, the third the chain pages.
+// Everything that can refuse the index is decided after the first pass, before a byte is written.
 #include "tools/vqbuild/index_writer.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
 
+#include "tools/vqbuild/interruption.h"
+
 using namespace dblib;
 
 namespace {
 
-// One distinct key of the index: rows sorted[first .. first + count - 1] share it.
-struct KeyGroup {
-  uint32_t key;
-  size_t first;
-  size_t count;
-  int32_t first_live_row;  // 0 when every row of the group is a deleted slot
-  bool chained;
-  int32_t chain_start;     // global chain slot index of the group's first slot
-};
-
 constexpr int kColumnLengthMax = 32767;
+constexpr size_t kInterruptEvery = 65536;  // keys between looks for a deferred signal
 
 bool fail(std::string* error, const std::string& text) {
   if (error != nullptr) *error = text;
   return false;
 }
 
-bool check_request(const IndexRequest& request, std::string* error) {
-  if (request.kind != 1 && request.kind != 2) return fail(error, "index: database kind must be 1 or 2");
-  int type = std::abs(request.type);
+bool check_spec(const IndexSpec& spec, std::string* error) {
+  if (spec.kind != 1 && spec.kind != 2) return fail(error, "index: database kind must be 1 or 2");
+  int type = std::abs(spec.type);
   if (type < 1 || type > 8) return fail(error, "index: column type must be 1 to 8");
-  int per_page = request.options.entries_per_page;
+  int per_page = spec.options.entries_per_page;
   if (per_page < 3 || per_page > kIndexEntriesPerPage)
     return fail(error, "index: entries per page must be 3 to 42");
-  if (request.column_length < 0 || request.column_length > kColumnLengthMax)
+  if (spec.column_length < 0 || spec.column_length > kColumnLengthMax)
     return fail(error, "index: column length must be 0 to 32767");
-  for (const IndexRowRef& row : request.rows) {
-    if (row.value_len < 0) return fail(error, "index: a row has a negative value length");
-    if (row.value == nullptr && row.value_len != 0)
-      return fail(error, "index: a row has no value bytes");
-  }
   return true;
 }
 
@@ -52,63 +43,99 @@ int32_t last_addressable_page(int kind) {
                    : (kMax - kChainSlotsPerPage) / 256;
 }
 
+// One distinct key: its entries are consecutive in the sorted keys.
+struct KeyGroup {
+  uint32_t key = 0;          // the key of the group's first entry
+  size_t count = 0;
+  int32_t first_live_row = 0;  // 0 when every row of the group is a deleted slot
+  bool single_live = false;    // exactly one row, live: no chain
+};
+
+// Reads the sorted keys group by group.
+class GroupReader {
+ public:
+  explicit GroupReader(IndexKeys* keys) : keys_(keys) {
+    keys_->rewind();
+    have_ = keys_->next(&ahead_);
+  }
+  // The next group; false at the end.
+  bool next(KeyGroup* g) {
+    if (!have_) return false;
+    *g = KeyGroup();
+    g->key = ahead_.key;
+    const uint64_t order = sort_order(ahead_.key, keys_->type());
+    int live = 0;
+    while (have_ && sort_order(ahead_.key, keys_->type()) == order) {
+      if (ahead_.row_address > 0 && live++ == 0) g->first_live_row = ahead_.row_address;
+      ++g->count;
+      if (++read_ % kInterruptEvery == 0) fail_if_interrupted();
+      have_ = keys_->next(&ahead_);
+    }
+    g->single_live = live == 1 && g->count == 1;
+    return true;
+  }
+
+ private:
+  IndexKeys* keys_;
+  KeyEntry ahead_{};
+  bool have_ = false;
+  size_t read_ = 0;
+};
+
+// Pages appended one after the other, each written when the next one starts.
+class PageOut {
+ public:
+  explicit PageOut(OutputFile* file) : file_(file), page_(kIndexPageBytes, 0) {}
+  uint8_t* page() { return page_.data(); }
+  void emit() {
+    file_->append(page_.data(), page_.size());
+    std::fill(page_.begin(), page_.end(), 0);
+  }
+
+ private:
+  OutputFile* file_;
+  std::vector<uint8_t> page_;
+};
+
 }  // namespace
 
-int32_t write_index(std::vector<uint8_t>* file3, const IndexRequest& request, std::string* error,
-                    IndexLayout* layout) {
+uint32_t row_index_key(const IndexSpec& spec, const uint8_t* value, int32_t value_len) {
+  if (value_len > 0) return make_index_key(spec.kind, value, value_len, spec.type, spec.column_length);
+  // The key functions take a length of 0 to mean a full stored value: an empty one is padded.
+  const int abs_type = std::abs(spec.type);
+  std::vector<uint8_t> empty(static_cast<size_t>(std::max(8, spec.column_length)),
+                             (abs_type == 3 || abs_type == 8) ? ' ' : 0);
+  return make_index_key(spec.kind, empty.data(), static_cast<int>(empty.size()), spec.type, spec.column_length);
+}
+
+int32_t write_index_pages(OutputFile* file3, const IndexSpec& spec, IndexKeys* keys, std::string* error,
+                          IndexLayout* layout) {
   if (file3 == nullptr) {
     fail(error, "index: no File 3 image");
     return 0;
   }
-  if (!check_request(request, error)) return 0;
-  const int kind = request.kind;
-  const int type = request.type;
-  const size_t per_page = static_cast<size_t>(request.options.entries_per_page - 1);  // end entry
+  if (!check_spec(spec, error)) return 0;
+  const int kind = spec.kind;
+  const size_t per_page = static_cast<size_t>(spec.options.entries_per_page - 1);  // end entry
 
-  // Keys, then rows in ascending key order; rows of one key keep their input order.
-  const size_t n_rows = request.rows.size();
-  // An empty value reads as blanks (TEXT, NOTE) or zero bytes; the key functions take a length
-  // of 0 to mean a full stored value, so they get a padded one.
-  const int abs_type = std::abs(type);
-  std::vector<uint8_t> empty_value(static_cast<size_t>(std::max(8, request.column_length)),
-                                   (abs_type == 3 || abs_type == 8) ? ' ' : 0);
-  std::vector<uint32_t> keys(n_rows);
-  for (size_t i = 0; i < n_rows; ++i) {
-    const IndexRowRef& row = request.rows[i];
-    if (row.value_len == 0)
-      keys[i] = make_index_key(kind, empty_value.data(), static_cast<int>(empty_value.size()),
-                               type, request.column_length);
-    else
-      keys[i] = make_index_key(kind, row.value, row.value_len, type, request.column_length);
-  }
-  std::vector<size_t> sorted(n_rows);
-  for (size_t i = 0; i < n_rows; ++i) sorted[i] = i;
-  std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) {
-    return compare_keys(keys[a], keys[b], type) < 0;
-  });
-
-  std::vector<KeyGroup> groups;
+  // Pass 1: groups, chain slots, and the last key of every leaf page.
+  size_t groups = 0;
   int64_t slots_used = 0;
-  for (size_t i = 0; i < n_rows;) {
-    KeyGroup g{keys[sorted[i]], i, 0, 0, false, 0};
-    int live = 0;
-    while (i + g.count < n_rows && compare_keys(keys[sorted[i + g.count]], g.key, type) == 0) {
-      int32_t row = request.rows[sorted[i + g.count]].row_address;
-      if (row > 0 && live++ == 0) g.first_live_row = row;
-      ++g.count;
+  std::vector<uint32_t> leaf_last_keys;
+  {
+    GroupReader reader(keys);
+    KeyGroup g;
+    while (reader.next(&g)) {
+      if (!g.single_live) slots_used += static_cast<int64_t>(g.count);
+      if (groups % per_page == 0) leaf_last_keys.push_back(g.key);
+      else leaf_last_keys.back() = g.key;
+      ++groups;
     }
-    g.chained = !(live == 1 && g.count == 1);
-    if (g.chained) {
-      g.chain_start = static_cast<int32_t>(slots_used);
-      slots_used += static_cast<int64_t>(g.count);
-    }
-    groups.push_back(g);
-    i += g.count;
   }
 
   // Tree shape: level 0 is the leaves; every level above holds one entry per page below it.
   std::vector<size_t> level_pages;
-  size_t below = std::max<size_t>(1, (groups.size() + per_page - 1) / per_page);
+  size_t below = std::max<size_t>(1, (groups + per_page - 1) / per_page);
   level_pages.push_back(below);
   while (below > 1) {
     below = (below + per_page - 1) / per_page;
@@ -123,9 +150,7 @@ int32_t write_index(std::vector<uint8_t>* file3, const IndexRequest& request, st
   for (size_t n : level_pages) tree_pages += static_cast<int64_t>(n);
   // The slot after the last one used is the next free slot; its page is always written.
   const int64_t chain_pages = slots_used / kChainSlotsPerPage + 1;
-
-  const int64_t old_pages = (static_cast<int64_t>(file3->size()) + kIndexPageBytes - 1) /
-                            kIndexPageBytes;
+  const int64_t old_pages = (static_cast<int64_t>(file3->size()) + kIndexPageBytes - 1) / kIndexPageBytes;
   const int64_t first_page = old_pages + 1;
   const int64_t last_page = old_pages + tree_pages + chain_pages;
   if (last_page > last_addressable_page(kind)) {
@@ -135,78 +160,145 @@ int32_t write_index(std::vector<uint8_t>* file3, const IndexRequest& request, st
 
   // Page numbers: root first, then each level below it, leaves last, then the chain pages.
   std::vector<int32_t> level_first(depth);
-  int64_t next = first_page;
+  int64_t next_page = first_page;
   for (int level = depth - 1; level >= 0; --level) {
-    level_first[level] = static_cast<int32_t>(next);
-    next += static_cast<int64_t>(level_pages[level]);
+    level_first[level] = static_cast<int32_t>(next_page);
+    next_page += static_cast<int64_t>(level_pages[level]);
   }
-  const int32_t chain_first = static_cast<int32_t>(next);
+  const int32_t chain_first = static_cast<int32_t>(next_page);
   const int32_t root = level_first[depth - 1];
   auto slot_position = [&](int64_t global_slot) {
     return chain_position(kind, chain_first + static_cast<int32_t>(global_slot / kChainSlotsPerPage),
                           static_cast<int>(global_slot % kChainSlotsPerPage));
   };
-
-  std::vector<uint8_t> pages(static_cast<size_t>(tree_pages + chain_pages) * kIndexPageBytes, 0);
-  auto page_bytes = [&](int32_t page_no) {
-    return pages.data() + static_cast<size_t>(page_no - first_page) * kIndexPageBytes;
-  };
   const uint32_t end_marker = index_end_marker(kind);
-
-  // Duplicate chains: each group's slots are consecutive, in input order.
-  for (const KeyGroup& g : groups) {
-    if (!g.chained) continue;
-    for (size_t k = 0; k < g.count; ++k) {
-      int64_t slot = g.chain_start + static_cast<int64_t>(k);
-      int32_t next_pos = (k + 1 < g.count) ? slot_position(slot + 1) : 0;
-      write_chain_slot(page_bytes(chain_first + static_cast<int32_t>(slot / kChainSlotsPerPage)),
-                       static_cast<int>(slot % kChainSlotsPerPage),
-                       ChainSlot{next_pos, request.rows[sorted[g.first + k]].row_address});
+  // Ends a page of n entries: the end entry (the root's carries the bookkeeping) and the fault.
+  auto close_page = [&](uint8_t* page, int32_t page_no, size_t n) {
+    IndexEntry end_entry{end_marker, 0, 0};
+    if (page_no == root) end_entry = IndexEntry{end_marker, kIndexRootEndPointer, slot_position(slots_used)};
+    write_index_entry(page, static_cast<int>(n), end_entry);
+    if (page_no == root && spec.options.fault_self_pointer) {
+      IndexEntry first = read_index_entry(page, 0);
+      first.pointer = -root;
+      write_index_entry(page, 0, first);
     }
-  }
+  };
 
-  // Leaves, then each level above from the largest keys of the pages below.
-  std::vector<IndexEntry> entries;
-  entries.reserve(groups.size());
-  for (const KeyGroup& g : groups) {
-    if (g.chained)
-      entries.push_back(IndexEntry{g.key, g.first_live_row, slot_position(g.chain_start)});
-    else
-      entries.push_back(IndexEntry{g.key, g.first_live_row, 0});
-  }
-  for (int level = 0; level < depth; ++level) {
-    std::vector<IndexEntry> parents;
+  file3->append_zeros(static_cast<size_t>(old_pages) * kIndexPageBytes - file3->size());
+  PageOut out(file3);
+
+  // The levels above the leaves, from the leaves' last keys: entry = the child's largest key.
+  std::vector<std::vector<IndexEntry>> upper(depth);
+  for (size_t p = 0; p < leaf_last_keys.size(); ++p)
+    upper[0].push_back(IndexEntry{leaf_last_keys[p], -(level_first[0] + static_cast<int32_t>(p)), 0});
+  for (int level = 1; level + 1 < depth; ++level)
     for (size_t p = 0; p < level_pages[level]; ++p) {
-      int32_t page_no = level_first[level] + static_cast<int32_t>(p);
-      uint8_t* page = page_bytes(page_no);
-      size_t begin = p * per_page;
-      size_t end = std::min(entries.size(), begin + per_page);
-      for (size_t e = begin; e < end; ++e)
-        write_index_entry(page, static_cast<int>(e - begin), entries[e]);
-      IndexEntry end_entry{end_marker, 0, 0};
-      if (page_no == root) end_entry = IndexEntry{end_marker, kIndexRootEndPointer,
-                                                  slot_position(slots_used)};
-      write_index_entry(page, static_cast<int>(end - begin), end_entry);
-      if (end > begin) parents.push_back(IndexEntry{entries[end - 1].key, -page_no, 0});
+      size_t last = std::min(upper[level - 1].size(), (p + 1) * per_page);
+      if (last > p * per_page)
+        upper[level].push_back(IndexEntry{upper[level - 1][last - 1].key, -(level_first[level] + static_cast<int32_t>(p)), 0});
     }
-    entries.swap(parents);
-  }
-  if (request.options.fault_self_pointer) {
-    IndexEntry first = read_index_entry(page_bytes(root), 0);
-    first.pointer = -root;
-    write_index_entry(page_bytes(root), 0, first);
+  for (int level = depth - 1; level >= 1; --level) {
+    const std::vector<IndexEntry>& entries = upper[level - 1];
+    for (size_t p = 0; p < level_pages[level]; ++p) {
+      const size_t begin = p * per_page, end = std::min(entries.size(), begin + per_page);
+      for (size_t e = begin; e < end; ++e) write_index_entry(out.page(), static_cast<int>(e - begin), entries[e]);
+      close_page(out.page(), level_first[level] + static_cast<int32_t>(p), end > begin ? end - begin : 0);
+      out.emit();
+    }
   }
 
-  file3->resize(static_cast<size_t>(old_pages) * kIndexPageBytes, 0);
-  file3->insert(file3->end(), pages.begin(), pages.end());
+  // Pass 2: the leaves.
+  {
+    GroupReader reader(keys);
+    KeyGroup g;
+    int64_t chain_start = 0;
+    size_t in_page = 0;
+    int32_t page_no = level_first[0];
+    while (reader.next(&g)) {
+      IndexEntry entry{g.key, g.first_live_row, 0};
+      if (!g.single_live) {
+        entry.chain = slot_position(chain_start);
+        chain_start += static_cast<int64_t>(g.count);
+      }
+      write_index_entry(out.page(), static_cast<int>(in_page++), entry);
+      if (in_page == per_page) {
+        close_page(out.page(), page_no++, in_page);
+        out.emit();
+        in_page = 0;
+      }
+    }
+    if (in_page > 0 || groups == 0) {
+      close_page(out.page(), page_no, in_page);
+      out.emit();
+    }
+  }
+
+  // Pass 3: the chains, each group's slots consecutive in chain order, then the pages up to the
+  // one that holds the next free slot. A one-key look-ahead tells where a group ends.
+  {
+    keys->rewind();
+    KeyEntry ahead{};
+    bool have = keys->next(&ahead);
+    int64_t slot = 0;
+    int64_t pages_written = 0;
+    size_t read = 0;
+    while (have) {
+      const uint64_t order = sort_order(ahead.key, spec.type);
+      KeyEntry entry = ahead;
+      have = keys->next(&ahead);
+      bool more = have && sort_order(ahead.key, spec.type) == order;
+      if (!more && entry.row_address > 0) continue;  // a single live row has no chain
+      while (true) {
+        const int32_t next_pos = more ? slot_position(slot + 1) : 0;
+        write_chain_slot(out.page(), static_cast<int>(slot % kChainSlotsPerPage), ChainSlot{next_pos, entry.row_address});
+        if (slot++ % kChainSlotsPerPage == kChainSlotsPerPage - 1) {
+          out.emit();
+          ++pages_written;
+        }
+        if (++read % kInterruptEvery == 0) fail_if_interrupted();
+        if (!more) break;
+        entry = ahead;
+        have = keys->next(&ahead);
+        more = have && sort_order(ahead.key, spec.type) == order;
+      }
+    }
+    for (; pages_written < chain_pages; ++pages_written) out.emit();
+  }
+
   if (layout != nullptr) {
     layout->root_page = root;
     layout->depth = depth;
     layout->first_page = static_cast<int32_t>(first_page);
     layout->last_page = static_cast<int32_t>(last_page);
-    layout->leaf_entries = static_cast<int32_t>(groups.size());
+    layout->leaf_entries = static_cast<int32_t>(groups);
     layout->chain_slots = static_cast<int32_t>(slots_used);
     layout->next_free_chain = slot_position(slots_used);
   }
+  return root;
+}
+
+int32_t write_index(std::vector<uint8_t>* file3, const IndexRequest& request, std::string* error,
+                    IndexLayout* layout) {
+  if (file3 == nullptr) {
+    fail(error, "index: no File 3 image");
+    return 0;
+  }
+  IndexSpec spec;
+  spec.kind = request.kind;
+  spec.type = request.type;
+  spec.column_length = request.column_length;
+  spec.options = request.options;
+  if (!check_spec(spec, error)) return 0;
+  for (const IndexRowRef& row : request.rows) {
+    if (row.value_len < 0) return fail(error, "index: a row has a negative value length"), 0;
+    if (row.value == nullptr && row.value_len != 0) return fail(error, "index: a row has no value bytes"), 0;
+  }
+  IndexKeys keys(request.type, request.rows.size(), "");
+  for (const IndexRowRef& row : request.rows) keys.add(row_index_key(spec, row.value, row.value_len), row.row_address);
+  OutputFile image;
+  image.open_memory("File 3");
+  image.bytes().swap(*file3);
+  const int32_t root = write_index_pages(&image, spec, &keys, error, layout);
+  image.bytes().swap(*file3);
   return root;
 }

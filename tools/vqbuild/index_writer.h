@@ -38,6 +38,8 @@
 #include <vector>
 
 #include "dblib/storage/index_key.h"
+#include "tools/vqbuild/index_keys.h"
+#include "tools/vqbuild/output_file.h"
 
 // One row of the indexed column. The value bytes are the row's stored form of the column (TEXT:
 // the characters; NOTE: the text), borrowed for the duration of the call; value_len bytes are
@@ -79,6 +81,26 @@ struct IndexLayout {
   int32_t chain_slots = 0;       // slots used, deleted ones included
   int32_t next_free_chain = 0;   // chain field of the root's end entry
 };
+
+// The column an index is for and how its pages are laid out.
+struct IndexSpec {
+  int kind = 1;           // DbKind: 1 or 2
+  int type = 0;           // column type code 1-8
+  int column_length = 0;  // declared length of the column
+  IndexWriteOptions options;
+};
+
+// The key write_index() gives a row's value (see IndexRowRef; an empty value reads as blanks for
+// TEXT and NOTE, as zero bytes otherwise).
+uint32_t row_index_key(const IndexSpec& spec, const uint8_t* value, int32_t value_len);
+
+// Appends the index of the keys (gathered in chain order; IndexKeys sorts them) to *file3, in
+// the layout above, reading the keys three times: to count, for the tree pages, for the chains.
+// Pages are appended in page order, so a file on disk is written straight through. Returns the
+// root page, or 0 with *error set and *file3 unchanged when the request or the tree's size is
+// refused. Throws BuildError when a file cannot be written or the build is interrupted.
+int32_t write_index_pages(OutputFile* file3, const IndexSpec& spec, IndexKeys* keys, std::string* error,
+                          IndexLayout* layout = nullptr);
 
 // Appends the index described by request to *file3 (first padding it with zeros to a whole number of
 // pages). Returns the root page number, or 0 on failure with *error set (when error is not null)

@@ -2,7 +2,8 @@
 //   vqbuild [--strict] DESCRIPTION [BASE]      vqbuild --help      vqbuild --version
 // Exit codes: 0 the database was written (warnings, if any, on standard error); 1 the description
 // has an error, or with --strict a warning, and no database was written (the message on standard
-// error); 2 a wrong command line (the usage on standard error).
+// error); 2 a wrong command line (the usage on standard error). What was done about an earlier
+// run that was stopped while it replaced the database is said on standard error.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ constexpr const char kUsage[] = "usage: vqbuild [--strict] DESCRIPTION [BASE]\n"
 
 constexpr const char kHelp[] =
     "Writes the three files of a VESPRA database from a description (a text file, by\n"
-    "convention .vqd; its statements are described in tools/vqbuild/README.md).\n"
+    "convention .vqd; its statements are described in the manual page vqbuild(5)).\n"
     "\n"
     "  DESCRIPTION  the description file; CSV files it imports are found beside it\n"
     "  BASE         the path of the database without digit and extension: /tmp/SHOP gives\n"
@@ -34,7 +35,9 @@ constexpr const char kHelp[] =
     "warning on standard error naming its line.\n"
     "\n"
     "Exit codes: 0 the database was written (with any warnings); 1 an error in the\n"
-    "description (or, with --strict, a warning) and nothing written; 2 a wrong command line.\n";
+    "description (or, with --strict, a warning) and nothing written; 2 a wrong command line.\n"
+    "\n"
+    "Manual pages: vqbuild(1) for the command, vqbuild(5) for the description format.\n";
 
 int usage() {
   std::cerr << kUsage;
@@ -63,15 +66,17 @@ int main(int argc, char** argv) {
   if (operands.empty() || operands.size() > 2) return usage();
 
   std::string error;
-  std::vector<std::string> warnings;
+  std::vector<std::string> warnings, notes;
   // How far a CSV import is, on standard error when a person watches it.
   ProgressLine progress = progress_on_stderr();
   BuildOptions options;
   options.strict = strict;
   options.warnings = &warnings;
+  options.notes = &notes;
   options.progress = &progress;
   const std::string& description = operands[0];
   bool built = vqbuild_from_file(description, operands.size() == 2 ? operands[1] : "", &error, options);
+  for (const std::string& note : notes) std::cerr << "vqbuild: " << note << "\n";
   if (!strict)
     for (const std::string& w : warnings) std::cerr << description << ": warning: " << w << "\n";
   if (!built) {

@@ -5,6 +5,7 @@
 // and the length.
 #include "tools/vqbuild/row_encoder.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "dblib/base/null_value.h"
@@ -102,49 +103,91 @@ void append_stored_row(const std::vector<uint8_t>& data, bool deleted, EncodedRo
   rows->bytes.insert(rows->bytes.end(), data.begin(), data.end());
 }
 
-void RowEncoder::encode(const std::vector<ValueText>& values, size_t value_count, bool deleted,
-                        int line, const std::string& where, EncodedRows* rows) {
-  if (value_count > table_.columns.size())
-    fail_at(line, where + "row has " + std::to_string(value_count) + " values but table " + table_.name +
-                      " has " + std::to_string(table_.columns.size()) + " columns");
-  row_.assign(static_cast<size_t>(table_.fixed_bytes), 0);
-  for (const ColumnSpec& c : table_.columns)
-    if (c.type == 3) std::memset(row_.data() + 2 * c.position - 2, ' ', static_cast<size_t>(value_width(3, c.length)));
-  for (size_t i = 0; i < table_.columns.size(); ++i)
-    encode_value(table_.columns[i], i < value_count ? &values[i] : nullptr, i, line, where);
-  int max = kind_ == 2 ? kMaxRowBytesKind2 : kMaxRowBytesKind1;
-  if (static_cast<int>(row_.size()) > max)
-    fail_at(line, where + "row takes " + std::to_string(row_.size()) + " bytes, more than the " +
-                      std::to_string(max) + " a row may have");
-  append_stored_row(row_, deleted, rows);
+bool is_iso_date(std::string_view t) {
+  if (!t.empty() && t[0] == '-') t.remove_prefix(1);
+  if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (i != 4 && i != 7 && !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+  return true;
 }
 
-void RowEncoder::encode_value(const ColumnSpec& c, const ValueText* v, size_t index, int line,
-                              const std::string& where) {
-  auto fail = [&](const std::string& what) {
-    fail_at(line, where + "value " + std::to_string(index + 1) + " (" + c.name + "): " + what);
+bool is_iso_time(std::string_view t) {
+  if (t.size() != 8 || t[2] != ':' || t[5] != ':') return false;
+  for (size_t i = 0; i < t.size(); ++i)
+    if (i != 2 && i != 5 && !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+  return true;
+}
+
+RowEncoder::RowEncoder(const TableSpec& table, int kind, const LibSettings& settings)
+    : table_(table), kind_(kind), settings_(settings), iso_settings_(settings) {
+  // A four-digit year first, then month and day; for kind 2 the year's place is plain 1.
+  set_text(iso_settings_.date_format, 30, "YYYY-MM-DD", 10);
+  iso_settings_.year_pos = static_cast<int16_t>(kind == 2 ? 1 : 11);
+  iso_settings_.month_pos = 2;
+  iso_settings_.day_pos = 3;
+  set_text(iso_settings_.time_format, 20, "HH:MM:SS", 8);
+  iso_settings_.hour_pos = 1;
+  iso_settings_.minute_pos = 2;
+  iso_settings_.second_pos = 3;
+  blank_row_.assign(static_cast<size_t>(table_.fixed_bytes), 0);
+  for (const ColumnSpec& c : table_.columns)
+    if (c.type == 3) std::memset(blank_row_.data() + 2 * c.position - 2, ' ', static_cast<size_t>(value_width(3, c.length)));
+}
+
+void RowEncoder::fail(int line, const RowSource& source, const std::string& what) const {
+  std::string where;
+  if (!source.file.empty()) where = std::string(source.file) + " line " + std::to_string(source.csv_line) + ": ";
+  fail_at(line, where + what);
+}
+
+const std::vector<uint8_t>& RowEncoder::encode(const std::vector<ValueText>& values, int line) {
+  views_.resize(values.size());
+  for (size_t i = 0; i < values.size(); ++i) views_[i] = FieldView{values[i].text, values[i].quoted};
+  return encode(views_.data(), views_.size(), line, RowSource());
+}
+
+const std::vector<uint8_t>& RowEncoder::encode(const FieldView* values, size_t value_count, int line,
+                                               const RowSource& source) {
+  if (value_count > table_.columns.size())
+    fail(line, source, "row has " + std::to_string(value_count) + " values but table " + table_.name + " has " +
+                           std::to_string(table_.columns.size()) + " columns");
+  row_.assign(blank_row_.begin(), blank_row_.end());
+  for (size_t i = 0; i < table_.columns.size(); ++i)
+    encode_value(table_.columns[i], i < value_count ? &values[i] : nullptr, i, line, source);
+  int max = kind_ == 2 ? kMaxRowBytesKind2 : kMaxRowBytesKind1;
+  if (static_cast<int>(row_.size()) > max)
+    fail(line, source, "row takes " + std::to_string(row_.size()) + " bytes, more than the " + std::to_string(max) +
+                           " a row may have");
+  return row_;
+}
+
+void RowEncoder::encode_value(const ColumnSpec& c, const FieldView* v, size_t index, int line,
+                              const RowSource& source) {
+  auto fail_value = [&](const std::string& what) {
+    fail(line, source, "value " + std::to_string(index + 1) + " (" + c.name + "): " + what);
   };
-  static const ValueText kEmpty;
+  static const FieldView kEmpty;
   if (v == nullptr) v = &kEmpty;
+  const std::string_view text = v->text;
   uint8_t* area = row_.data() + 2 * c.position - 2;
   const int width = value_width(c.type, c.length);
-  if (!v->quoted && v->text == "null") {
+  if (!v->quoted && (text == "null" || (text.empty() && c.type == 8 && !source.file.empty()))) {
     put_le32(area, dblib::kNullPattern);
     return;
   }
-  if (!v->quoted && v->text.compare(0, 4, "hex:") == 0) {
+  if (!v->quoted && text.substr(0, 4) == "hex:") {
     std::vector<uint8_t> bytes;
-    if (!hex_value(v->text.substr(4), &bytes)) fail("bad hex bytes \"" + v->text + "\"");
+    if (!hex_value(std::string(text.substr(4)), &bytes)) fail_value("bad hex bytes \"" + std::string(text) + "\"");
     if (c.type == 8) {
       note_.assign(bytes.begin(), bytes.end());
     } else {
       if (static_cast<int>(bytes.size()) > width)
-        fail(std::to_string(bytes.size()) + " bytes do not fit the value's " + std::to_string(width));
+        fail_value(std::to_string(bytes.size()) + " bytes do not fit the value's " + std::to_string(width));
       std::memcpy(area, bytes.data(), bytes.size());
       return;
     }
   } else if (c.type == 8) {
-    text_ = v->text;
+    text_.assign(text);
     if (!text_.empty() && dblib::is_null_text(settings_, text_.c_str())) {
       put_le32(area, dblib::kNullPattern);
       return;
@@ -152,36 +195,41 @@ void RowEncoder::encode_value(const ColumnSpec& c, const ValueText* v, size_t in
     note_.assign(text_.size() + 8, 0);
     int length = static_cast<int>(text_.size());
     if (length > 0 && dblib::text_to_value(settings_, kind_, text_.c_str(), note_.data(), 8, &length) != 0)
-      fail("cannot store \"" + v->text + "\" as NOTE");
+      fail_value("cannot store \"" + text_ + "\" as NOTE");
     note_.resize(static_cast<size_t>(length));
   } else if (c.type == 3) {
-    if (v->quoted && v->text.empty()) return;  // the blanks already there
-    size_t trimmed = v->text.find_last_not_of(' ');
-    trimmed = trimmed == std::string::npos ? 0 : trimmed + 1;
+    if (v->quoted && text.empty()) return;  // the blanks already there
+    size_t trimmed = text.find_last_not_of(' ');
+    trimmed = trimmed == std::string_view::npos ? 0 : trimmed + 1;
     if (static_cast<int>(trimmed) > c.length)
-      fail("\"" + v->text + "\" is longer than the column's " + std::to_string(c.length) + " characters");
-    text_ = v->text;
+      fail_value("\"" + std::string(text) + "\" is longer than the column's " + std::to_string(c.length) + " characters");
+    text_.assign(text);
     int length = c.length;
-    if (dblib::text_to_value(settings_, kind_, text_.c_str(), area, 3, &length) != 0) fail("cannot store \"" + v->text + "\" as TEXT");
+    if (dblib::text_to_value(settings_, kind_, text_.c_str(), area, 3, &length) != 0)
+      fail_value("cannot store \"" + text_ + "\" as TEXT");
     return;
   } else {
-    text_ = v->text;
-    size_t trimmed = text_.find_last_not_of(' ');
-    trimmed = trimmed == std::string::npos ? 0 : trimmed + 1;
-    if (c.type == 1 && trimmed > 12) fail("\"" + v->text + "\" has more than 12 characters for an INTEGER");
-    if (trimmed > 30) fail("\"" + v->text + "\" has more than the 30 characters a value may have");
+    size_t trimmed = text.find_last_not_of(' ');
+    trimmed = trimmed == std::string_view::npos ? 0 : trimmed + 1;
+    if (c.type == 1 && trimmed > 12) fail_value("\"" + std::string(text) + "\" has more than 12 characters for an INTEGER");
+    if (trimmed > 30) fail_value("\"" + std::string(text) + "\" has more than the 30 characters a value may have");
+    // A date or time in ISO 8601 form is read by the ISO pictures; a negative year is one BC.
+    const bool iso = (c.type == kTypeDate && is_iso_date(text)) || (c.type == kTypeTime && is_iso_time(text));
+    const LibSettings& settings = iso ? iso_settings_ : settings_;
+    if (iso && text[0] == '-') text_.assign(text.substr(1)).append("BC");
+    else text_.assign(text);
     uint8_t out[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     int length = static_cast<int>(text_.size());
-    int rc = dblib::text_to_value(settings_, kind_, text_.c_str(), out, c.type, &length);
-    if (rc != 0) fail(conversion_failure(settings_, kind_, c.type, v->text, rc));
+    int rc = dblib::text_to_value(settings, kind_, text_.c_str(), out, c.type, &length);
+    if (rc != 0) fail_value(conversion_failure(settings, kind_, c.type, std::string(text), rc));
     std::memcpy(area, out, static_cast<size_t>(width));
     return;
   }
   // A note: behind the fixed part (and the notes before it), at an even offset.
-  if (kind_ == 2) fail("a kind-2 database has no NOTE values");
+  if (kind_ == 2) fail_value("a kind-2 database has no NOTE values");
   size_t offset = row_.size();
   if (offset % 2 != 0) row_.push_back(0), ++offset;
-  if (note_.size() > 0x7FFF) fail("note too long");
+  if (note_.size() > 0x7FFF) fail_value("note too long");
   area = row_.data() + 2 * c.position - 2;
   put_le16(area, static_cast<int32_t>(offset / 2 + 1));
   put_le16(area + 2, static_cast<int32_t>(note_.size()));

@@ -7,7 +7,8 @@
 //   VIEWWHER  VIEWNAME text 8, VIEWTEXT note, VIEWTOKS integer: the note text is the first and
 //             only one, so it starts at byte 16, right behind the fixed part.
 //   RULES     NUMRULE, AND/OR, COLNAME1, TABLE1, BOOLEAN, COLNAME2, TABLE2, RULVALUE (text 40);
-//             kind 1 stores AND/OR and BOOLEAN as integers, kind 2 as 3-letter texts.
+//             kind 1 stores AND/OR and BOOLEAN as integers, kind 2 as 3-letter texts; the row
+//             layout, the codes and the texts are the library's (dblib/rules_layout.h).
 //   FORMS     FNAME text 8, FDATA text 46 (45 data characters, then the continuation mark).
 //   REPORTS   RNAME text 8, RTABLE text 8.
 //   PASSTAB   pwuserid text 8 (scrambled), pwtable text 8, pwperm, pwupdcol, pwcolist note. The
@@ -17,7 +18,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
+#include "dblib/dblib.h"
 #include "dblib/storage/scramble.h"
 #include "tools/vqbuild/build_error.h"
 #include "tools/vqbuild/le_bytes.h"
@@ -97,26 +100,20 @@ void push_text_piece(std::vector<uint8_t>* words, const std::string& text) {
   if (text.size() % 2 != 0) words->push_back(' ');
 }
 
-const char* kind2_op(int op) {
-  switch (op) {
-    case 1: return "exi";
-    case 2: return "fai";
-    case 3: return "eq ";
-    case 4: return "ne ";
-    case 5: return "gt ";
-    case 6: return "ge ";
-    case 7: return "lt ";
-    case 8: return "le ";
-    case 9: return "con";
-    case 13: return "eqa";
-    case 14: return "nea";
-    case 15: return "gta";
-    case 16: return "gea";
-    case 17: return "lta";
-    case 18: return "lea";
-    default: return nullptr;
-  }
+// The kind-2 text a code is stored as (the first of its texts), or null for a code without one.
+const char* kind2_text(const RuleCodeText* texts, size_t count, int code) {
+  for (size_t i = 0; i < count; ++i)
+    if (texts[i].code == code) return texts[i].text;
+  return nullptr;
 }
+
+constexpr RuleCodeText kConnectorTexts[] = DBLIB_RULE_CONNECTOR_TEXTS;
+constexpr RuleCodeText kOperatorTexts[] = DBLIB_RULE_OPERATOR_TEXTS;
+
+const char* kind2_connector(int connector) {
+  return kind2_text(kConnectorTexts, std::size(kConnectorTexts), connector);
+}
+const char* kind2_op(int op) { return kind2_text(kOperatorTexts, std::size(kOperatorTexts), op); }
 
 std::string digits(int32_t v, size_t width) {
   std::string s = std::to_string(v);
@@ -342,10 +339,11 @@ void add_system_rows(DatabaseSpec* db) {
         SysRow row(*t);
         row.integer(0, r.number);
         if (kind2) {
-          if (c.connector > 1) fail_at(c.line, "a kind-2 database has no NOT connectors");
+          if (c.connector != kRuleAnd && c.connector != kRuleOr)
+            fail_at(c.line, "a kind-2 database has no NOT connectors");
           const char* op = kind2_op(c.op);
           if (op == nullptr) fail_at(c.line, "operator code " + std::to_string(c.op) + " has no kind-2 code");
-          row.text(1, c.connector == 1 ? "or " : "and");
+          row.text(1, kind2_connector(c.connector));
           row.text(4, op);
         } else {
           row.integer(1, c.connector);
@@ -361,8 +359,8 @@ void add_system_rows(DatabaseSpec* db) {
       for (const RuleCloseSpec& c : r.closings) {
         SysRow row(*t);
         row.integer(0, r.number);
-        if (kind2) row.text(1, "use");
-        else row.integer(1, -1);
+        if (kind2) row.text(1, kind2_connector(kRuleMessageRow));
+        else row.integer(1, kRuleMessageRow);
         row.text(3, c.table);
         row.text(7, c.message);
         row.append_to(t, c.line);

@@ -31,27 +31,27 @@ struct Hub {
 class Tables {
  public:
   explicit Tables(const Dictionary& dict) {
-    for (const DictTable& t : dict.tables) by_name_.emplace(t.name, &t);
+    for (const Table* t : tables_by_name(dict, TableKind::kTable)) by_name_.emplace(t->name, t);
   }
-  const DictTable* find(const std::string& name) const {
+  const Table* find(const std::string& name) const {
     auto it = by_name_.find(name);
     return it == by_name_.end() ? nullptr : it->second;
   }
-  static const DictColumn* column(const DictTable* t, const std::string& name) {
+  static const Column* column(const Table* t, const std::string& name) {
     if (t == nullptr) return nullptr;
-    for (const DictColumn& c : t->columns)
+    for (const Column& c : t->columns)
       if (c.name == name) return &c;
     return nullptr;
   }
-  const std::map<std::string, const DictTable*>& all() const { return by_name_; }
+  const std::map<std::string, const Table*>& all() const { return by_name_; }
 
  private:
-  std::map<std::string, const DictTable*> by_name_;
+  std::map<std::string, const Table*> by_name_;
 };
 
 void add_rule_links(const Dictionary& dict, std::vector<Link>* links) {
-  for (const DictRule& r : dict.rules) {
-    for (const DictCondition& c : r.conditions) {
+  for (const Rule& r : dict.rules) {
+    for (const RuleCondition& c : r.conditions) {
       if (c.column2.empty() || c.table2.empty()) continue;
       std::string from = !c.table.empty() ? c.table : (r.targets.empty() ? "" : r.targets[0].table);
       if (from.empty() || from == c.table2) continue;
@@ -63,10 +63,10 @@ void add_rule_links(const Dictionary& dict, std::vector<Link>* links) {
 }
 
 void add_computed_links(const Dictionary& dict, const Tables& tables, std::vector<Link>* links) {
-  for (const DictComputed& c : dict.computed) {
-    const DictTable* own = tables.find(c.table);
+  for (const Computed& c : dict.computed) {
+    const Table* own = tables.find(c.table);
     std::set<std::string> done;
-    for (const DictOperand& o : c.operands) {
+    for (const ComputedOperand& o : c.operands) {
       if (o.name == c.table || !done.insert(o.name).second) continue;
       const std::string label = "computed " + c.column;
       if (tables.find(o.name) != nullptr) {
@@ -87,9 +87,9 @@ void add_hub(const std::string& kind, const std::string& name,
 }
 
 void add_hubs(const Dictionary& dict, std::vector<Hub>* hubs) {
-  for (const DictView& v : dict.views) {
+  for (const View& v : dict.views) {
     std::vector<std::pair<std::string, std::string>> tables;
-    for (const DictViewColumn& c : v.columns) {
+    for (const ViewColumn& c : v.columns) {
       for (const std::string& t : c.tables) {
         auto it = std::find_if(tables.begin(), tables.end(), [&](const auto& p) { return p.first == t; });
         if (it == tables.end()) tables.push_back({t, c.name});
@@ -98,7 +98,7 @@ void add_hubs(const Dictionary& dict, std::vector<Hub>* hubs) {
     }
     add_hub("view", v.name, tables, hubs);
   }
-  for (const DictForm& f : dict.forms) {
+  for (const Form& f : dict.forms) {
     std::vector<std::pair<std::string, std::string>> tables;
     for (const std::string& t : f.tables)
       if (std::none_of(tables.begin(), tables.end(), [&](const auto& p) { return p.first == t; }))
@@ -133,12 +133,12 @@ std::set<std::string> neighbourhood(const std::string& start, int depth, const s
 
 bool find_start(const Dictionary& dict, const std::string& wanted, std::string* found) {
   std::vector<std::string> blind;
-  for (const DictTable& t : dict.tables) {
-    if (t.name == wanted) {
-      *found = t.name;
+  for (const Table* t : tables_by_name(dict, TableKind::kTable)) {
+    if (t->name == wanted) {
+      *found = t->name;
       return true;
     }
-    if (strcasecmp(t.name.c_str(), wanted.c_str()) == 0) blind.push_back(t.name);
+    if (strcasecmp(t->name.c_str(), wanted.c_str()) == 0) blind.push_back(t->name);
   }
   if (blind.size() != 1) return false;
   *found = blind[0];
@@ -181,10 +181,10 @@ std::string quoted(const std::string& text) {
   return out + "\"";
 }
 
-std::string table_label(const DictTable& t) {
+std::string table_label(const Table& t) {
   std::string out = "<<TABLE BORDER=\"0\" CELLBORDER=\"1\" CELLSPACING=\"0\" CELLPADDING=\"3\">";
   out += "<TR><TD BGCOLOR=\"lightsteelblue\"><B>" + label_text(t.name) + "</B></TD></TR>";
-  for (const DictColumn& c : t.columns) {
+  for (const Column& c : t.columns) {
     std::string type = type_name_of(c.type);
     if (type == "TEXT") type += " " + std::to_string(c.length);
     // One cell per column, so that an edge meets the column's whole row.
@@ -231,7 +231,7 @@ bool build_diagram(const Dictionary& dict, const DiagramOptions& options, Diagra
     }
     shown = neighbourhood(start, options.depth, links, hubs);
   } else {
-    for (const DictTable& t : dict.tables) shown.insert(t.name);
+    for (const auto& [name, table] : tables.all()) shown.insert(name);
     for (const Link& l : links) shown.insert({l.from_table, l.to_table});
     for (const Hub& h : hubs)
       for (const auto& t : h.tables) shown.insert(t.first);
@@ -241,11 +241,11 @@ bool build_diagram(const Dictionary& dict, const DiagramOptions& options, Diagra
     return diagram_node_name(tables.find(table) != nullptr ? "t_" : "m_", table);
   };
   auto port_of = [&](const std::string& table, const std::string& column) {
-    const DictColumn* c = Tables::column(tables.find(table), column);
+    const Column* c = Tables::column(tables.find(table), column);
     return c == nullptr ? std::string() : "c" + std::to_string(c->position);
   };
   for (const std::string& name : shown) {
-    const DictTable* t = tables.find(name);
+    const Table* t = tables.find(name);
     out->nodes.push_back({node_of(name), t != nullptr ? "table" : "missing", name, t});
   }
   for (const Link& l : links) {

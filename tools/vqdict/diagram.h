@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/vqdict/dictionary.h"
+#include "dictionary/dictionary.h"
 
 struct DiagramEdge {
   std::string kind;         // rule, view, form, computed
@@ -36,7 +36,7 @@ struct DiagramNode {
   std::string name;         // node name
   std::string kind;         // table, view, form, missing
   std::string title;        // the table, view or form name (database text)
-  const DictTable* table = nullptr;  // for kind table
+  const Table* table = nullptr;  // for kind table
 };
 
 struct Diagram {

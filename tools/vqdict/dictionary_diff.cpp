@@ -82,7 +82,7 @@ std::string type_text(int type, int length) {
   return name;
 }
 
-void diff_settings(Differ& d, const DictSettings& a, const DictSettings& b) {
+void diff_settings(Differ& d, const Settings& a, const Settings& b) {
   const std::string s = "settings", none;
   for (int i = 0; i < 4; ++i)
     d.field(s, none, i == 0 ? "case_sensitive" : "option " + std::to_string(i + 1), a.option_flags[i], b.option_flags[i]);
@@ -107,10 +107,10 @@ void diff_settings(Differ& d, const DictSettings& a, const DictSettings& b) {
   d.field(s, none, "stored option", a.stored_option, b.stored_option);
 }
 
-void diff_columns(Differ& d, const DictTable& a, const DictTable& b) {
+void diff_columns(Differ& d, const Table& a, const Table& b) {
   match(
-      a.columns, b.columns, [](const DictColumn& c) { return c.name; },
-      [&](const DictColumn& x, const DictColumn& y) {
+      a.columns, b.columns, [](const Column& c) { return c.name; },
+      [&](const Column& x, const Column& y) {
         const std::string subject = b.name + "." + y.name;
         d.field("column", subject, "type", type_text(x.type, x.length), type_text(y.type, y.length));
         d.field("column", subject, "length", x.length, y.length);
@@ -120,66 +120,67 @@ void diff_columns(Differ& d, const DictTable& a, const DictTable& b) {
         }
         d.field("column", subject, "position", x.position, y.position);
       },
-      [&](const DictColumn& y) { d.added("column", b.name + "." + y.name, type_text(y.type, y.length)); },
-      [&](const DictColumn& x) { d.removed("column", a.name + "." + x.name, type_text(x.type, x.length)); });
+      [&](const Column& y) { d.added("column", b.name + "." + y.name, type_text(y.type, y.length)); },
+      [&](const Column& x) { d.removed("column", a.name + "." + x.name, type_text(x.type, x.length)); });
 }
 
 void diff_tables(Differ& d, const Dictionary& a, const Dictionary& b) {
   match(
-      a.tables, b.tables, [](const DictTable& t) { return t.name; },
-      [&](const DictTable& x, const DictTable& y) {
-        d.field("table", y.name, "rows", x.rows, y.rows);
-        d.field("table", y.name, "read password", flag(x.read_password), flag(y.read_password));
-        d.field("table", y.name, "modify password", flag(x.modify_password), flag(y.modify_password));
-        diff_columns(d, x, y);
+      tables_by_name(a, TableKind::kTable), tables_by_name(b, TableKind::kTable),
+      [](const Table* t) { return t->name; },
+      [&](const Table* x, const Table* y) {
+        d.field("table", y->name, "rows", x->rows, y->rows);
+        d.field("table", y->name, "read password", flag(x->read_password), flag(y->read_password));
+        d.field("table", y->name, "modify password", flag(x->modify_password), flag(y->modify_password));
+        diff_columns(d, *x, *y);
       },
-      [&](const DictTable& y) { d.added("table", y.name); },
-      [&](const DictTable& x) { d.removed("table", x.name); });
+      [&](const Table* y) { d.added("table", y->name); },
+      [&](const Table* x) { d.removed("table", x->name); });
 }
 
 void diff_computed(Differ& d, const Dictionary& a, const Dictionary& b) {
-  auto name = [](const DictComputed& c) { return c.table + "." + c.column; };
+  auto name = [](const Computed& c) { return c.table + "." + c.column; };
   match(
       a.computed, b.computed, name,
-      [&](const DictComputed& x, const DictComputed& y) {
+      [&](const Computed& x, const Computed& y) {
         d.field("computed", name(y), "expression", x.expression, y.expression, true);
       },
-      [&](const DictComputed& y) { d.added("computed", name(y), y.expression, true); },
-      [&](const DictComputed& x) { d.removed("computed", name(x), x.expression, true); });
+      [&](const Computed& y) { d.added("computed", name(y), y.expression, true); },
+      [&](const Computed& x) { d.removed("computed", name(x), x.expression, true); });
 }
 
-std::string view_column_text(const DictViewColumn& c) {
+std::string view_column_text(const ViewColumn& c) {
   std::string type = c.type != 0 ? std::string(type_name_of(c.type)) + " " : std::string();
   return type + "from " + joined(c.tables);
 }
 
 void diff_views(Differ& d, const Dictionary& a, const Dictionary& b) {
   match(
-      a.views, b.views, [](const DictView& v) { return v.name; },
-      [&](const DictView& x, const DictView& y) {
+      a.views, b.views, [](const View& v) { return v.name; },
+      [&](const View& x, const View& y) {
         const std::string& subject = y.name;
         d.field("view", subject, "read password", flag(x.read_password), flag(y.read_password));
         d.field("view", subject, "modify password", flag(x.modify_password), flag(y.modify_password));
         match(
-            x.columns, y.columns, [](const DictViewColumn& c) { return c.name; },
-            [&](const DictViewColumn& p, const DictViewColumn& q) {
+            x.columns, y.columns, [](const ViewColumn& c) { return c.name; },
+            [&](const ViewColumn& p, const ViewColumn& q) {
               d.field("view", subject, "column " + q.name + " tables", joined(p.tables), joined(q.tables));
               if (p.type != 0 && q.type != 0)
                 d.field("view", subject, "column " + q.name + " type", type_text(p.type, p.length),
                         type_text(q.type, q.length));
               d.field("view", subject, "column " + q.name + " length", p.length, q.length);
             },
-            [&](const DictViewColumn& q) { d.part_added("view", subject, "column " + q.name, view_column_text(q)); },
-            [&](const DictViewColumn& p) { d.part_removed("view", subject, "column " + p.name, view_column_text(p)); });
+            [&](const ViewColumn& q) { d.part_added("view", subject, "column " + q.name, view_column_text(q)); },
+            [&](const ViewColumn& p) { d.part_removed("view", subject, "column " + p.name, view_column_text(p)); });
         if (x.has_where && !y.has_where) d.part_removed("view", subject, "WHERE", x.where, true);
         else if (!x.has_where && y.has_where) d.part_added("view", subject, "WHERE", y.where, true);
         else d.field("view", subject, "WHERE", x.where, y.where, true);
       },
-      [&](const DictView& y) { d.added("view", y.name); },
-      [&](const DictView& x) { d.removed("view", x.name); });
+      [&](const View& y) { d.added("view", y.name); },
+      [&](const View& x) { d.removed("view", x.name); });
 }
 
-std::string rule_name(const DictRule& r) {
+std::string rule_name(const Rule& r) {
   std::string name = std::to_string(r.number);
   if (!r.targets.empty()) name += " on " + r.targets[0].table;
   return name;
@@ -187,17 +188,17 @@ std::string rule_name(const DictRule& r) {
 
 struct NumberedRule {
   std::pair<int, int> key;  // number, and which rule of that number
-  const DictRule* rule;
+  const Rule* rule;
 };
 
-std::vector<NumberedRule> numbered(const std::vector<DictRule>& rules) {
+std::vector<NumberedRule> numbered(const std::vector<Rule>& rules) {
   std::vector<NumberedRule> out;
   std::map<int, int> count;
-  for (const DictRule& r : rules) out.push_back({{r.number, count[r.number]++}, &r});
+  for (const Rule& r : rules) out.push_back({{r.number, count[r.number]++}, &r});
   return out;
 }
 
-void diff_rule(Differ& d, const DictRule& x, const DictRule& y) {
+void diff_rule(Differ& d, const Rule& x, const Rule& y) {
   const std::string subject = rule_name(y);
   const size_t n = std::max(x.conditions.size(), y.conditions.size());
   for (size_t i = 0; i < n; ++i) {
@@ -235,18 +236,18 @@ void diff_rules(Differ& d, const Dictionary& a, const Dictionary& b) {
 
 void diff_forms_reports(Differ& d, const Dictionary& a, const Dictionary& b) {
   match(
-      a.forms, b.forms, [](const DictForm& f) { return f.name; },
-      [&](const DictForm& x, const DictForm& y) {
+      a.forms, b.forms, [](const Form& f) { return f.name; },
+      [&](const Form& x, const Form& y) {
         d.field("form", y.name, "tables", joined(x.tables), joined(y.tables));
         d.field("form", y.name, "complete", yes_no(x.complete), yes_no(y.complete));
       },
-      [&](const DictForm& y) { d.added("form", y.name, joined(y.tables)); },
-      [&](const DictForm& x) { d.removed("form", x.name, joined(x.tables)); });
+      [&](const Form& y) { d.added("form", y.name, joined(y.tables)); },
+      [&](const Form& x) { d.removed("form", x.name, joined(x.tables)); });
   match(
-      a.reports, b.reports, [](const DictReport& r) { return r.name; },
-      [&](const DictReport& x, const DictReport& y) { d.field("report", y.name, "table", x.table, y.table); },
-      [&](const DictReport& y) { d.added("report", y.name, y.table); },
-      [&](const DictReport& x) { d.removed("report", x.name, x.table); });
+      a.reports, b.reports, [](const Report& r) { return r.name; },
+      [&](const Report& x, const Report& y) { d.field("report", y.name, "table", x.table, y.table); },
+      [&](const Report& y) { d.added("report", y.name, y.table); },
+      [&](const Report& x) { d.removed("report", x.name, x.table); });
 }
 
 // UTF-8 of the database bytes, with control characters as \xNN so a change stays on its line.

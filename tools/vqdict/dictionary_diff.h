@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/vqdict/dictionary.h"
+#include "dictionary/dictionary.h"
 
 enum class ChangeKind { kAdded, kRemoved, kChanged };
 

@@ -1,6 +1,7 @@
 // tools/vqdict/dictionary_json.cpp: the dictionary record as JSON.
 #include "tools/vqdict/dictionary_json.h"
 
+#include "tools/vqdict/open_db.h"
 #include "tools/vqdict/text_encoding.h"
 
 using nlohmann::json;
@@ -13,29 +14,29 @@ json names_json(const std::vector<std::string>& names) {
   return out;
 }
 
-json column_json(const DictColumn& c) {
+json column_json(const Column& c) {
   return {{"name", json_string(c.name)}, {"type", type_name_of(c.type)}, {"type_code", c.type},
           {"length", c.length},          {"position", c.position},      {"offset", c.offset},
           {"indexed", c.indexed}};
 }
 
-json table_json(const DictTable& t) {
+json table_json(const Table& t) {
   json columns = json::array();
-  for (const DictColumn& c : t.columns) columns.push_back(column_json(c));
+  for (const Column& c : t.columns) columns.push_back(column_json(c));
   return {{"name", json_string(t.name)}, {"rows", t.rows}, {"read_password", t.read_password},
           {"modify_password", t.modify_password}, {"columns", columns}};
 }
 
-json computed_json(const DictComputed& c) {
+json computed_json(const Computed& c) {
   json operands = json::array();
-  for (const DictOperand& o : c.operands) operands.push_back({{"name", json_string(o.name)}, {"quoted", o.quoted}});
+  for (const ComputedOperand& o : c.operands) operands.push_back({{"name", json_string(o.name)}, {"quoted", o.quoted}});
   return {{"table", json_string(c.table)}, {"column", json_string(c.column)},
           {"expression", json_string(c.expression)}, {"operands", operands}};
 }
 
-json view_json(const DictView& v) {
+json view_json(const View& v) {
   json columns = json::array();
-  for (const DictViewColumn& c : v.columns)
+  for (const ViewColumn& c : v.columns)
     columns.push_back({{"name", json_string(c.name)}, {"type", type_name_of(c.type)}, {"length", c.length},
                        {"tables", names_json(c.tables)}});
   return {{"name", json_string(v.name)}, {"in_directory", v.in_directory},
@@ -43,7 +44,7 @@ json view_json(const DictView& v) {
           {"columns", columns}, {"where", v.has_where ? json_string(v.where) : json(nullptr)}};
 }
 
-json condition_json(const DictCondition& c, bool first) {
+json condition_json(const RuleCondition& c, bool first) {
   json out = {{"column", json_string(c.column)}, {"operator_code", c.op}};
   std::string op = operator_word(c.op);
   out["operator"] = op.empty() ? json(nullptr) : json(op);
@@ -64,16 +65,16 @@ json condition_json(const DictCondition& c, bool first) {
   return out;
 }
 
-json rule_json(const DictRule& r) {
+json rule_json(const Rule& r) {
   json conditions = json::array();
   for (size_t i = 0; i < r.conditions.size(); ++i) conditions.push_back(condition_json(r.conditions[i], i == 0));
   json closing = json::array();
-  for (const DictRuleTarget& t : r.targets)
+  for (const RuleTarget& t : r.targets)
     closing.push_back({{"table", json_string(t.table)}, {"message", json_string(t.message)}});
   return {{"number", r.number}, {"conditions", conditions}, {"text", json_string(r.text)}, {"closing", closing}};
 }
 
-json settings_json(const DictSettings& s) {
+json settings_json(const Settings& s) {
   json special = json::array();
   for (const std::string& c : s.special_chars) special.push_back(json_string(c));
   return {{"option_flags", {s.option_flags[0], s.option_flags[1], s.option_flags[2], s.option_flags[3]}},
@@ -106,20 +107,20 @@ json dictionary_json(const Dictionary& d) {
   doc["version"] = kJsonFormatVersion;
   doc["database"] = {{"kind", d.kind}, {"owner", d.owner}, {"format", d.format_number}};
   doc["settings"] = settings_json(d.settings);
-  doc["tables"] = array_of(d.tables, table_json);
-  doc["system_tables"] = array_of(d.system_tables, [](const DictSystemTable& t) {
-    return json{{"name", json_string(t.name)}, {"rows", t.rows}};
+  doc["tables"] = array_of(tables_by_name(d, TableKind::kTable), [](const Table* t) { return table_json(*t); });
+  doc["system_tables"] = array_of(tables_by_name(d, TableKind::kSystem), [](const Table* t) {
+    return json{{"name", json_string(t->name)}, {"rows", t->rows}};
   });
   doc["computed_columns"] = array_of(d.computed, computed_json);
   doc["views"] = array_of(d.views, view_json);
   doc["rules"] = array_of(d.rules, rule_json);
-  doc["forms"] = array_of(d.forms, [](const DictForm& f) {
+  doc["forms"] = array_of(d.forms, [](const Form& f) {
     return json{{"name", json_string(f.name)}, {"tables", names_json(f.tables)}, {"complete", f.complete}};
   });
-  doc["reports"] = array_of(d.reports, [](const DictReport& r) {
+  doc["reports"] = array_of(d.reports, [](const Report& r) {
     return json{{"name", json_string(r.name)}, {"table", json_string(r.table)}};
   });
-  doc["unreadable"] = names_json(d.unreadable);
+  doc["unreadable"] = names_json(unreadable_tables(d));
   return doc;
 }
 

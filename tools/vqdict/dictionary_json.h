@@ -22,7 +22,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "tools/vqdict/dictionary.h"
+#include "dictionary/dictionary.h"
 
 constexpr int kJsonFormatVersion = 1;
 

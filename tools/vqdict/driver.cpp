@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "tools/vqdict/diagram.h"
-#include "tools/vqdict/dictionary.h"
+#include "dictionary/dictionary.h"
 #include "tools/vqdict/dictionary_diff.h"
 #include "tools/vqdict/dictionary_json.h"
 #include "tools/vqdict/export.h"
@@ -46,8 +46,8 @@ int load(const VqdictArgs& args, const std::string& base, VqdictRun* run, Dictio
   if (!read_dictionary(db, dict)) {
     run->errors += "vqdict: " + base + ": " + library_status_text() + "\n";
     code = kVqdictDatabase;
-  } else if (!dict->damaged.empty()) {
-    for (const std::string& d : dict->damaged) run->errors += "vqdict: " + base + ": " + d + "\n";
+  } else if (const std::vector<std::string> damaged = damaged_tables(*dict); !damaged.empty()) {
+    for (const std::string& d : damaged) run->errors += "vqdict: " + base + ": " + d + "\n";
     code = kVqdictDatabase;
   }
   Vqclosedb(db);
@@ -56,9 +56,10 @@ int load(const VqdictArgs& args, const std::string& base, VqdictRun* run, Dictio
 
 // A note naming the system tables the user may not read: what is missing from the document.
 void note_unreadable(const std::string& base, const Dictionary& dict, VqdictRun* run) {
-  if (dict.unreadable.empty()) return;
+  const std::vector<std::string> unreadable = unreadable_tables(dict);
+  if (unreadable.empty()) return;
   std::string names;
-  for (const std::string& t : dict.unreadable) names += " " + t;
+  for (const std::string& t : unreadable) names += " " + t;
   run->errors += "vqdict: " + base + ": note: left out, as this user may not read them:" + names + "\n";
 }
 

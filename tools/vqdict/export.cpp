@@ -2,7 +2,7 @@
 #include "tools/vqdict/export.h"
 
 #include "platform/platform.h"
-#include "tools/vqdict/dictionary.h"
+#include "dictionary/dictionary.h"
 #include "tools/vqdict/export_sink.h"
 #include "tools/vqdict/export_values.h"
 #include "tools/vqdict/open_db.h"
@@ -60,7 +60,7 @@ bool readable(DbHandle* db, const std::string& name) {
 }
 
 // Copies one table into the sink. kVqdictOk, or the code that ends the export (reason in *why).
-int export_table(DbHandle* db, const DictTable& table, ExportSink* sink, VqdictRun* run, TableTally* tally,
+int export_table(DbHandle* db, const Table& table, ExportSink* sink, VqdictRun* run, TableTally* tally,
                  std::string* why) {
   void* list = Vqcolumnlist(db, table.name.c_str(), nullptr);
   TableCursor* cursor = list != nullptr ? Vqopentable(db, table.name.c_str()) : nullptr;
@@ -105,19 +105,19 @@ int export_all(DbHandle* db, const Dictionary& dict, const std::string& target, 
   int64_t read = 0, written = 0, unreadable = 0;
   int tables = 0;
   bool counts_match = true;
-  for (const DictTable& t : dict.tables) {
-    const std::string name = utf8_from_dos(t.name);
-    if (t.columns.empty()) {
+  for (const Table* t : tables_by_name(dict, TableKind::kTable)) {
+    const std::string name = utf8_from_dos(t->name);
+    if (t->columns.empty()) {
       run->document += name + ": no columns, left out\n";
       continue;
     }
-    if (!readable(db, t.name)) {
+    if (!readable(db, t->name)) {
       run->document += name + ": not readable by this user, left out\n";
       continue;
     }
     TableTally tally;
     std::string why;
-    if (int code = export_table(db, t, sink, run, &tally, &why); code != kVqdictOk) {
+    if (int code = export_table(db, *t, sink, run, &tally, &why); code != kVqdictOk) {
       run->errors += "vqdict: " + name + ": " + why + "\n";
       return code;
     }
@@ -166,8 +166,9 @@ int run_export(const VqdictArgs& args, VqdictRun* run) {
     run->errors += "vqdict: " + base + ": " + library_status_text() + "\n";
     code = kVqdictDatabase;
   } else {
-    for (const std::string& d : dict.damaged) run->errors += "vqdict: " + base + ": " + d + "\n";
-    if (!dict.damaged.empty()) code = kVqdictDatabase;
+    const std::vector<std::string> damaged = damaged_tables(dict);
+    for (const std::string& d : damaged) run->errors += "vqdict: " + base + ": " + d + "\n";
+    if (!damaged.empty()) code = kVqdictDatabase;
   }
   if (code == kVqdictOk) {
     const bool sqlite = !args.sqlite_file.empty();

@@ -31,7 +31,7 @@ class CsvSink : public ExportSink {
     if (handle_ >= 0) plat_close(handle_);
   }
 
-  bool begin_table(const DictTable& table, std::string* why) override {
+  bool begin_table(const Table& table, std::string* why) override {
     path_ = dir_ + "/" + ascii_name(table.name) + ".csv";
     handle_ = plat_create(path_.c_str());
     if (handle_ < 0) return failed(why, "cannot create");

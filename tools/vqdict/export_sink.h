@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/vqdict/dictionary.h"
+#include "dictionary/dictionary.h"
 #include "tools/vqdict/export_values.h"
 
 class ExportSink {
  public:
   virtual ~ExportSink() = default;
-  virtual bool begin_table(const DictTable& table, std::string* why) = 0;
+  virtual bool begin_table(const Table& table, std::string* why) = 0;
   virtual bool row(const std::vector<ExportValue>& values, std::string* why) = 0;
   // Ends the table; *written is the number of its rows the output holds.
   virtual bool end_table(int64_t* written, std::string* why) = 0;

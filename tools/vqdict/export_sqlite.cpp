@@ -29,12 +29,12 @@ class SqliteSink : public ExportSink {
     return exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", why);
   }
 
-  bool begin_table(const DictTable& table, std::string* why) override {
+  bool begin_table(const Table& table, std::string* why) override {
     table_ = &table;
     std::string create = "CREATE TABLE " + sql_identifier(utf8(table.name)) + " (";
     std::string insert = "INSERT INTO " + sql_identifier(utf8(table.name)) + " VALUES (";
     for (size_t i = 0; i < table.columns.size(); ++i) {
-      const DictColumn& c = table.columns[i];
+      const Column& c = table.columns[i];
       create += (i ? ", " : "") + sql_identifier(utf8(c.name)) + " " + sqlite_type_of(c.type);
       insert += i ? ", ?" : "?";
     }
@@ -69,7 +69,7 @@ class SqliteSink : public ExportSink {
     sqlite3_finalize(insert_);
     insert_ = nullptr;
     const std::string name = utf8(table_->name);
-    for (const DictColumn& c : table_->columns) {
+    for (const Column& c : table_->columns) {
       if (!c.indexed) continue;
       // Index names share one case-blind name space: TABLE.COLUMN, with a number behind it in the
       // rare case that another table and column give the same name.
@@ -85,20 +85,20 @@ class SqliteSink : public ExportSink {
 
   bool finish(const Dictionary& dict, std::string* why) override {
     if (!exec(kDocumentation, why)) return false;
-    for (const DictTable& t : dict.tables) {
-      if (!insert("vqdict_tables", {text(t.name), number(t.rows), number(t.read_password), number(t.modify_password)}, why))
+    for (const Table* t : tables_by_name(dict, TableKind::kTable)) {
+      if (!insert("vqdict_tables", {text(t->name), number(t->rows), number(t->read_password), number(t->modify_password)}, why))
         return false;
-      for (const DictColumn& c : t.columns)
-        if (!insert("vqdict_columns", {text(t.name), number(c.position), text(c.name), plain(type_name_of(c.type)),
+      for (const Column& c : t->columns)
+        if (!insert("vqdict_columns", {text(t->name), number(c.position), text(c.name), plain(type_name_of(c.type)),
                                        number(c.length), number(c.indexed), plain(sqlite_type_of(c.type))}, why))
           return false;
     }
-    for (const DictComputed& c : dict.computed)
+    for (const Computed& c : dict.computed)
       if (!insert("vqdict_computed", {text(c.table), text(c.column), text(c.expression)}, why)) return false;
-    for (const DictView& v : dict.views) {
+    for (const View& v : dict.views) {
       if (!insert("vqdict_views", {text(v.name), v.has_where ? text(v.where) : null()}, why)) return false;
       for (size_t i = 0; i < v.columns.size(); ++i) {
-        const DictViewColumn& c = v.columns[i];
+        const ViewColumn& c = v.columns[i];
         std::string tables;
         for (const std::string& t : c.tables) tables += (tables.empty() ? "" : " ") + t;
         if (!insert("vqdict_view_columns", {text(v.name), number(static_cast<int64_t>(i) + 1), text(c.name),
@@ -107,13 +107,13 @@ class SqliteSink : public ExportSink {
       }
     }
     for (size_t r = 0; r < dict.rules.size(); ++r) {
-      const DictRule& rule = dict.rules[r];
+      const Rule& rule = dict.rules[r];
       const int64_t id = static_cast<int64_t>(r) + 1;
-      for (const DictRuleTarget& t : rule.targets)
+      for (const RuleTarget& t : rule.targets)
         if (!insert("vqdict_rules", {number(id), number(rule.number), text(t.table), text(t.message), text(rule.text)}, why))
           return false;
       for (size_t i = 0; i < rule.conditions.size(); ++i) {
-        const DictCondition& c = rule.conditions[i];
+        const RuleCondition& c = rule.conditions[i];
         const bool first = i == 0;
         if (!insert("vqdict_rule_conditions",
                     {number(id), number(static_cast<int64_t>(i) + 1), first ? null() : words(connector_words(c.connector)),
@@ -212,7 +212,7 @@ class SqliteSink : public ExportSink {
   std::string path_, part_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
-  const DictTable* table_ = nullptr;
+  const Table* table_ = nullptr;
   std::set<std::string> index_names_;
   bool finished_ = false;
 };

@@ -1,18 +1,50 @@
-// tools/vqdict/open_db.cpp: opening databases and writing output files.
+// tools/vqdict/open_db.cpp: opening databases, the dictionary's gaps as vqdict reports them, and
+// writing output files.
 #include "tools/vqdict/open_db.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "platform/platform.h"
+
+namespace {
+
+std::string status_text(std::string message, int16_t code) {
+  while (!message.empty() && message.back() == ' ') message.pop_back();
+  if (message.empty()) message = "library failure";
+  return message + " (status " + std::to_string(code) + ")";
+}
+
+}  // namespace
 
 std::string library_status_text() {
   int16_t code = 0;
   const char* message = Vqstatus(&code);
-  std::string text = message != nullptr ? message : "";
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (text.empty()) text = "library failure";
-  return text + " (status " + std::to_string(code) + ")";
+  return status_text(message != nullptr ? message : "", code);
+}
+
+std::vector<std::string> unreadable_tables(const Dictionary& dict) {
+  std::vector<std::string> names;
+  for (const Gap& g : dict.gaps)
+    if (g.refused) names.push_back(g.table);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> damaged_tables(const Dictionary& dict) {
+  static const char* const kOrder[] = {"COMPCOLS", "VIEWS", "VIEWWHER", "RULES", "FORMS", "REPORTS"};
+  std::vector<const Gap*> damaged;
+  for (const Gap& g : dict.gaps)
+    if (!g.refused) damaged.push_back(&g);
+  auto rank = [](const Gap* g) {
+    return std::find_if(std::begin(kOrder), std::end(kOrder), [&](const char* n) { return g->table == n; }) -
+           std::begin(kOrder);
+  };
+  std::stable_sort(damaged.begin(), damaged.end(), [&](const Gap* a, const Gap* b) { return rank(a) < rank(b); });
+  std::vector<std::string> texts;
+  for (const Gap* g : damaged) texts.push_back(g->table + ": " + status_text(g->message, g->status));
+  return texts;
 }
 
 DbHandle* open_database(const std::string& base, int kind, const std::string& user, std::string* why) {

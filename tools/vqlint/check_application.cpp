@@ -19,7 +19,7 @@ using SectionKey = std::pair<std::string, std::string>;  // file key, section na
 
 struct Context {
   const ApplicationFacts& app;
-  const DatabaseFacts& db;
+  const Dictionary& db;
   std::vector<Finding>* out;
   std::map<std::string, std::optional<std::vector<FileSection>>> sections;  // by file key
 };
@@ -50,21 +50,21 @@ std::string shown_name(const ApplicationFacts& app, const std::string& name) {
   return name;
 }
 
-NameSet keys_of_names(const DatabaseFacts& db, const std::vector<std::string>& names) {
+NameSet keys_of_names(const Dictionary& db, const std::vector<std::string>& names) {
   NameSet keys;
   for (const std::string& n : names) keys.insert(name_key(n, db.case_sensitive));
   return keys;
 }
 
-std::vector<std::string> form_names(const DatabaseFacts& db) {
+std::vector<std::string> form_names(const Dictionary& db) {
   std::vector<std::string> names;
-  for (const FormRecord& f : db.forms) names.push_back(f.name);
+  for (const Form& f : db.forms) names.push_back(f.name);
   return names;
 }
 
-std::vector<std::string> report_names(const DatabaseFacts& db) {
+std::vector<std::string> report_names(const Dictionary& db) {
   std::vector<std::string> names;
-  for (const ReportFact& r : db.reports) names.push_back(r.name);
+  for (const Report& r : db.reports) names.push_back(r.name);
   return names;
 }
 
@@ -105,7 +105,7 @@ void check_section_use(Context* cx, const ObjectUse& use) {
 }
 
 void check_uses(Context* cx) {
-  const DatabaseFacts& db = cx->db;
+  const Dictionary& db = cx->db;
   const NameSet forms = keys_of_names(db, form_names(db));
   const NameSet reports = keys_of_names(db, report_names(db));
   NameSet written;
@@ -168,7 +168,7 @@ void check_errors(Context* cx) {
 // Forms, reports and views that no command reached from the start names.
 void check_unused_objects(Context* cx) {
   const ApplicationFacts& app = cx->app;
-  const DatabaseFacts& db = cx->db;
+  const Dictionary& db = cx->db;
   NameSet forms_used, reports_used, tables_read;
   for (const ObjectUse& use : app.uses) {
     const std::string key = name_key(use.name, db.case_sensitive);
@@ -176,7 +176,7 @@ void check_unused_objects(Context* cx) {
     if (use.kind == UseKind::kReport) reports_used.insert(key);
     if (use.kind == UseKind::kTable || use.kind == UseKind::kTableOrView) tables_read.insert(key);
   }
-  for (const FormRecord& form : db.forms) {
+  for (const Form& form : db.forms) {
     const bool used = app.every_form || forms_used.count(name_key(form.name, db.case_sensitive));
     if (used)
       for (const std::string& t : form.tables) tables_read.insert(name_key(t, db.case_sensitive));
@@ -184,7 +184,7 @@ void check_unused_objects(Context* cx) {
       add(cx, Section::kUnused, "form", form.name, "", 0,
           "form " + form.name + ": no command reached from the start enters it");
   }
-  for (const ReportFact& report : db.reports) {
+  for (const Report& report : db.reports) {
     if (app.every_report || reports_used.count(name_key(report.name, db.case_sensitive)))
       tables_read.insert(name_key(report.table, db.case_sensitive));
     else
@@ -192,8 +192,8 @@ void check_unused_objects(Context* cx) {
           "report " + report.name + ": no command reached from the start prints it");
   }
   if (app.every_view) return;
-  for (const TableFact& t : db.tables) {
-    if (!t.is_view || tables_read.count(name_key(t.name, db.case_sensitive))) continue;
+  for (const Table& t : db.tables) {
+    if (t.kind != TableKind::kView || tables_read.count(name_key(t.name, db.case_sensitive))) continue;
     add(cx, Section::kUnused, "view", t.name, "", 0,
         "view " + t.name + ": no command reached from the start reads from it, nor through a"
         " form or report");
@@ -267,7 +267,7 @@ void check_unused_sections(Context* cx) {
 
 }  // namespace
 
-void check_application(const ApplicationFacts& app, const DatabaseFacts& db,
+void check_application(const ApplicationFacts& app, const Dictionary& db,
                        std::vector<Finding>* findings) {
   Context cx{app, db, findings, {}};
   check_uses(&cx);

@@ -1,10 +1,12 @@
 // tools/vqlint/check_dictionary.cpp: the dictionary's definitions against its tables and
 // columns, and the index hints.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
 
+#include "dictionary/names.h"
 #include "tools/vqlint/checks.h"
 #include "tools/vqlint/object_names.h"
 
@@ -13,13 +15,13 @@ namespace {
 using ColumnKey = std::pair<std::string, std::string>;  // table key, column key
 
 struct Context {
-  const DatabaseFacts& db;
+  const Dictionary& db;
   std::vector<Finding>* out;
   std::set<ColumnKey> in_conditions;   // columns some rule or view condition uses
   std::map<ColumnKey, std::string> looked_up;  // columns a condition looks up, and by whom
 };
 
-ColumnKey column_key(const DatabaseFacts& db, const std::string& table, const std::string& column) {
+ColumnKey column_key(const Dictionary& db, const std::string& table, const std::string& column) {
   return {name_key(table, db.case_sensitive), name_key(column, db.case_sensitive)};
 }
 
@@ -36,9 +38,9 @@ void add(Context* cx, const char* kind, const std::string& name, const std::stri
 }
 
 // "" when the table has the column, else what is missing.
-std::string column_problem(const DatabaseFacts& db, const std::string& table,
+std::string column_problem(const Dictionary& db, const std::string& table,
                            const std::string& column) {
-  const TableFact* t = find_table(db, table);
+  const Table* t = find_table(db, table);
   if (t == nullptr) return "the database has no table " + table;
   if (find_column(db, *t, column) == nullptr) return table + " has no column " + column;
   return "";
@@ -63,34 +65,36 @@ void check_rule_column(Context* cx, const std::string& rule_name,
 }
 
 void check_rules(Context* cx) {
-  for (const RuleEntry& rule : cx->db.rules.entries) {
+  for (const Rule& rule : cx->db.rules) {
     if (!printable_rule(rule.number)) continue;
     const std::string name = std::to_string(rule.number);
-    const std::string checked = name_key(rule.table, true);  // trailing blanks removed
-    if (find_table(cx->db, checked) == nullptr) {
-      add(cx, "rule", name, checked, "",
-          "rule " + name + " checks " + checked + ", but the database has no table " + checked);
-      continue;
-    }
-    for (const RuleCondition& c : rule.conditions) {
-      check_rule_column(cx, name, c.column, c.table, checked);
-      if (!c.column2.empty()) check_rule_column(cx, name, c.column2, c.table2, checked);
+    for (const RuleTarget& target : rule.targets) {
+      const std::string& checked = target.table;
+      if (find_table(cx->db, checked) == nullptr) {
+        add(cx, "rule", name, checked, "",
+            "rule " + name + " checks " + checked + ", but the database has no table " + checked);
+        continue;
+      }
+      for (const RuleCondition& c : rule.conditions) {
+        check_rule_column(cx, name, c.column, c.table, checked);
+        if (!c.column2.empty()) check_rule_column(cx, name, c.column2, c.table2, checked);
+      }
     }
   }
 }
 
 // ---- computed columns ----
 
-bool any_table_has(const DatabaseFacts& db, const std::string& column) {
-  for (const TableFact& t : db.tables)
-    if (!t.is_view && find_column(db, t, column) != nullptr) return true;
+bool any_table_has(const Dictionary& db, const std::string& column) {
+  for (const Table& t : db.tables)
+    if (t.kind != TableKind::kView && find_column(db, t, column) != nullptr) return true;
   return false;
 }
 
 void check_computed(Context* cx) {
-  for (const ComputedFact& c : cx->db.computed) {
+  for (const Computed& c : cx->db.computed) {
     const std::string name = c.table + "." + c.column;
-    const TableFact* table = find_table(cx->db, c.table);
+    const Table* table = find_table(cx->db, c.table);
     if (table == nullptr) {
       add(cx, "computed-column", name, c.table, c.column,
           "computed column " + name + ": the database has no table " + c.table);
@@ -100,7 +104,7 @@ void check_computed(Context* cx) {
       add(cx, "computed-column", name, c.table, c.column,
           "computed column " + name + ": " + c.table + " has no column " + c.column);
     // .NAME is a column of the row's own table; 'NAME' may be taken from another table.
-    for (const ComputedOperand& op : c.expression.operands) {
+    for (const ComputedOperand& op : c.operands) {
       std::string operand = name_key(op.name, true);
       if (operand.empty()) continue;
       if (!op.quoted && find_column(cx->db, *table, operand) == nullptr)
@@ -159,18 +163,31 @@ std::vector<std::string> where_columns(const std::vector<WhereToken>& tokens) {
   return columns;
 }
 
+// The views VIEWS defines, in the order of their names ignoring case (so that of two views that
+// look the same column up, the hint names the same one as ever).
+std::vector<const View*> defined_views(const Dictionary& db) {
+  std::vector<const View*> views;
+  for (const View& v : db.views)
+    if (v.defined) views.push_back(&v);
+  std::stable_sort(views.begin(), views.end(), [](const View* a, const View* b) {
+    return upper(pad8(a->name)) < upper(pad8(b->name));
+  });
+  return views;
+}
+
 void check_views(Context* cx) {
-  const DatabaseFacts& db = cx->db;
+  const Dictionary& db = cx->db;
   std::set<std::string> defined;
-  for (const ViewFact& view : db.views) {
+  for (const View* defined_view : defined_views(db)) {
+    const View& view = *defined_view;
     defined.insert(name_key(view.name, db.case_sensitive));
-    const TableFact* entry = find_table(db, view.name);
-    if (entry == nullptr || !entry->is_view)
+    const Table* entry = find_table(db, view.name);
+    if (entry == nullptr || entry->kind != TableKind::kView)
       add(cx, "view", view.name, view.name, "", "view " + view.name +
               " is defined, but the table directory holds no view of that name");
     std::vector<std::string> tables;
-    for (const ViewLine& line : view.lines) {
-      const std::string column = name_key(line.column, true);
+    for (const ViewColumn& line : view.columns) {
+      const std::string& column = line.name;
       for (const std::string& table : line.tables) {
         tables.push_back(table);
         std::string problem = column_problem(db, table, column);
@@ -179,12 +196,12 @@ void check_views(Context* cx) {
               "view " + view.name + " takes " + table + "." + column + ", but " + problem);
       }
     }
-    for (const std::string& column : where_columns(view.where)) {
-      const TableFact* home = nullptr;
+    for (const std::string& column : where_columns(view.where_tokens)) {
+      const Table* home = nullptr;
       bool indexed = false;
       for (const std::string& table : tables) {
-        const TableFact* t = find_table(db, table);
-        const ColumnFact* c = t != nullptr ? find_column(db, *t, column) : nullptr;
+        const Table* t = find_table(db, table);
+        const Column* c = t != nullptr ? find_column(db, *t, column) : nullptr;
         if (c == nullptr) continue;
         if (home == nullptr) home = t;
         cx->in_conditions.insert(column_key(db, t->name, column));
@@ -200,8 +217,8 @@ void check_views(Context* cx) {
       }
     }
   }
-  for (const TableFact& t : db.tables)
-    if (t.is_view && !defined.count(name_key(t.name, db.case_sensitive)))
+  for (const Table& t : db.tables)
+    if (t.kind == TableKind::kView && !defined.count(name_key(t.name, db.case_sensitive)))
       add(cx, "view", t.name, t.name, "", "view " + t.name +
               " stands in the table directory, but no definition of it is stored");
 }
@@ -209,8 +226,8 @@ void check_views(Context* cx) {
 // ---- forms and reports ----
 
 void check_forms_and_reports(Context* cx) {
-  const DatabaseFacts& db = cx->db;
-  for (const FormRecord& form : db.forms) {
+  const Dictionary& db = cx->db;
+  for (const Form& form : db.forms) {
     for (const std::string& table : form.tables)
       if (find_table(db, table) == nullptr)
         add(cx, "form", form.name, form.name, "",
@@ -219,7 +236,7 @@ void check_forms_and_reports(Context* cx) {
       add(cx, "form", form.name, form.name, "", "the definition of form " + form.name +
               " ends before all of its table records");
   }
-  for (const ReportFact& report : db.reports)
+  for (const Report& report : db.reports)
     if (find_table(db, report.table) == nullptr)
       add(cx, "report", report.name, report.name, "", "report " + report.name + " is written for " +
               report.table + ", but the database has no table " + report.table);
@@ -240,10 +257,10 @@ void add_hint(Context* cx, const char* kind, const std::string& table, const std
 }
 
 void check_indexes(Context* cx) {
-  const DatabaseFacts& db = cx->db;
-  for (const TableFact& t : db.tables) {
-    if (t.is_view || t.is_system) continue;
-    for (const ColumnFact& c : t.columns) {
+  const Dictionary& db = cx->db;
+  for (const Table& t : db.tables) {
+    if (t.kind != TableKind::kTable) continue;
+    for (const Column& c : t.columns) {
       ColumnKey key = column_key(db, t.name, c.name);
       if (c.indexed && !cx->in_conditions.count(key))
         add_hint(cx, "unused-index", t.name, c.name, t.name + "." + c.name +
@@ -258,7 +275,7 @@ void check_indexes(Context* cx) {
 
 }  // namespace
 
-void check_dictionary(const DatabaseFacts& db, std::vector<Finding>* findings) {
+void check_dictionary(const Dictionary& db, std::vector<Finding>* findings) {
   Context cx{db, findings, {}, {}};
   check_rules(&cx);
   check_computed(&cx);

@@ -1,5 +1,5 @@
-// tools/vqlint/checks.h: the checks, from the facts of the application and of the dictionary
-// to findings.
+// tools/vqlint/checks.h: the checks, from the facts of the application and the dictionary model
+// (dictionary/dictionary.h) to findings.
 // check_application: dangling names (what the commands name and the database or the files do
 // not have), targets not followed and syntax errors (the analyser's error list), and unused
 // objects (forms, reports, views, command files and sections of procedure files that nothing
@@ -18,12 +18,12 @@
 
 #include <vector>
 
+#include "dictionary/dictionary.h"
 #include "tools/vqlint/application_facts.h"
-#include "tools/vqlint/database_facts.h"
 #include "tools/vqlint/findings.h"
 
-void check_application(const ApplicationFacts& app, const DatabaseFacts& db,
+void check_application(const ApplicationFacts& app, const Dictionary& db,
                        std::vector<Finding>* findings);
-void check_dictionary(const DatabaseFacts& db, std::vector<Finding>* findings);
+void check_dictionary(const Dictionary& db, std::vector<Finding>* findings);
 
 #endif  // VESPRA_TOOLS_VQLINT_CHECKS_H

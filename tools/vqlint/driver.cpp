@@ -3,13 +3,27 @@
 #include <new>
 
 #include "dblib/dblib.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/names.h"
 #include "tools/vqlint/application_facts.h"
 #include "tools/vqlint/checks.h"
-#include "tools/vqlint/database_facts.h"
 #include "tools/vqlint/report.h"
 #include "tools/vqlint/vqlint.h"
 
 namespace {
+
+// The library's status word as a text: its message and its code.
+std::string status_text(const char* message, int16_t code) {
+  std::string text = message != nullptr ? message : "";
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text + " (status " + std::to_string(code) + ")";
+}
+
+std::string library_status() {
+  int16_t code = 0;
+  const char* message = Vqstatus(&code);
+  return status_text(message, code);
+}
 
 // Kind 1 (".vqf" files) first, then kind 2.
 int open_database(const VqlintArgs& args, DbHandle** db, VqlintRun* run) {  // 1
@@ -24,10 +38,19 @@ int open_database(const VqlintArgs& args, DbHandle** db, VqlintRun* run) {  // 1
   return kVqlintClean;
 }
 
-int read_dictionary(DbHandle* db, DatabaseFacts* facts, VqlintRun* run) {  // 3
-  std::string why;
-  if (read_database_facts(db, facts, &why)) return kVqlintClean;
-  run->error = why;
+// No finding rests on a dictionary read in part: a system table that cannot be read (as this
+// user) ends the run.
+int read_database(DbHandle* db, Dictionary* dict, VqlintRun* run) {  // 3
+  if (!read_dictionary(db, dict)) {
+    run->error = "the table directory cannot be read: " + library_status();
+    return kVqlintDictionary;
+  }
+  if (dict->gaps.empty()) return kVqlintClean;
+  const Gap& gap = dict->gaps.front();
+  const std::string why = status_text(gap.message.c_str(), gap.status);
+  run->error = is_system_table(gap.table.c_str())
+                   ? "the dictionary table " + gap.table + " cannot be read: " + why
+                   : "the columns of " + gap.table + " cannot be listed: " + why;
   return kVqlintDictionary;
 }
 
@@ -53,7 +76,7 @@ int read_application(const VqlintArgs& args, ApplicationFacts* facts, VqlintRun*
   }
 }
 
-void check(const ApplicationFacts& app, const DatabaseFacts& db, VqlintRun* run) {  // 5
+void check(const ApplicationFacts& app, const Dictionary& db, VqlintRun* run) {  // 5
   run->findings.clear();
   check_application(app, db, &run->findings);
   check_dictionary(db, &run->findings);
@@ -68,10 +91,10 @@ void write_report(const VqlintArgs& args, const ApplicationFacts& app, VqlintRun
 
 int run_steps(const VqlintArgs& args, VqlintRun* run) {
   DbHandle* db = nullptr;
-  DatabaseFacts dictionary;
+  Dictionary dictionary;
   ApplicationFacts application;
   if (int code = open_database(args, &db, run); code) return code;                  // 1, 2
-  int read = read_dictionary(db, &dictionary, run);                                 // 3
+  int read = read_database(db, &dictionary, run);                                   // 3
   Vqclosedb(db);
   if (read != kVqlintClean) return read;
   if (int code = read_application(args, &application, run); code) return code;      // 4

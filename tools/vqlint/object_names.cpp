@@ -1,6 +1,8 @@
 // tools/vqlint/object_names.cpp: name keys and unresolved names.
 #include "tools/vqlint/object_names.h"
 
+#include "dictionary/names.h"
+
 std::string upper(std::string_view text) {
   std::string out(text);
   for (char& c : out)
@@ -9,11 +11,7 @@ std::string upper(std::string_view text) {
 }
 
 std::string name_key(std::string_view name, bool case_sensitive) {
-  std::string key(name.substr(0, kObjectNameChars));
-  size_t end = key.find('\0');
-  if (end != std::string::npos) key.resize(end);
-  while (!key.empty() && key.back() == ' ') key.pop_back();
-  return case_sensitive ? key : upper(key);
+  return dictionary_key(name, case_sensitive);
 }
 
 bool is_unresolved_name(std::string_view name) {

@@ -17,7 +17,8 @@ cmake --install "$build" --prefix "$prefix" --component dblib >/dev/null
 pc=$(find "$prefix" -name dblib.pc)
 [[ -n $pc ]] || fail "no dblib.pc installed"
 libdir=$(dirname "$(dirname "$pc")")
-for f in "$prefix/include/dblib/dblib.h" "$libdir/libdblib.a" "$libdir/libdblib.so.1" \
+for f in "$prefix/include/dblib/dblib.h" "$prefix/include/dblib/rules_layout.h" \
+         "$libdir/libdblib.a" "$libdir/libdblib.so.1" \
          "$libdir/cmake/dblib/dblibConfig.cmake" "$prefix/share/man/man3/dblib.3"; do
   [[ -e $f ]] || fail "not installed: $f"
 done

@@ -1,15 +1,15 @@
-// tests/dictdoc/dictdoc_name_rows_test.cpp: forms, reports and computed-column expressions
+// tests/dictionary/dictionary_name_rows_test.cpp: forms, reports and computed-column expressions
 // looked up in rows read once answer as the per-name selections do: names that differ in letter
 // case (with case_sensitive off and on), a name listed twice apart, a COMPCOLS row whose case
 // differs from the name asked for, and tables holding a name the grouping cannot answer for
 // (which then select as before).
 #include <gtest/gtest.h>
 
-#include "dictdoc/computed_columns.h"
-#include "dictdoc/forms.h"
-#include "dictdoc/name_rows.h"
-#include "dictdoc/names.h"
-#include "tests/dictdoc/dictdoc_fixture.h"
+#include "dictionary/computed_columns.h"
+#include "dictionary/forms.h"
+#include "dictionary/name_rows.h"
+#include "dictionary/names.h"
+#include "tests/dictionary/dictionary_fixture.h"
 
 namespace {
 
@@ -53,7 +53,7 @@ std::vector<std::string> names_of(DbHandle* db, const char* table) {
   return names;
 }
 
-class NameRowsTest : public DictdocTest {};
+class NameRowsTest : public DictionaryTest {};
 
 TEST_F(NameRowsTest, AnswersAsTheSelections) {
   struct Case {
@@ -80,10 +80,13 @@ TEST_F(NameRowsTest, AnswersAsTheSelections) {
       SCOPED_TRACE(name);
       FormRecord selected, grouped;
       EXPECT_EQ(read_form(db, name, &selected), read_form(db, name, &grouped, &forms));
-      EXPECT_EQ(form_line(selected), form_line(grouped));
+      EXPECT_EQ(selected.name, grouped.name);
+      EXPECT_EQ(selected.tables, grouped.tables);
       EXPECT_EQ(selected.complete, grouped.complete);
     }
-    if (c.forms_usable) EXPECT_NE(rows_named(forms, {"beta"}), nullptr);
+    if (c.forms_usable) {
+      EXPECT_NE(rows_named(forms, {"beta"}), nullptr);
+    }
 
     const NameRows reports = reports_name_rows(db);
     EXPECT_TRUE(reports.usable);

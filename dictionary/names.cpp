@@ -1,5 +1,5 @@
-// dictdoc/names.cpp: stored names, system tables, row buffers and name lists.
-#include "dictdoc/names.h"
+// dictionary/names.cpp: stored names, look-up keys, system tables, row buffers and name lists.
+#include "dictionary/names.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +22,17 @@ std::string pad8(const std::string& name) {
 }
 
 bool same8(const void* a, const void* b) { return std::memcmp(a, b, kNameChars) == 0; }
+
+std::string dictionary_key(std::string_view name, bool case_sensitive) {
+  std::string key(name.substr(0, kNameChars));
+  size_t end = key.find('\0');
+  if (end != std::string::npos) key.resize(end);
+  while (!key.empty() && key.back() == ' ') key.pop_back();
+  if (!case_sensitive)
+    for (char& c : key)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
+}
 
 bool is_system_table(const char* name) {
   static const char* const kSystemTables[] = {"RULES",    "PASSTAB",  "REPORTS", "VIEWWHER",
@@ -85,10 +96,9 @@ TablePasswords table_passwords(const DbHandle* db, const std::string& name) {
   return out;
 }
 
-std::string shown_password(const std::string& password, bool show) {
-  if (show || password.find_first_not_of(' ') == std::string::npos || password == "NONE")
-    return password;
-  return "********";
+bool password_set(const std::string& password) {
+  const std::string p = trim_name(pad8(password).c_str());
+  return !p.empty() && p != "NONE";
 }
 
 TableCursor* open_system_table(DbHandle* db, const char* name) {
@@ -130,6 +140,12 @@ std::vector<uint8_t> copy_row(const TableCursor* cursor, const char* row, int* l
   return out;
 }
 
+StoredRow stored_row(const TableCursor* cursor, const char* row) {
+  StoredRow out;
+  out.bytes = copy_row(cursor, row, &out.length);
+  return out;
+}
+
 int16_t row_word(const uint8_t* row, int offset) {
   return static_cast<int16_t>(row[offset] | (row[offset + 1] << 8));
 }
@@ -148,17 +164,32 @@ bool less_ignoring_case(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+bool scan_row_names(TableCursor* cursor, char pad, const std::function<bool(const char* name)>& take) {
+  if (cursor == nullptr) return false;
+  std::vector<uint8_t> row = row_buffer_for(cursor);
+  char previous[kNameChars], name[kNameChars];
+  std::memset(previous, ' ', kNameChars);
+  while (fetch_row(cursor, &row)) {
+    const int stored = std::clamp<int>(cursor->row_bytes, 0, kNameChars);
+    std::memset(name, pad, kNameChars);
+    std::memcpy(name, row.data(), static_cast<size_t>(stored));
+    if (std::memcmp(name, previous, kNameChars) == 0) continue;
+    if (!take(name)) return false;
+    std::memcpy(previous, name, kNameChars);
+  }
+  int16_t code = 0;
+  Vqstatus(&code);
+  return code == kStatusEndOfData;
+}
+
 std::vector<std::string> collect_names(TableCursor* cursor) {
   std::vector<std::string> names;
   std::unordered_set<std::string> seen;
-  std::vector<uint8_t> row = row_buffer_for(cursor);
-  std::string previous(kNameChars, ' ');
-  while (fetch_row(cursor, &row)) {
-    std::string name(reinterpret_cast<const char*>(row.data()), kNameChars);
-    if (name == previous) continue;
-    if (seen.insert(name).second) names.push_back(name);
-    previous = name;
-  }
+  scan_row_names(cursor, '\0', [&](const char* name) {
+    std::string text(name, kNameChars);
+    if (seen.insert(text).second) names.push_back(std::move(text));
+    return true;
+  });
   std::stable_sort(names.begin(), names.end(), less_ignoring_case);
   return names;
 }

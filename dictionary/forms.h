@@ -1,4 +1,5 @@
-// dictdoc/forms.h: forms and report layouts, as the documenter reads them from FORMS and REPORTS.
+// dictionary/forms.h: forms and report layouts, decoded from FORMS and REPORTS.
+// (Moved here from dictdoc/; the documenter's form line is its own, in dictdoc/sections.h.)
 // A form is a chain of FORMS rows: 0-7 FNAME, 8-52 45 characters of definition data, 53 the
 // continuation mark ('+': the record goes on in the next row). Its records, in order: the header
 // (data 8-9: T, the number of table records), two layout records, one more record, then per table
@@ -11,8 +12,8 @@
 //   1. The walk of a form stops at the end of the table: a form cut off in the middle keeps the
 //      tables read so far (complete is false).
 //   2. Only the walk's own rows are read; nothing outside a row buffer.
-#ifndef VESPRA_DICTDOC_FORMS_H
-#define VESPRA_DICTDOC_FORMS_H
+#ifndef VESPRA_DICTIONARY_FORMS_H
+#define VESPRA_DICTIONARY_FORMS_H
 
 #include <cstdint>
 #include <functional>
@@ -20,7 +21,7 @@
 #include <vector>
 
 #include "dblib/dblib.h"
-#include "dictdoc/name_rows.h"
+#include "dictionary/name_rows.h"
 
 constexpr int kFormDataOffset = 8;
 constexpr int kFormMarkOffset = 53;
@@ -34,9 +35,6 @@ struct FormRecord {
 // Walks one form from its header row. fetch() reads the next row and returns it (at least 54
 // bytes), or null at the end of the rows.
 FormRecord walk_form(const uint8_t* header, const std::function<const uint8_t*()>& fetch);
-
-// The form line of the report: the name, then two blanks and each table (each ending at a NUL).
-std::string form_line(const FormRecord& form);
 
 enum class ReadResult { kOk, kNoRow, kWhereFailed };
 
@@ -54,10 +52,13 @@ struct ReportRecord {
   std::string table;  // 8 characters as stored
 };
 
+// The report of a REPORTS row (at least 16 bytes).
+ReportRecord decode_report_row(const uint8_t* row);
+
 // The first REPORTS row of report `name` (8 characters); kWhereFailed as for read_form.
 // With reports (from reports_name_rows()), as read_form.
 ReadResult read_report(DbHandle* db, const std::string& name, ReportRecord* report,
                        const NameRows* reports = nullptr);
 NameRows reports_name_rows(DbHandle* db);
 
-#endif  // VESPRA_DICTDOC_FORMS_H
+#endif  // VESPRA_DICTIONARY_FORMS_H

@@ -1,25 +1,23 @@
-// dictdoc/rules_list.h: the database's rules as the documenter reads them from RULES.
+// dictionary/rules_list.h: the database's rules, decoded from RULES (moved here from dictdoc/).
 // RULES holds a run of rows per rule: condition rows (one comparison each, joined to the
-// previous one by a connector) and closing rows (connector word -1) that name the table the
-// rule checks and carry its 40-character message. Several closing rows in a row close the same
-// conditions again, one entry each.
-// RULES row (16-bit words little-endian, names blank-padded):
-//   0-1 rule number (first row of a rule)   4-5 connector: 0 AND, 1 OR, 2 AND NOT, 3 OR NOT;
-//   -1 on a closing row                      8-15 column   16-23 its table (closing row: the
-//   table checked)   24-25 operator code    28-35 second column   36-43 its table
-//   44-83 comparison value (closing row: the message)
+// previous one by a connector) and closing rows (connector kRuleMessageRow) that name the table
+// the rule checks and carry its 40-character message. Several closing rows in a row close the
+// same conditions again, one entry each. The row layout and the codes are the library's public
+// dblib/rules_layout.h: of a kind-1 row's number, connector and operator the low 16 bits are
+// read; a kind-2 row's connector and operator are its three-letter texts.
 // Guarantees:
 //   1. entries are in ascending order of number; equal numbers keep reading order.
 //   2. Conditions read after the last closing row make no entry.
 //   3. Every offset read lies inside the row buffer, whatever the row's length.
-#ifndef VESPRA_DICTDOC_RULES_LIST_H
-#define VESPRA_DICTDOC_RULES_LIST_H
+#ifndef VESPRA_DICTIONARY_RULES_LIST_H
+#define VESPRA_DICTIONARY_RULES_LIST_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dblib/dblib.h"
+#include "dictionary/names.h"
 
 // Rule numbers that are printed lie strictly between these.
 constexpr int kFirstRuleNumber = 0;
@@ -50,15 +48,37 @@ struct RulesList {
   std::vector<RuleEntry> entries;
 };
 
-// The fields of one condition row.
-RuleCondition decode_rule_condition(const uint8_t* row);
+// The fields of one condition row of a database of this kind.
+RuleCondition decode_rule_condition(const uint8_t* row, int kind = kDbKindVqf);
 // The text of one condition: column [IN table] operator (second column IN table | value).
 std::string render_rule_condition(const RuleCondition& condition);
-std::string render_rule_condition(const uint8_t* row);
 // The connector text of a condition row's connector code (" AND ", ...), "" for other codes.
 const char* rule_connector_text(int code);
 // The operator text of a code (" EXISTS ", ...), "" for codes without one.
 const char* rule_operator_text(int code);
+
+// The same words without the blanks around them ("EXISTS", "AND NOT"), "" for other codes.
+std::string operator_word(int op);
+std::string connector_words(int code);
+// One condition as text, with its connector in front unless it is a rule's first condition.
+std::string condition_text(const RuleCondition& c, bool first);
+
+// The entries being made from RULES rows handed in reading order (each row at least
+// kRulesRowBytes bytes): add_rule_row() for every row, then rule_entries() for the entries.
+struct RuleRows {
+  int kind = kDbKindVqf;           // the database's kind, which says how the codes are stored
+  std::vector<RuleEntry> entries;  // made so far, in reading order
+  bool started = false;            // a rule has begun
+  bool closing = false;            // the last row closed the current rule
+  int16_t number = 0;              // the current rule's number (from its first row)
+  std::string condition;           // its conditions so far, rendered
+  std::vector<RuleCondition> conditions;
+  int group = 0;
+};
+void add_rule_row(RuleRows* rules, const uint8_t* row);
+// The entries in ascending order of number (equal numbers in reading order); conditions after
+// the last closing row make none.
+std::vector<RuleEntry> rule_entries(RuleRows* rules);
 
 // Reads RULES of db into list (entries of an earlier call are dropped). A database without
 // RULES gives an empty list with present false. Throws std::bad_alloc when memory runs out.
@@ -69,4 +89,4 @@ inline bool printable_rule(int number) {
   return number > kFirstRuleNumber && number < kLastRuleNumber;
 }
 
-#endif  // VESPRA_DICTDOC_RULES_LIST_H
+#endif  // VESPRA_DICTIONARY_RULES_LIST_H

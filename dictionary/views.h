@@ -1,4 +1,7 @@
-// dictdoc/views.h: the definitions of views, as the documenter reads them from VIEWS and VIEWWHER.
+// dictionary/views.h: the definitions of views, decoded from VIEWS and VIEWWHER.
+// (Moved here from dictdoc/.) The documenter selects the rows of one view at a time, as the
+// tables are at that moment (read_view_lines(), read_view_where()); the dictionary model reads
+// each table once and decodes its rows with add_view_row() and decode_view_where().
 // VIEWS row: 0-7 VIEWNAME, 8-15 the view column, 16-23 the table that column comes from
 // (names blank-padded); consecutive rows with the same view column give that column's further
 // tables.
@@ -10,8 +13,9 @@
 //   1. Only rows of exactly the given view name (8 characters, case matters) are taken.
 //   2. Reading a VIEWWHER row never leaves the row; a row whose arrays or slots do not fit in it
 //      gives no clause.
-#ifndef VESPRA_DICTDOC_VIEWS_H
-#define VESPRA_DICTDOC_VIEWS_H
+//   3. A VIEWWHER row whose name field is all blanks or holds a NUL belongs to no view.
+#ifndef VESPRA_DICTIONARY_VIEWS_H
+#define VESPRA_DICTIONARY_VIEWS_H
 
 #include <string>
 #include <vector>
@@ -24,6 +28,10 @@ struct ViewLine {
   std::string first_table;          // 8 characters, blank-padded
 };
 
+// Adds one VIEWS row (at least 24 bytes) to the lines of its view: to the last line when it
+// names the same view column, else as a new line.
+void add_view_row(std::vector<ViewLine>* lines, const uint8_t* row);
+
 // The lines of view `name` (8 characters, blank-padded) in VIEWS order, one per view column, with
 // the tables of consecutive rows for the same column gathered on one line. An empty list when
 // VIEWS cannot be opened.
@@ -33,6 +41,13 @@ struct WhereToken {
   std::string text;     // as stored; a NUL ends it early
   bool has_blank;       // the stored characters hold a blank: the token was a quoted value
 };
+
+// Whether a VIEWWHER row (at least 8 bytes) can belong to a view: its name field is neither all
+// blanks nor holds a NUL.
+bool view_where_row_named(const uint8_t* row);
+// The tokens of a VIEWWHER row of `length` bytes (its name not checked). False when its arrays
+// or a token's characters do not fit in the row.
+bool decode_view_where(const uint8_t* row, int length, std::vector<WhereToken>* tokens);
 
 // The stored WHERE clause of view `name` as tokens. False when VIEWWHER is missing, has no row
 // for exactly this view, or holds a row that does not fit.
@@ -47,4 +62,4 @@ std::string where_tokens_text(const std::vector<WhereToken>& tokens);
 // blank-padded).
 std::string view_where_text(DbHandle* db, const std::string& name, const std::string& column);
 
-#endif  // VESPRA_DICTDOC_VIEWS_H
+#endif  // VESPRA_DICTIONARY_VIEWS_H

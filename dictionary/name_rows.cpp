@@ -1,10 +1,9 @@
-// dictdoc/name_rows.cpp: reading a system table once and grouping its rows by name (see the
+// dictionary/name_rows.cpp: reading a system table once and grouping its rows by name (see the
 // header for when the grouping answers as the per-name selection does).
-#include "dictdoc/name_rows.h"
+#include "dictionary/name_rows.h"
 
 #include <cstring>
 
-#include "dictdoc/names.h"
 
 namespace {
 
@@ -80,8 +79,7 @@ NameRows load_name_rows(DbHandle* db, const char* table, const std::vector<NameC
   for (;;) {
     const char* raw = Vqnextrow(cursor);
     if (raw == nullptr) break;
-    NameRows::Row row;
-    row.bytes = copy_row(cursor, raw, &row.length);
+    StoredRow row = stored_row(cursor, raw);
     std::vector<std::string> names;
     for (const NameColumn& column : columns) {
       std::string name;

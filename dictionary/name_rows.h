@@ -1,4 +1,5 @@
-// dictdoc/name_rows.h: the rows of a system table grouped by their name columns, read once.
+// dictionary/name_rows.h: the rows of a system table grouped by their name columns, read once.
+// (Moved here from dictdoc/ with the decoders that use it.)
 // The forms, reports and computed-column look-ups select rows by name ("WHERE FNAME EQ name"),
 // one selection per name, each a scan of the whole table: for a large dictionary the look-ups
 // together would grow with the square of its size. NameRows reads the table once and answers
@@ -16,8 +17,8 @@
 // as the library compares text (letter case ignored unless the database's case_sensitive setting
 // is on), and the selection's rows are the table's rows in chain order. Outside the plain case
 // `usable` is false, or rows_named() answers null for the name, and the caller selects as before.
-#ifndef VESPRA_DICTDOC_NAME_ROWS_H
-#define VESPRA_DICTDOC_NAME_ROWS_H
+#ifndef VESPRA_DICTIONARY_NAME_ROWS_H
+#define VESPRA_DICTIONARY_NAME_ROWS_H
 
 #include <cstdint>
 #include <string>
@@ -25,6 +26,7 @@
 #include <vector>
 
 #include "dblib/dblib.h"
+#include "dictionary/names.h"
 
 struct NameColumn {
   const char* name;  // the column, as the selection names it
@@ -34,13 +36,7 @@ struct NameColumn {
 struct NameRows {
   bool usable = false;
   bool fold = true;  // names compared without regard to case
-  // A row as copy_row() gives it: its bytes, then zeros up to at least kMinRowBytes, which are
-  // also the first bytes of the fetch_row() buffer of the same row.
-  struct Row {
-    std::vector<uint8_t> bytes;
-    int length = 0;  // the row's own length
-  };
-  std::vector<Row> rows;                                         // in chain order
+  std::vector<StoredRow> rows;                                   // in chain order
   std::unordered_map<std::string, std::vector<size_t>> by_names;  // key_of() -> rows
 };
 
@@ -51,4 +47,4 @@ NameRows load_name_rows(DbHandle* db, const char* table, const std::vector<NameC
 // not usable or a name is not plain. An empty list means no row is selected.
 const std::vector<size_t>* rows_named(const NameRows& rows, const std::vector<std::string>& names);
 
-#endif  // VESPRA_DICTDOC_NAME_ROWS_H
+#endif  // VESPRA_DICTIONARY_NAME_ROWS_H

@@ -1,4 +1,6 @@
-// dictdoc/computed_columns.h: the expressions of computed columns, decoded from COMPCOLS.
+// dictionary/computed_columns.h: the expressions of computed columns, decoded from COMPCOLS.
+// (Moved here from dictdoc/: the documenter looks one expression up per column line with
+// computed_expression(); the dictionary model decodes every row with decode_computed().)
 // A COMPCOLS row (16-bit words little-endian, positions counted in words from the row's start):
 //   0-7 EXPREL, the table   8-15 EXPATT, the column   24-25 E: where the operand table starts
 //   28-29 P: where the encoded expression starts; its word count N is the word before it
@@ -11,15 +13,15 @@
 //   1. Decoding reads nothing outside the row; a piece that would leave the row ends the text.
 //   2. An operand's name keeps its first character even when it is a blank (an empty name is
 //      written as one blank); a NUL ends a name early, so the text never holds a NUL.
-#ifndef VESPRA_DICTDOC_COMPUTED_COLUMNS_H
-#define VESPRA_DICTDOC_COMPUTED_COLUMNS_H
+#ifndef VESPRA_DICTIONARY_COMPUTED_COLUMNS_H
+#define VESPRA_DICTIONARY_COMPUTED_COLUMNS_H
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dblib/dblib.h"
-#include "dictdoc/name_rows.h"
+#include "dictionary/name_rows.h"
 
 // An operand of an expression: its name as written (the first character always kept) and how.
 struct ComputedOperand {
@@ -45,4 +47,4 @@ std::string computed_expression(DbHandle* db, const std::string& table, const st
                                 const NameRows* compcols = nullptr);
 NameRows compcols_name_rows(DbHandle* db);
 
-#endif  // VESPRA_DICTDOC_COMPUTED_COLUMNS_H
+#endif  // VESPRA_DICTIONARY_COMPUTED_COLUMNS_H

@@ -1,9 +1,9 @@
-// dictdoc/forms.cpp: the walk through a form's FORMS rows, and the REPORTS look-up.
-#include "dictdoc/forms.h"
+// dictionary/forms.cpp: the walk through a form's FORMS rows, and the REPORTS look-up.
+#include "dictionary/forms.h"
 
 #include <cctype>
 
-#include "dictdoc/names.h"
+#include "dictionary/names.h"
 
 namespace {
 
@@ -90,12 +90,11 @@ FormRecord walk_form(const uint8_t* header, const std::function<const uint8_t*()
   return form;
 }
 
-std::string form_line(const FormRecord& form) {
-  // Every name ends at a NUL on its own, so a damaged name does not cut off the rest of the line.
-  auto text = [](const std::string& name) { return name.substr(0, name.find('\0')); };
-  std::string line = text(form.name);
-  for (const std::string& t : form.tables) line += "  " + text(t);
-  return line;
+ReportRecord decode_report_row(const uint8_t* row) {
+  ReportRecord report;
+  report.name.assign(reinterpret_cast<const char*>(row), kNameChars);
+  report.table.assign(reinterpret_cast<const char*>(row + 8), kNameChars);
+  return report;
 }
 
 namespace {
@@ -159,9 +158,7 @@ ReadResult read_report(DbHandle* db, const std::string& name, ReportRecord* repo
   if (!where_value(db, name, &value)) return ReadResult::kNoRow;
   if (const std::vector<size_t>* selected = reports ? rows_named(*reports, {name}) : nullptr) {
     if (selected->empty()) return ReadResult::kNoRow;
-    const uint8_t* row = reports->rows[(*selected)[0]].bytes.data();
-    report->name.assign(reinterpret_cast<const char*>(row), kNameChars);
-    report->table.assign(reinterpret_cast<const char*>(row + 8), kNameChars);
+    *report = decode_report_row(reports->rows[(*selected)[0]].bytes.data());
     return ReadResult::kOk;
   }
   TableCursor* cursor = select_name(db, "REPORTS", "RNAME", value);
@@ -169,8 +166,7 @@ ReadResult read_report(DbHandle* db, const std::string& name, ReportRecord* repo
   std::vector<uint8_t> row = row_buffer_for(cursor);
   ReadResult result = ReadResult::kNoRow;
   if (fetch_row(cursor, &row)) {
-    report->name.assign(reinterpret_cast<const char*>(row.data()), kNameChars);
-    report->table.assign(reinterpret_cast<const char*>(row.data() + 8), kNameChars);
+    *report = decode_report_row(row.data());
     result = ReadResult::kOk;
   }
   Vqclosetable(cursor);

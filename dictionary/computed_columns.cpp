@@ -1,9 +1,9 @@
-// dictdoc/computed_columns.cpp: finding and decoding a computed column's expression.
-#include "dictdoc/computed_columns.h"
+// dictionary/computed_columns.cpp: finding and decoding a computed column's expression.
+#include "dictionary/computed_columns.h"
 
 #include <algorithm>
 
-#include "dictdoc/names.h"
+#include "dictionary/names.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ std::string computed_expression(DbHandle* db, const std::string& table, const st
     return std::string();
   if (const std::vector<size_t>* selected = compcols ? rows_named(*compcols, {table, column}) : nullptr) {
     if (selected->empty()) return std::string();
-    const NameRows::Row& row = compcols->rows[(*selected)[0]];
+    const StoredRow& row = compcols->rows[(*selected)[0]];
     return expression_of(row.bytes, row.length, table, column);
   }
   TableCursor* cursor = open_system_table(db, "COMPCOLS");
