@@ -152,18 +152,22 @@ TEST_F(VqdocSiteTest, ChangesSinceAnOlderCopyLinkTheirObjects) {
 TEST_F(VqdocTest, NamesThatNeedEscapingComeOutEscapedAndStillLink) {
   build_database(
       "database ODD kind 1\nowner BOSS\n"
-      "table \"A<B>&'\"\n  column \"Q\"\"<\" integer index\n  column \"\xe9T\x01\" text 8\nend\n"
+      "table \"A<B>&'\"\n  column \"Q\"\"<\" integer index\n  column \"\xe9T\" text 8\nend\n"
       "table PLAIN\n  column \"Q\"\"<\" integer\nend\n",
       "ODD");
-  const VqdocRunResult r = vqdoc({"--user", "BOSS", "--title", "<Odd> & \"names\"", "-o", "site", "ODD"});
+  // A command file line with a control byte, a byte that is no UTF-8 and markup.
+  write_file("ODD.CMD", "SET VAR x = \"\x01\xe9<b>&\"\r\nSELECT * FROM PLAIN\r\n");
+  const VqdocRunResult r = vqdoc({"--user", "BOSS", "--title", "<Odd> & \"names\"", "-o", "site", "ODD", "ODD.CMD"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string odd = page("site", "tables/a_3cb_3e_26_27.html");
   ASSERT_FALSE(odd.empty());
   EXPECT_NE(odd.find("<h1>Table A&lt;B&gt;&amp;&#39;</h1>"), std::string::npos);
   EXPECT_NE(odd.find("<title>Table A&lt;B&gt;&amp;&#39; - &lt;Odd&gt; &amp; &quot;names&quot;</title>"), std::string::npos);
   EXPECT_NE(odd.find("<code>Q&quot;&lt;</code>"), std::string::npos);
-  EXPECT_NE(odd.find("<code>\xce\x98T^A</code>"), std::string::npos);  // code page 437, caret form
-  EXPECT_EQ(odd.find('\x01'), std::string::npos);
+  EXPECT_NE(odd.find("<code>\xce\x98T</code>"), std::string::npos);  // code page 437
+  const std::string source = page("site", "files/odd_2ecmd.html");
+  EXPECT_NE(source.find("SET VAR x = &quot;^A\xce\x98&lt;b&gt;&amp;&quot;</span>"), std::string::npos) << source;
+  EXPECT_EQ(source.find('\x01'), std::string::npos);
   EXPECT_NE(page("site", "tables/plain.html").find("href=\"../tables/a_3cb_3e_26_27.html#c-q_22_3c\""), std::string::npos);
   expect_links_resolve("site");
 }

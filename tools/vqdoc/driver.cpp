@@ -27,13 +27,13 @@ std::string default_title(const VqdocArgs& args) {
 
 int gather(const VqdocArgs& args, const std::string& work, DocModel* model, SiteFiles* files, std::string* why) {
   model->title = args.title.empty() ? default_title(args) : show_text(args.title);
-  if (int code = gather_dictionary(args, args.database, &model->database, why); code != kVqdocOk) return code;  // 1
+  if (int code = gather_dictionary(args, args.database, &model->database, why, &model->relations); code != kVqdocOk)
+    return code;                                                                                                 // 1
   if (int code = gather_changes(args, model, why); code != kVqdocOk) return code;                                // 2
   if (int code = gather_application(args, work, model, why); code != kVqdocOk) return code;                     // 3
   find_uses(model);                                                                                              // 4
-  find_relations(args.infer, model);                                                                             // 5
-  gather_findings(args, model);                                                                                  // 6
-  make_listings(args, work, model, files);                                                                       // 7
+  gather_findings(args, model);                                                                                  // 5
+  make_listings(args, work, model, files);                                                                       // 6
   return kVqdocOk;
 }
 

@@ -1,5 +1,6 @@
 // tools/vqdoc/gather.h: filling the documentation model from the database and the application.
-// The dictionary comes from `vqdict json`, the changes from `vqdict diff --json`, the findings
+// The dictionary comes from dictionary/ (read through dblib), its relationships from
+// dictionary/relationships, the changes from `vqdict diff --json`, the findings
 // from `vqlint --json`, the application from a run of `appxref` in a work folder of vqdoc's own
 // (its cross-reference dump, its file list, its call tree and its error list), and the
 // command files themselves are read for their lines and for the names of the database they hold.
@@ -15,8 +16,10 @@
 #include "tools/vqdoc/doc_model.h"
 #include "tools/vqdoc/vqdoc.h"
 
-// The dictionary of `database` as the user sees it.
-int gather_dictionary(const VqdocArgs& args, const std::string& database, DocDatabase* out, std::string* why);
+// The dictionary of `database` as the user sees it, and (when relations is not null) its
+// relationships, the inferred ones unless args.infer is off.
+int gather_dictionary(const VqdocArgs& args, const std::string& database, DocDatabase* out, std::string* why,
+                      std::vector<DocRelation>* relations);
 
 // The changes from the older copy args.since to args.database.
 int gather_changes(const VqdocArgs& args, DocModel* model, std::string* why);
@@ -30,9 +33,5 @@ void gather_findings(const VqdocArgs& args, DocModel* model);
 // The names of the database that the command files' lines hold (words outside strings and
 // comments, compared ignoring letter case).
 void find_uses(DocModel* model);
-
-// The relationships: declared by rules, views, forms and computed columns, and, unless
-// switched off, inferred from columns that match another table's indexed column.
-void find_relations(bool infer, DocModel* model);
 
 #endif  // VESPRA_TOOLS_VQDOC_GATHER_H
