@@ -235,6 +235,18 @@ bool plat_make_unique_directory(const char* parent, const char* prefix, std::str
 // with the DOS error of the first entry that could not be removed (what could be removed is gone).
 int plat_remove_tree(const char* dos_name);
 
+// ---- Helper programs in the background ----------------------------------------------------------
+
+// Starts a helper program (argv[0] found on PATH, never through a shell) in the directory dir
+// (DOS form; the current one when null or empty), its standard input empty and its standard
+// output and error written into the files out_name and err_name (created or emptied). Returns a
+// handle for plat_wait_program(), or -1 (error 3 no such directory, 5 a file cannot be made, 2
+// the program cannot be started).
+int plat_start_program(const char* const* argv, const char* dir, const char* out_name, const char* err_name);
+// Waits for a program started with plat_start_program(). Returns its exit status (0-255), or -1
+// when it was ended by a signal or the handle is not one of a running program.
+int plat_wait_program(int handle);
+
 // ---- Settings ---------------------------------------------------------------------------------
 
 // The value of the setting VESPRA_<name>, or null when it is not set.
