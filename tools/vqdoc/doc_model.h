@@ -3,8 +3,8 @@
 // the checker's findings, the changes since an older copy and the printable listings.
 // The writers (HTML and Markdown) read only this record; the gathering fills it.
 // Texts are UTF-8 for showing (a database or command file byte that is no UTF-8 is taken as
-// code page 437, a control byte as its caret form); `raw` fields keep the bytes as stored where
-// the site needs them to match a command file's words.
+// code page 437, a control byte as its caret form); a command file's words are matched with the
+// database's names in that form.
 // Guarantees:
 //   1. Tables, views, forms and reports are in name order, rules in number order, files in the
 //      order the analysis read them; every list keeps that order on every run.
@@ -108,8 +108,7 @@ struct DocRelation {
 };
 
 struct DocLine {
-  std::string text;  // the line as shown, without its line end
-  std::string raw;   // the bytes as read
+  std::string text;  // the line as shown (show_text()), without its line end
 };
 
 struct DocFile {

@@ -25,15 +25,21 @@ std::string default_title(const VqdocArgs& args) {
   return title;
 }
 
+// The checker runs in the background while the application is read. Every program that opens
+// the database opens it alone (the library opens it exclusively unless the database is set for
+// several users), so the database is read before the checker starts and the dictionary's listing
+// is made after it has ended; the checker is waited for in every case, so it never outlives the run.
 int gather(const VqdocArgs& args, const std::string& work, DocModel* model, SiteFiles* files, std::string* why) {
   model->title = args.title.empty() ? default_title(args) : show_text(args.title);
   if (int code = gather_dictionary(args, args.database, &model->database, why, &model->relations); code != kVqdocOk)
-    return code;                                                                                                 // 1
-  if (int code = gather_changes(args, model, why); code != kVqdocOk) return code;                                // 2
-  if (int code = gather_application(args, work, model, why); code != kVqdocOk) return code;                     // 3
-  find_uses(model);                                                                                              // 4
-  gather_findings(args, model);                                                                                  // 5
-  make_listings(args, work, model, files);                                                                       // 6
+    return code;                                                                                       // 1
+  if (int code = gather_changes(args, model, why); code != kVqdocOk) return code;                      // 2
+  const FindingsRun findings = start_findings(args, work);                                             // 3
+  const int code = gather_application(args, work, model, why);                                         // 4
+  if (code == kVqdocOk) find_uses(model);                                                              // 5
+  finish_findings(findings, model);                                                                    // 6
+  if (code != kVqdocOk) return code;
+  finish_listings(args, start_listings(args, work), work, model, files);                               // 7
   return kVqdocOk;
 }
 
@@ -50,7 +56,8 @@ int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
   SiteFiles files;
   int code = gather(args, work, &model, &files, &why);
   if (code == kVqdocOk) {
-    const Site site = build_site(model);
+    Site site = build_site(model);
+    model.application.reset();  // the pages hold what they show of it
     bool drawn;
     if (args.markdown) {
       drawn = render_markdown(site, &files, &why);

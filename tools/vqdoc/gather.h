@@ -27,8 +27,16 @@ int gather_changes(const VqdocArgs& args, DocModel* model, std::string* why);
 // The application from its start, analysed in the work folder.
 int gather_application(const VqdocArgs& args, const std::string& work, DocModel* model, std::string* why);
 
-// The checker's findings; a checker that cannot run leaves findings_why set (not a failure).
-void gather_findings(const VqdocArgs& args, DocModel* model);
+// The checker runs in the background while the rest is gathered: start_findings() starts it (its
+// report goes into the work folder), finish_findings() waits for it and reads the findings; a
+// checker that cannot run leaves findings_why set (not a failure).
+struct FindingsRun {
+  int handle = -1;
+  std::string why;                   // why it did not start
+  std::string report, messages;      // the files its report and its messages go to
+};
+FindingsRun start_findings(const VqdocArgs& args, const std::string& work);
+void finish_findings(const FindingsRun& run, DocModel* model);
 
 // The names of the database that the command files' lines hold (words outside strings and
 // comments, compared ignoring letter case).

@@ -158,7 +158,7 @@ void read_files(const std::string& list, const std::string& prefix, DocApplicati
     std::string bytes;
     file.readable = read_whole_file(name, &bytes);
     if (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();  // a closing Ctrl-Z
-    for (std::string& raw : split_lines(bytes)) file.lines.push_back({show_text(raw), std::move(raw)});
+    for (const std::string& raw : split_lines(bytes)) file.lines.push_back({show_text(raw)});
     app->files.push_back(std::move(file));
   }
 }
@@ -174,10 +174,10 @@ std::string first_word(const std::string& line) {
 void read_procedures(DocApplication* app) {
   for (const DocFile& f : app->files) {
     for (size_t i = 0; i + 1 < f.lines.size(); ++i) {
-      const std::string word = first_word(f.lines[i].raw);
+      const std::string word = first_word(f.lines[i].text);
       if (word.size() < 8 || strncasecmp(word.c_str(), "$COMMAND", 8) != 0) continue;
-      const std::string name = first_word(f.lines[i + 1].raw);
-      if (!name.empty()) app->procedures.push_back({show_text(name), f.key, static_cast<int>(i) + 2});
+      const std::string name = first_word(f.lines[i + 1].text);
+      if (!name.empty()) app->procedures.push_back({name, f.key, static_cast<int>(i) + 2});
     }
   }
 }

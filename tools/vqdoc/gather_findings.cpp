@@ -1,6 +1,6 @@
 // tools/vqdoc/gather_findings.cpp: the checker's findings, from `vqlint --json`.
-// vqlint is run in the current directory (the application's, where it finds TAVO.CFG) and
-// writes nothing. A finding's file is the name the commands write; it is linked to the file the
+// vqlint is run in the current directory (the application's, where it finds TAVO.CFG), in the
+// background, its report into the work folder. A finding's file is the name the commands write; it is linked to the file the
 // analysis read under that name.
 #include <nlohmann/json.hpp>
 
@@ -19,28 +19,45 @@ std::string text_of(const json& j, const char* key) {
 
 }  // namespace
 
-void gather_findings(const VqdocArgs& args, DocModel* model) {
-  if (!args.start_file || !model->application) {
-    model->findings_why = "the checker needs the application's start command";
-    return;
+FindingsRun start_findings(const VqdocArgs& args, const std::string& work) {
+  FindingsRun run;
+  if (!args.start_file) {
+    run.why = "the checker needs the application's start command";
+    return run;
   }
   const std::string vqlint = tool_program("vqlint");
   if (vqlint.empty()) {
-    model->findings_why = "the program vqlint is not installed beside vqdoc";
-    return;
+    run.why = "the program vqlint is not installed beside vqdoc";
+    return run;
   }
   std::vector<std::string> words = {"--json"};
   if (!args.user.empty()) words.insert(words.end(), {"--user", args.user});
   words.push_back(args.database);
   if (args.procedure) words.insert(words.end(), {*args.procedure, "IN", *args.start_file});
   else words.push_back(*args.start_file);
-  HelperResult r = run_helper(vqlint, words);
-  json doc = json::parse(r.output, nullptr, false);
-  if ((r.status != 0 && r.status != 1) || doc.is_discarded() || !doc.contains("findings")) {
-    model->findings_why = "vqlint could not check the application (status " + std::to_string(r.status) + ")" +
-                          (r.errors.empty() ? "" : ": " + show_text(first_line(r.errors)));
+  run.report = work + "/findings.json";
+  run.messages = work + "/findings.err";
+  run.handle = start_helper(vqlint, words, "", run.report, run.messages);
+  if (run.handle < 0) run.why = "vqlint cannot be started";
+  return run;
+}
+
+void finish_findings(const FindingsRun& run, DocModel* model) {
+  if (run.handle < 0) {
+    model->findings_why = run.why;
     return;
   }
+  const int status = wait_helper(run.handle);
+  std::string report, messages;
+  read_whole_file(run.report, &report);
+  read_whole_file(run.messages, &messages);
+  json doc = json::parse(report, nullptr, false);
+  if ((status != 0 && status != 1) || doc.is_discarded() || !doc.contains("findings") || !doc["findings"].is_array()) {
+    model->findings_why = "vqlint could not check the application (status " + std::to_string(status) + ")" +
+                          (messages.empty() ? "" : ": " + show_text(first_line(messages)));
+    return;
+  }
+  if (!model->application) return;
   model->findings_run = true;
   const auto& keys = model->application->key_by_name;
   for (const json& f : doc["findings"]) {

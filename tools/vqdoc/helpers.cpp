@@ -48,6 +48,16 @@ HelperResult run_helper(const std::string& program, const std::vector<std::strin
   return result;
 }
 
+int start_helper(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                 const std::string& out, const std::string& err) {
+  std::vector<const char*> argv = {program.c_str()};
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  argv.push_back(nullptr);
+  return plat_start_program(argv.data(), dir.c_str(), out.c_str(), err.c_str());
+}
+
+int wait_helper(int handle) { return handle < 0 ? -1 : plat_wait_program(handle); }
+
 std::string first_line(const std::string& text) {
   std::string line = text.substr(0, text.find('\n'));
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();

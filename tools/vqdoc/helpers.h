@@ -25,6 +25,13 @@ std::string tool_program(const std::string& name);
 HelperResult run_helper(const std::string& program, const std::vector<std::string>& args,
                         const std::string& dir = "", const std::string& input = "");
 
+// Starts a program in the background in dir, its output and messages into the files out and err.
+// Returns the handle for wait_helper(), or -1 when it cannot be started.
+int start_helper(const std::string& program, const std::vector<std::string>& args, const std::string& dir,
+                 const std::string& out, const std::string& err);
+// Waits for it: its exit status, or -1.
+int wait_helper(int handle);
+
 // The first line of a program's messages, for a one-line reason.
 std::string first_line(const std::string& text);
 

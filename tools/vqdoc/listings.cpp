@@ -30,25 +30,36 @@ std::string rendered(const std::string& listing, const std::string& name, SiteFi
 
 }  // namespace
 
-void make_listings(const VqdocArgs& args, const std::string& work, DocModel* model, SiteFiles* files) {
-  const std::string dir = work + "/listings";
-  plat_make_directory(dir.c_str());
-  DocListing dictionary{"The data dictionary (dictdoc, every section)", "", ""};
+ListingsRun start_listings(const VqdocArgs& args, const std::string& work) {
+  ListingsRun run;
+  run.dir = work + "/listings";
+  run.report = run.dir + "/DICTIONARY.DOC";
   const std::string dictdoc = tool_program("dictdoc"), messages = message_file("dict.msg");
   std::string bytes;
   if (dictdoc.empty() || messages.empty()) {
-    dictionary.why = dictdoc.empty() ? "dictdoc is not installed beside vqdoc" : "its message file dict.msg is not found";
-  } else if (!read_whole_file(messages, &bytes) || !write_file_bytes(dir + "/dict.msg", bytes)) {
-    dictionary.why = "the work folder cannot be written";
+    run.why = dictdoc.empty() ? "dictdoc is not installed beside vqdoc" : "its message file dict.msg is not found";
+  } else if (plat_make_directory(run.dir.c_str()) != 0 || !read_whole_file(messages, &bytes) ||
+             !write_file_bytes(run.dir + "/dict.msg", bytes)) {
+    run.why = "the work folder cannot be written";
   } else {
-    const std::string report = dir + "/DICTIONARY.DOC";
-    HelperResult r = run_helper(dictdoc, {absolute_path(args.database), report, "0", args.user.empty() ? "NONE" : args.user}, dir);
-    if (r.status != 0) dictionary.why = "dictdoc ended with exit code " + std::to_string(r.status) +
-                                        (r.status == 2 ? " (the owner's name is needed: --user)" : "");
-    else dictionary.page = rendered(report, "dictionary", files, &dictionary.why);
+    run.handle = start_helper(dictdoc, {absolute_path(args.database), run.report, "0", args.user.empty() ? "NONE" : args.user},
+                              run.dir, run.dir + "/dictdoc.out", run.dir + "/dictdoc.err");
+    if (run.handle < 0) run.why = "dictdoc cannot be started";
+  }
+  return run;
+}
+
+void finish_listings(const VqdocArgs& args, const ListingsRun& run, const std::string& work, DocModel* model,
+                     SiteFiles* files) {
+  DocListing dictionary{"The data dictionary (dictdoc, every section)", "", run.why};
+  if (run.handle >= 0) {
+    const int status = wait_helper(run.handle);
+    if (status != 0) dictionary.why = "dictdoc ended with exit code " + std::to_string(status) +
+                                      (status == 2 ? " (the owner's name is needed: --user)" : "");
+    else dictionary.page = rendered(run.report, "dictionary", files, &dictionary.why);
   }
   model->listings.push_back(dictionary);
-  if (!args.start_file) return;
+  if (!args.start_file || !model->application) return;
   DocListing application{"The application's call tree, cross-reference and error list (appxref)", "", ""};
   PlatFileStatus status;
   std::string listing = work + "/listing/CALLTREE.LST";

@@ -6,7 +6,15 @@
 #include "tools/vqdoc/site_files.h"
 #include "tools/vqdoc/vqdoc.h"
 
-// Makes the listings in the work folder, adds their pages to files and names them in the model.
-void make_listings(const VqdocArgs& args, const std::string& work, DocModel* model, SiteFiles* files);
+// start_listings() starts dictdoc in the work folder; finish_listings() waits for it, renders
+// the listings with lstview, adds their pages to files and names them in the model.
+struct ListingsRun {
+  int handle = -1;
+  std::string why;      // why dictdoc did not start
+  std::string dir, report;
+};
+ListingsRun start_listings(const VqdocArgs& args, const std::string& work);
+void finish_listings(const VqdocArgs& args, const ListingsRun& run, const std::string& work, DocModel* model,
+                     SiteFiles* files);
 
 #endif  // VESPRA_TOOLS_VQDOC_LISTINGS_H
