@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -79,25 +78,33 @@ class VqdocTest : public TempDirTest {
   std::string page(const std::string& site, const std::string& name) const { return read_file(path(site + "/" + name)); }
   bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
 
+  // The values of every attribute `name="..."` in a page, in order.
+  static std::vector<std::string> attribute_values(const std::string& html, const std::string& name) {
+    std::vector<std::string> values;
+    const std::string start = name + "=\"";
+    for (size_t at = html.find(start); at != std::string::npos; at = html.find(start, at + 1)) {
+      if (at > 0 && html[at - 1] != ' ' && html[at - 1] != ':') continue;  // part of a longer name
+      const size_t from = at + start.size(), end = html.find('"', from);
+      if (end == std::string::npos) break;
+      values.push_back(html.substr(from, end - from));
+    }
+    return values;
+  }
+
   // Every relative link of every page of the site reaches a file of the site, and every
   // #anchor an id of its page.
   void expect_links_resolve(const std::string& site) const {
     const std::filesystem::path root = path(site);
-    const std::regex href_re("(?:href|xlink:href)=\"([^\"]*)\"");
-    const std::regex id_re(" id=\"([^\"]+)\"");
     std::map<std::string, std::set<std::string>> ids;
     std::vector<std::filesystem::path> pages;
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
       if (e.path().extension() != ".html") continue;
       pages.push_back(e.path());
-      const std::string html = read_file(e.path().string());
-      for (std::sregex_iterator it(html.begin(), html.end(), id_re), end; it != end; ++it)
-        ids[std::filesystem::weakly_canonical(e.path()).string()].insert((*it)[1]);
+      for (const std::string& id : attribute_values(read_file(e.path().string()), "id"))
+        ids[std::filesystem::weakly_canonical(e.path()).string()].insert(id);
     }
     for (const auto& p : pages) {
-      const std::string html = read_file(p.string());
-      for (std::sregex_iterator it(html.begin(), html.end(), href_re), end; it != end; ++it) {
-        std::string target = (*it)[1];
+      for (std::string target : attribute_values(read_file(p.string()), "href")) {
         ASSERT_EQ(target.find("://"), std::string::npos) << p << " links outside the site: " << target;
         std::string anchor;
         if (size_t hash = target.find('#'); hash != std::string::npos) {

@@ -91,14 +91,16 @@ TEST_F(VqdocSiteTest, RelationshipsCarryTheirMarks) {
 
 TEST_F(VqdocSiteTest, UsedByListsExactlyTheLinesThatNameTheTable) {
   ASSERT_EQ(vqdoc({"--user", "BOSS", "-o", "site", "APP", "MAIN.CMD"}).exit_code, 0);
-  const std::regex use_re("<td><a href=\"\\.\\./files/([a-z0-9_]+)\\.html#L([0-9]+)\">");
+  // The used-by table's line links, as page:line.
   auto uses_of = [&](const std::string& table) {
     const std::string html = page("site", "tables/" + table + ".html");
     const size_t from = html.find("<h2 id=\"used-by\">"), to = html.find("<h2 id=\"neighbourhood\">");
-    const std::string part = html.substr(from, to - from);
     std::vector<std::string> found;
-    for (std::sregex_iterator it(part.begin(), part.end(), use_re), end; it != end; ++it)
-      found.push_back((*it)[1].str() + ":" + (*it)[2].str());
+    for (const std::string& href : attribute_values(html.substr(from, to - from), "href")) {
+      const size_t hash = href.find(".html#L");
+      if (href.rfind("../files/", 0) == 0 && hash != std::string::npos)
+        found.push_back(href.substr(9, hash - 9) + ":" + href.substr(hash + 7));
+    }
     return found;
   };
   EXPECT_EQ(uses_of("customer"), (std::vector<std::string>{"main_2ecmd:2", "sub_2ecmd:3"}));
