@@ -1,20 +1,41 @@
 /* dblib/dblib.h: the public interface of dblib, the read-only VESPRA database library.
  *
  * Usable from C and C++: plain structs, fixed-width integers, extern "C" entry points. Link with
- * the one library dblib (pkg-config dblib, or find_package(dblib) and dblib::dblib in CMake).
+ * the one library dblib: pkg-config dblib (shared) or dblib-static (the archive, so the program
+ * needs no libdblib.so), or find_package(dblib) with dblib::dblib or dblib::dblib_shared in CMake.
  * A program calls Vqstart() once, opens a database with Vqopendb(), lists its dictionary with
  * Vqtablelist() and Vqcolumnlist(), and reads rows through a TableCursor (Vqopentable(),
  * Vqwhere(), Vqnextrow(), Vqfetch(), Vqclosetable()); the value calls (Vqisnull() ... Vqtext())
  * read the values of a row. After every call that can fail it asks Vqstatus() for the library's
- * one status word.
+ * one status word. The WHERE language of Vqwhere() is described in dblib-where(7).
  *
  * Ownership: arrays returned by Vqtablelist() and Vqcolumnlist() belong to the caller, who frees
  * them with Vqfree(); a row returned by Vqnextrow() lies in the cursor's buffer and is valid until
  * the next call on that cursor; a cursor lives until Vqclosetable(); a DbHandle lives until
  * Vqclosedb() (which refuses while cursors on it are open). Every call that takes a cursor or a
  * handle answers one that is closed, or that the library never handed out, with a status (12 or
- * 3) and without touching it. Calls before Vqstart() set status 2 and do nothing; Vqversion(),
- * Vqtypename() and Vqstatus() work at any time.
+ * 3) and without touching it. (The block of a closed handle is kept until 64 more have been
+ * closed, so no later open gets its address; a closed cursor's address may be given to a later
+ * cursor, which a stale pointer then names: keep none.) Calls before Vqstart() set status 2 and
+ * do nothing; Vqversion(), Vqtypename(), Vqstatus() and Vqstatustext() work at any time.
+ *
+ * Threads: the library serves one thread at a time in a process. The status word, the settings
+ * (Vqsettings()), the current user and the list of open databases belong to the whole process,
+ * not to a handle or a thread, so two threads calling at once get each other's status (even with
+ * handles of their own) and may break the library's lists. A threaded program serialises its
+ * calls: it holds one lock of its own around each call together with the Vqstatus() that reads
+ * its outcome and the use of what the call handed out (a row stays valid only until the next call
+ * on its cursor). The library takes no locks of its own.
+ *
+ * Names: a database's base name has at most 75 characters (longer: status 1) and ends at its
+ * first blank ("ACCOUNTS DEMO" opens ACCOUNTS); the three file names append a digit and an
+ * extension to it. Names of tables, columns and users are 8 characters: the calls that take one
+ * (Vqopentable(), Vqtablelist(), Vqcolumnlist(), Vquser()) go by its first 8 and compare without
+ * letter case and trailing blanks; in a WHERE clause a longer name names no column (status 302).
+ *
+ * Kept on purpose: memory exhaustion and Vqfree(NULL) end the program (exit code 1 and a
+ * message); the library never returns a null allocation, and its callers rely on that. A missing
+ * database and a damaged one both answer status 1.
  *
  * Stored values, little-endian, at a column's offset in the row (ColumnListEntry.offset):
  *   any type    null when its first four bytes are FF FF FF 7F
@@ -55,9 +76,9 @@ extern "C" {
 /* The library's version: Vqversion() gives the version of the library linked, these macros the
  * version of this header. */
 #define DBLIB_VERSION_MAJOR 1
-#define DBLIB_VERSION_MINOR 0
+#define DBLIB_VERSION_MINOR 1
 #define DBLIB_VERSION_PATCH 0
-#define DBLIB_VERSION "1.0.0"
+#define DBLIB_VERSION "1.1.0"
 
 /* The longest row a cursor hands out: Vqfetch() writes a whole row, so its destination needs
  * this many bytes, or the row length that Vqtablelist() reports for a table without NOTE columns
@@ -67,8 +88,9 @@ extern "C" {
 typedef int16_t StatusCode;
 
 /* Status codes: the values of the library's one status word, which Vqstatus() returns with the
- * code's message. 0 is success and has no message; -1 means that a cursor has no further row.
- * These are the codes the library sets; the message table knows further, reserved ones. */
+ * code's message (Vqstatustext() gives the message of any code). 0 is success and has no message;
+ * -1 means that a cursor has no further row. These are the codes the library sets; the message
+ * table knows further, reserved ones (below). */
 enum {
   kStatusOk = 0,
   kStatusEndOfData = -1,            /* "End of data" */
@@ -81,7 +103,6 @@ enum {
   kStatusInvalidTable = 12,         /* "Invalid table pointer" */
   kStatusInvalidColumn = 13,        /* "Invalid column pointer" */
   kStatusReadError = 14,            /* "Disk read error" */
-  kStatusNoMemory = 20,             /* "Out of dynamic space" */
   kStatusTablesOpen = 80,           /* "Table(s) not closed": a database with open cursors */
   kStatusWriteError = 90,           /* "Disk write error" */
   kStatusTableExists = 91,          /* "Table already exists" */
@@ -130,8 +151,14 @@ enum {
   kStatusWriteFile1 = 507,          /* "Failed trying to write File 1" */
   kStatusNotInMultiUser = 510,      /* "Not allowed in multi user mode database" */
   kStatusBadOpenMode = 511,         /* "Bad open mode" */
+  kStatusReadOnly = 512,            /* "Database is open for reading only": a write the open
+                                       would make was not made (see Vqopendb()) */
   kStatusDbaseSchema = 602          /* "No schema modifications allow for dbase files" */
 };
+
+/* A code of the message table that the library never sets: running out of memory ends the program
+ * instead (see "Kept on purpose" above). Named for programs that test for it. */
+enum { kStatusNoMemory = 20 /* "Out of dynamic space" */ };
 
 /* Database kinds: 1 ".vqf" files, 2 ".vqs" files, 3 ".dbf" (never opened by this library). */
 enum { kDbKindVqf = 1, kDbKindVqs = 2, kDbKindDbf = 3 };
@@ -304,6 +331,7 @@ typedef struct DbHandle {
   uint8_t table_bits[80];     /* password-table permissions per table position */
   uint8_t column_bits[100];   /* 800-bit column set */
   int16_t passtab_active;
+  int16_t read_only;          /* 1: a file of the database could be opened for reading only */
 } DbHandle;
 
 /* A cursor over the rows of one table. The row buffer lies in the same block, right behind the
@@ -341,29 +369,41 @@ typedef struct TableCursor {
  * Returns 1. Call it once before anything else (again only to start afresh). */
 int16_t Vqstart(void);
 /* Stores the status word in *code (when code is not null) and returns its message: null for 0
- * and for codes without one, "End of data" for -1, otherwise 50 blank-padded characters. Changes
- * nothing. */
+ * and for codes without one, "End of data" for -1, otherwise 50 blank-padded characters (for
+ * programs that show it in a fixed field). Changes nothing. */
 const char *Vqstatus(int16_t *code);
+/* The message of any code, without the padding: "Database not found" for 1, "End of data" for -1,
+ * null for 0 and for codes without one. Changes nothing; works at any time. */
+const char *Vqstatustext(int16_t code);
 /* The version of the library linked, "1.0.0". */
 const char *Vqversion(void);
 /* The name of a type code: "INTEGER", "REAL", "TEXT", "DATE", "TIME", "DOLLAR", "DOUBLE",
  * "NOTE" (a negative code names the same type), "????" for any other code. */
 const char *Vqtypename(int16_t type);
-/* Makes the first 8 characters of name (blank-padded) the current user, and the user of db when
- * db is given (db must then be a valid handle), then loads the password table of every open
- * database for that user. */
+/* Makes the first 8 characters of name (blank-padded; a null name is blanks) the current user,
+ * and the user of db when db is not null, then loads the password table of every open database
+ * for that user. Status 0 afterwards; 3 for a db that is not open (closed, or never handed out):
+ * nothing changes then, the current user included. */
 void Vquser(DbHandle *db, const char *name);
 /* Frees a block the library handed out (a list). A null block stops the program. */
 void Vqfree(void *block);
-/* The library-wide settings, which the program may change. Null before Vqstart(). */
+/* The library-wide settings, which the program may change. Leaves the status word as it was;
+ * null with status 2 before Vqstart(). */
 LibSettings *Vqsettings(void);
 
 /* ---- Databases and their dictionary --------------------------------------------------------- */
 
-/* Opens the database name (cut at its first blank; its files are name + "1", "2", "3" + ".vqf"
- * for kind 1, ".vqs" for kind 2), shared when multi_user is set. Returns the handle, or null with
- * status 1 (not found or not a database), 4 (kind), 501 (in use in a way that excludes this
- * open), 504 (busy), 506 or 511; nothing is left allocated then. */
+/* Opens the database name (cut at its first blank, at most 75 characters; its files are name +
+ * "1", "2", "3" + ".vqf" for kind 1, ".vqs" for kind 2), shared when multi_user is set, else
+ * exclusively. Returns the handle with status 0, or null with status 1 (not found, not a
+ * database, or a name too long), 4 (kind), 501 (in use in a way that excludes this open), 504
+ * (busy), 506 or 511; nothing is left allocated then.
+ * A file that this process may read but not write (its permissions, another user's file, a
+ * read-only file system) is opened for reading: exclusively becomes "others may read, nobody may
+ * write", shared stays shared. The handle's read_only is then 1 and everything reads as usual
+ * (dictionary, rows, WHERE with indexes, passwords); what the open would write is left out: a
+ * shared open neither creates a missing rules table nor counts itself in File 1 (nor takes the
+ * open lock), and a write the library would make later answers status 512. */
 DbHandle *Vqopendb(const char *name, int16_t kind);
 /* Closes the database's files and frees its handle, which is then no longer valid. Returns 1.
  * Refused with status 80 while a cursor on the database is open (close those first; nothing is
@@ -379,8 +419,11 @@ void *Vqtablelist(DbHandle *db, const char *table);
  * are given), every column of the database when table is null, ended by an entry whose first byte
  * is 0; freed with Vqfree(). Null with status 3, 5 or 98. */
 void *Vqcolumnlist(DbHandle *db, const char *table, const char *column);
-/* The stored option word, read anew from File 1: 0 or 1, or -1 when the database has none (or the
- * read fails, or db is not an open kind-1 database). */
+/* The stored option word (offset 102 of the stored settings), read anew from File 1 on each call:
+ * an on/off word that the library keeps and gives no meaning (dictdoc reports it as "on" when it
+ * is 1, "off" otherwise), handed out as stored, normally 0 or 1. -1 when there is none: a kind-2
+ * database or a settings section too short to hold it (status 0), a failed read (status 506), a
+ * db that is not open (status 3). Status 0 after a word was read. */
 int16_t read_stored_option(DbHandle *db);
 
 /* ---- Cursors -------------------------------------------------------------------------------- */
@@ -389,13 +432,17 @@ int16_t read_stored_option(DbHandle *db);
  * the owner and the table's passwords). Under a password table the cursor opens and access is
  * refused at the first Vqnextrow() with status 6. */
 TableCursor *Vqopentable(DbHandle *db, const char *table);
-/* Attaches a selection: "WHERE ..." (text before the keyword is ignored), replacing any earlier
- * one. Returns 1, or 0 with the clause's status (300-337, 12 for a cursor that is not open); after
- * a failure the cursor has no selection and hands out every row. */
+/* Attaches a selection: "WHERE ..." (text before the keyword is ignored; the language is in
+ * dblib-where(7)), replacing any earlier one. Returns 1, or 0 with the clause's status (300-337;
+ * the status of a sub-select's failed read, such as 6 or 14; 12 for a cursor that is not open);
+ * after a failure the cursor has no selection and hands out every row. */
 int16_t Vqwhere(TableCursor *cursor, const char *clause);
 /* The next selected row, in the cursor's buffer, valid until the next call on the cursor; its
- * length is cursor->row_bytes. Null at the end (status -1, and again on every later call) or on a
- * failure (status 6, 12, 14, ...). */
+ * length is cursor->row_bytes; status 0. Null at the end (status -1, and again on every later
+ * call) or on a failure: 2 before Vqstart(), 6 no access (password table), 12 a cursor that is not
+ * open, 14 a row or index page that cannot be read, 90 an index page that cannot be written
+ * (a damaged index pointing just past the end of File 3, which the page cache grows), 501 or 506
+ * File 1 not read again while shared, 512 the same growth refused on a read-only open. */
 const char *Vqnextrow(TableCursor *cursor);
 /* Vqnextrow() with the row copied to destination, which must hold the row: DBLIB_MAX_ROW_BYTES,
  * or the table's fixed row length. Returns 1, or 0 (status -1 at the end, 200 for a null
@@ -418,7 +465,8 @@ int16_t Vqclosetable(TableCursor *cursor);
  * of a type the call reads), 13 (the value does not lie inside the row), 100 (a stored DATE or
  * TIME that is no date or time) or 200 (a null argument). */
 
-/* 1 when the value is null, 0 when it is not, -1 with status 13 or 200 when there is no value. */
+/* 1 when the value is null, 0 when it is not (status 0), -1 with status 13, 200 or 327 (a code that
+ * names no type, as the column list's end entry has) when there is no value. */
 int16_t Vqisnull(const void *row, int32_t row_bytes, const ColumnListEntry *column);
 /* INTEGER. */
 int16_t Vqinteger(const void *row, int32_t row_bytes, const ColumnListEntry *column,

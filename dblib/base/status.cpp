@@ -1,8 +1,10 @@
 // dblib/base/status.cpp: the library's one status word and its message table.
 // Every operation that can fail leaves a code in lib_status; Vqstatus() hands it to the program
 // together with the code's message.
+// Vqstatustext() gives the message of any code without its padding.
 // Invariants:
-//   1. Every message of the table is exactly 50 characters, blank-padded on the right.
+//   1. Every message of the table is exactly 50 characters, blank-padded on the right; its
+//      unpadded form is the same characters without the padding (no message ends in a blank).
 //   2. -1 is answered before the table is searched, with the unpadded "End of data".
 //   3. 0 and codes that are not in the table have no message (null).
 #include "dblib/base/status.h"
@@ -19,17 +21,21 @@ namespace {
 constexpr int kMessageWidth = 50;
 
 // One row of the table: the message is padded to its full width when the table is built, at
-// compile time, so a row can never be shorter or longer than kMessageWidth.
+// compile time, so a row can never be shorter or longer than kMessageWidth; `plain` is the same
+// message without the padding.
 struct StatusEntry {
   int16_t code;
   char text[kMessageWidth + 1];
-  constexpr StatusEntry(int16_t c, const char* message) : code(c), text{} {
+  char plain[kMessageWidth + 1];
+  constexpr StatusEntry(int16_t c, const char* message) : code(c), text{}, plain{} {
     int i = 0;
     while (message[i] != '\0' && i < kMessageWidth) {
-      text[i] = message[i];
+      text[i] = plain[i] = message[i];
       ++i;
     }
     if (message[i] != '\0') throw "status message longer than 50 characters";
+    if (i > 0 && message[i - 1] == ' ') throw "status message ending in a blank";
+    for (int end = i; end <= kMessageWidth; ++end) plain[end] = '\0';
     for (; i < kMessageWidth; ++i) text[i] = ' ';
     text[kMessageWidth] = '\0';
   }
@@ -131,20 +137,37 @@ constexpr StatusEntry kStatusTable[] = {
     {509, "Attempt to modify a table without table lock"},
     {510, "Not allowed in multi user mode database"},
     {511, "Bad open mode"},
+    {512, "Database is open for reading only"},
     {999, "Internal 'out-of-control' error"},
     {0, ""},
 };
 
 }  // namespace
 
+namespace {
+
+const StatusEntry* status_entry(int16_t code) {
+  for (const StatusEntry& entry : kStatusTable) {
+    if (entry.code == 0) break;
+    if (entry.code == code) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 const char* status_message(int16_t code) {
   if (code == kStatusEndOfData) return "End of data";
   if (code == kStatusOk) return nullptr;
-  for (const StatusEntry& entry : kStatusTable) {
-    if (entry.code == 0) break;
-    if (entry.code == code) return entry.text;
-  }
-  return nullptr;
+  const StatusEntry* entry = status_entry(code);
+  return entry != nullptr ? entry->text : nullptr;
+}
+
+const char* status_text(int16_t code) {
+  if (code == kStatusEndOfData) return "End of data";
+  if (code == kStatusOk) return nullptr;
+  const StatusEntry* entry = status_entry(code);
+  return entry != nullptr ? entry->plain : nullptr;
 }
 
 }  // namespace dblib
@@ -155,3 +178,5 @@ const char* Vqstatus(int16_t* code) {
   if (code != nullptr) *code = lib_status;
   return status_message(lib_status);
 }
+
+const char* Vqstatustext(int16_t code) { return status_text(code); }

@@ -28,6 +28,8 @@ inline bool refuse_before_start() {
 // The message of a status code: null for 0 and for codes not in the table; "End of data"
 // (11 characters) for -1; otherwise the 50-character, blank-padded message.
 const char* status_message(int16_t code);
+// The same message without its padding: null for 0 and unknown codes, "End of data" for -1.
+const char* status_text(int16_t code);
 
 }  // namespace dblib
 

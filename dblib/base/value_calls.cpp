@@ -14,6 +14,11 @@ int16_t Vqisnull(const void* row, int32_t row_bytes, const ColumnListEntry* colu
     set_status(kStatusParameterRange);
     return -1;
   }
+  // A code that names no type (the column list's end entry has 0) has no value, as in Vqtext().
+  if (column->type == kTypeNone || column->type < -kTypeNote || column->type > kTypeNote) {
+    set_status(kStatusTypeMismatch);
+    return -1;
+  }
   Field field;
   FieldState state = read_field(row, row_bytes, *column, &field);
   if (state == kFieldOutside) {

@@ -5,6 +5,8 @@
 //      digit and extension is refused, never cut.
 //   2. Page and block transfers are exact: a failed seek or a short read or write is a failure,
 //      and no position before the start of a file is ever addressed.
+//   3. A file opened for reading in place of writing keeps the sharing its database asked for:
+//      shared stays shared; exclusive lets others read but nobody write.
 #include "dblib/storage/db_files.h"
 
 #include <cstring>
@@ -57,6 +59,18 @@ int open_db_file(const char* name, int code) {
   // Sharing modes need DOS 3; before that only the access bits are kept.
   if (plat_dos_version() < 300) code &= 0x03;
   return plat_open(name, code);
+}
+
+int open_db_file_readable(const char* name, int code, bool* read_only) {
+  int handle = open_db_file(name, code);
+  const int access = code & 0x0F;
+  if (handle >= 0 || (access != 1 && access != 2) || plat_last_error() != kDosErrAccessDenied)
+    return handle;
+  const bool shared = (code & 0x70) == (kOpenShared & 0x70);
+  const int read_code = shared ? kOpenSharedRead : kOpenReadOnly;
+  handle = open_db_file(name, read_code);
+  if (handle >= 0) *read_only = true;
+  return handle;
 }
 
 bool read_at(int handle, int64_t byte_pos, void* buf, int32_t count) {

@@ -21,6 +21,7 @@ enum { kOpenModeExclusive = 0, kOpenModeShared = 1, kOpenModeReadOnly = 2 };
 constexpr int kOpenExclusive = 0x12;   // read-write, deny all
 constexpr int kOpenShared = 0x42;      // read-write, deny none
 constexpr int kOpenReadOnly = 0x20;    // read, deny write
+constexpr int kOpenSharedRead = 0x40;  // read, deny none: a shared open of a file only readable
 
 // The extension of a kind: ".vqf", ".vqs", ".dbf"; null for another kind.
 const char* db_extension(int kind);
@@ -38,6 +39,11 @@ bool write_at(int handle, int64_t byte_pos, const void* buf, int32_t count);
 // Opens a file with an access-and-sharing code; a handle >= 0 or -1 (the DOS error is kept by
 // the platform layer).
 int open_db_file(const char* name, int code);
+// The same, except that a file this process may read but not write (DOS error 5 for a code that
+// asks for writing) is opened for reading instead: a shared code (deny none) becomes
+// kOpenSharedRead, any other kOpenReadOnly (others may read, nobody may write). *read_only is set to true
+// when that happened, and left alone otherwise.
+int open_db_file_readable(const char* name, int code, bool* read_only);
 // The byte size of File 3: the size field for kind 1, (size - 1) * 512 for kind 2.
 int64_t file3_bytes(const DbHandle* db);
 // Page page_no (from 1) of File 3 into / from buf[512]. 1 on success, 0 otherwise.

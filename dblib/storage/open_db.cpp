@@ -10,10 +10,13 @@
 //   2. The open lock is released at the end of the open whatever happened while it was held.
 //   3. File 3 may be missing only when no column has an index.
 //   4. Vqclosedb() frees a handle only when no cursor on it is open, so nothing a cursor points
-//      at is freed under it; the handle leaves the list of open databases before it is freed.
+//      at is freed under it; the handle leaves the list of open databases before it is freed,
+//      and its own block is retired (retired_handles.h) rather than freed.
 //   5. Every column of an open database lies inside the largest row of its kind (a dictionary in
 //      which one does not is refused with status 1), so a caller reading a listed column of a row
 //      stays inside the row buffer.
+//   6. A file this process may read but not write is opened for reading (read_only 1): the open
+//      then writes nothing and takes no lock, and still opens.
 #include "dblib/storage/open_db.h"
 
 #include <cctype>
@@ -29,6 +32,7 @@
 #include "dblib/storage/page_cache.h"
 #include "dblib/storage/page_store.h"
 #include "dblib/storage/passwords.h"
+#include "dblib/storage/retired_handles.h"
 #include "dblib/storage/rules.h"
 #include "dblib/storage/rules_table.h"
 #include "platform/platform.h"
@@ -49,10 +53,8 @@ void close_file(int32_t* handle) {
   *handle = -1;
 }
 
-}  // namespace
-
-void free_handle(DbHandle* db) {
-  if (db == nullptr) return;
+// Closes the handle's files and frees every block it owns, all but its own.
+void release_handle(DbHandle* db) {
   close_file(&db->file1);
   close_file(&db->file2);
   close_file(&db->file3);
@@ -64,6 +66,13 @@ void free_handle(DbHandle* db) {
   store_detach(db);
   free_block(db->cache);
   free_block(db->locks);
+}
+
+}  // namespace
+
+void free_handle(DbHandle* db) {
+  if (db == nullptr) return;
+  release_handle(db);
   lib_free(db);
 }
 
@@ -141,9 +150,17 @@ int16_t clear_stale_locks(DbHandle* db, int* code) {
   return kStatusOk;
 }
 
+// Opens file `digit` of the database into *handle; a file this process may only read is opened
+// for reading and makes the whole handle read-only.
+void open_data_file(DbHandle* db, char digit, int code, int32_t* handle) {
+  set_db_digit(db, digit);
+  bool read_only = false;
+  *handle = open_db_file_readable(db->name, code, &read_only);
+  if (read_only) db->read_only = 1;
+}
+
 int16_t open_file1(DbHandle* db, int code) {
-  set_db_digit(db, '1');
-  db->file1 = open_db_file(db->name, code);
+  open_data_file(db, '1', code, &db->file1);
   if (db->file1 >= 0) return kStatusOk;
   return plat_last_error() == kDosErrSharing ? kStatusModeConflict : kStatusDbNotFound;
 }
@@ -160,9 +177,12 @@ int16_t read_kind1_dictionary(DbHandle* db, uint8_t* work) {
   return kStatusOk;
 }
 
-// With the open lock held, makes sure the rules table exists and counts this open.
+// With the open lock held, makes sure the rules table exists and counts this open. A database
+// open for reading gets neither (both are writes, and a File 1 open for reading holds no exclusive
+// lock): it is read as it stands, its pages always from the file as others may change them.
 int16_t coordinate_open(DbHandle* db, uint8_t* work, int* code) {
   db->locking_active = 1;
+  if (db->read_only) return kStatusOk;
   int result = take_open_lock(db, false);
   if (result == kDosErrLock) return kStatusBusy;
   if (result != 0) {
@@ -240,11 +260,9 @@ DbHandle* open_database(const char* name, int kind, int mode) {
   free_block(work);
   work = nullptr;
 
-  set_db_digit(db, '2');
-  db->file2 = open_db_file(db->name, code);
+  open_data_file(db, '2', code, &db->file2);
   if (db->file2 < 0) return fail_open(db, work, kStatusDbNotFound);
-  set_db_digit(db, '3');
-  db->file3 = open_db_file(db->name, code);
+  open_data_file(db, '3', code, &db->file3);
   set_db_digit(db, '1');
   if (db->file3 < 0 && any_column_indexed(db)) return fail_open(db, work, kStatusDbNotFound);
 
@@ -276,7 +294,8 @@ int16_t Vqclosedb(DbHandle* db) {
   set_status(kStatusOk);
   bool written = flush_pages(db) != 0;
   db_list_remove(db);
-  free_handle(db);
+  release_handle(db);
+  retire_handle(db);  // kept a while, so that a later open does not get its address
   set_status(written ? kStatusOk : kStatusWriteError);
   return written ? 1 : 0;
 }

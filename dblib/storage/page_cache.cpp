@@ -10,7 +10,8 @@
 //   2. A hit count never passes 30000.
 //   3. The victim is never the current slot; among the others it is the one with the fewest hits,
 //      the lowest slot on a tie, and a dirty victim is written before it is reused.
-//   4. Only the page just past the end is ever appended, so File 3 never gets a hole.
+//   4. Only the page just past the end is ever appended, so File 3 never gets a hole; a
+//      read-only handle never appends (status 512).
 //   5. Forgetting pages never forgets a dirty one: invalidate_pages() is only used once the dirty
 //      slots are written, and forget_clean_pages() keeps them.
 #include "dblib/storage/page_cache.h"
@@ -105,6 +106,10 @@ uint8_t* get_page(DbHandle* db, int32_t page_no) {
       if (page_no != end_pages + 1) {
         // A page number further out is a damaged link, not an append.
         set_status(kStatusReadError);
+        return nullptr;
+      }
+      if (db->read_only) {  // growing File 3 is a write
+        set_status(kStatusReadOnly);
         return nullptr;
       }
       std::memset(cache->pages[slot], 0, kPageBytes);

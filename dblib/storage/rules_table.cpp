@@ -10,6 +10,7 @@
 //   4. Before the table is added, the dictionary is read again under the open lock.
 //   5. The table is only added when the counters and the settings lie where the section writer
 //      keeps them (138 and 960 bytes, 1098 and at least 120 bytes): the writer never moves them.
+//   6. A read-only handle is refused with status 512 before anything is read or written.
 #include "dblib/storage/rules_table.h"
 
 #include <cstring>
@@ -147,6 +148,10 @@ int create_rules_table(DbHandle* db, const char* name) {
 
 void ensure_rules_table(DbHandle* db, uint8_t* buffer, int buffer_size) {
   if (db == nullptr || !db->locking_active || db->kind != kDbKindVqf) return;
+  if (db->read_only) {  // both the new table and the counter are writes
+    set_status(kStatusReadOnly);
+    return;
+  }
   TableDef* rules = find_rules_table(db);
   if (rules == nullptr) {
     // The dictionary was read before the open lock was taken: another process may have added

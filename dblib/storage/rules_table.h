@@ -16,7 +16,7 @@ TableDef* find_rules_table(DbHandle* db);
 // "RULES   " when the database has no rules table and writes the new dictionary to File 1,
 // then counts the open in the rules table's counter of section 1. Leaves its failure in
 // lib_status: 505 (creation refused; the dictionary in memory is read back from File 1),
-// 502, 506 or 507.
+// 502, 506, 507, or 512 for a read-only handle (nothing done).
 void ensure_rules_table(DbHandle* db, uint8_t* buffer, int buffer_size);
 
 // Adds the eight-column rules table under name through add_column() and add_table().

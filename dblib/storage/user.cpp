@@ -3,6 +3,10 @@
 // field when a handle is given); then the password table of every open database is loaded again
 // for the new user, so that each database's access bits describe the new user. Rules are loaded
 // per cursor and never checked here, so no rule state depends on the user.
+// Invariants:
+//   1. A handle that is not open (closed, or never handed out) is answered with status 3 before
+//      anything is read or written: neither it nor the current user changes.
+//   2. A call that works ends with status 0.
 #include "dblib/base/frame.h"
 #include "dblib/dblib.h"
 #include "dblib/storage/db_list.h"
@@ -12,6 +16,10 @@ using namespace dblib;
 
 void Vquser(DbHandle* db, const char* name) {
   if (refuse_before_start()) return;
+  if (db != nullptr && !db_is_open(db)) {
+    set_status(kStatusInvalidDbPointer);
+    return;
+  }
   char user[8];
   int i = 0;
   if (name != nullptr)
@@ -21,4 +29,5 @@ void Vquser(DbHandle* db, const char* name) {
   if (db != nullptr)
     for (i = 0; i < 8; ++i) db->user_name[i] = user[i];
   for (DbListNode* node = db_list_first; node != nullptr; node = node->next) load_passwords(node->db);
+  set_status(kStatusOk);
 }

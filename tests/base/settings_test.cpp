@@ -62,21 +62,18 @@ TEST(DefaultDbSettings, MatchTheLibraryDefaults) {
   for (uint8_t b : db.reserved) EXPECT_EQ(b, 0);
 }
 
-TEST(Vquser, CutsAndPadsTheNameIntoSettingsAndHandle) {
+TEST(Vquser, CutsAndPadsTheName) {
   Vqstart();
   struct Case { const char* given; const char* stored; };
-  const Case kCases[] = {
-      {"ABCDEFGHIJ", "ABCDEFGH"}, {"SAM", "SAM     "}, {"", "        "}, {"EIGHTCHR", "EIGHTCHR"}};
+  const Case kCases[] = {{"ABCDEFGHIJ", "ABCDEFGH"}, {"SAM", "SAM     "}, {"", "        "},
+                         {"EIGHTCHR", "EIGHTCHR"},   {nullptr, "        "}};
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.given);
-    DbHandle db;
-    std::memset(&db, 0, sizeof db);
-    Vquser(&db, c.given);
+    SCOPED_TRACE(c.given != nullptr ? c.given : "null");
+    set_status(kStatusTableNotFound);
+    Vquser(nullptr, c.given);
     EXPECT_EQ(std::memcmp(lib_settings.user_name, c.stored, 8), 0);
-    EXPECT_EQ(std::memcmp(db.user_name, c.stored, 8), 0);
+    EXPECT_EQ(lib_status, kStatusOk);
   }
-  Vquser(nullptr, "OTHER");
-  EXPECT_EQ(std::memcmp(lib_settings.user_name, "OTHER   ", 8), 0);
 }
 
 TEST(SystemVariables, ListOrderAndLookUpUnderTheCaseRule) {

@@ -69,11 +69,38 @@ TEST(StatusMessages, NamedCodesHaveMessages) {
       kStatusColumnTypeInvalid, kStatusColumnNotInTable, kStatusInvalidFormat,
       kStatusModeConflict, kStatusLockFailed, kStatusInternalLock, kStatusBusy,
       kStatusTooManyForRules, kStatusReadFile1, kStatusWriteFile1, kStatusNotInMultiUser,
-      kStatusBadOpenMode};
+      kStatusBadOpenMode, kStatusReadOnly};
   for (int16_t code : kNamed) {
     SCOPED_TRACE(code);
     EXPECT_NE(status_message(code), nullptr);
   }
+}
+
+// Vqstatustext() gives every code's message without its padding, needs no failed call first and
+// leaves the status word alone.
+TEST(Vqstatustext, EveryMessageWithoutItsPadding) {
+  set_status(kStatusTableNotFound);
+  int found = 0;
+  for (int code = -32768; code <= 32767; ++code) {
+    const char* padded = status_message(static_cast<int16_t>(code));
+    const char* plain = Vqstatustext(static_cast<int16_t>(code));
+    SCOPED_TRACE(code);
+    if (padded == nullptr) {
+      EXPECT_EQ(plain, nullptr);
+      continue;
+    }
+    ASSERT_NE(plain, nullptr);
+    ++found;
+    std::string expected(padded);
+    expected.erase(expected.find_last_not_of(' ') + 1);
+    EXPECT_EQ(std::string(plain), expected);
+  }
+  EXPECT_GT(found, 90);
+  EXPECT_STREQ(Vqstatustext(kStatusDbNotFound), "Database not found");
+  EXPECT_STREQ(Vqstatustext(kStatusEndOfData), "End of data");
+  EXPECT_STREQ(Vqstatustext(kStatusReadOnly), "Database is open for reading only");
+  EXPECT_EQ(Vqstatustext(0), nullptr);
+  EXPECT_EQ(lib_status, kStatusTableNotFound);
 }
 
 TEST(Vqstatus, ReportsTheWordWithoutChangingIt) {

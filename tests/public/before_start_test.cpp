@@ -1,6 +1,7 @@
 // tests/public/before_start_test.cpp: before Vqstart() every call that needs the library's state
-// sets status 2 and does nothing; Vqstatus(), Vqversion() and Vqtypename() work. This program
-// must not call Vqstart() before its checks, so it has its own executable and no fixture.
+// sets status 2 and does nothing; Vqstatus(), Vqstatustext(), Vqversion() and Vqtypename()
+// work. This program must not call Vqstart() before its checks, so it has its own executable and
+// no fixture.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -19,6 +20,7 @@ TEST(BeforeStart, CallsSetStatus2AndDoNothing) {
   EXPECT_EQ(status(), kStatusOk);
   EXPECT_STREQ(Vqversion(), DBLIB_VERSION);
   EXPECT_STREQ(Vqtypename(kTypeDate), "DATE");
+  EXPECT_STREQ(Vqstatustext(kStatusNotStarted), "Vqstart() not called");
 
   EXPECT_EQ(Vqopendb("/nonexistent/X", kDbKindVqf), nullptr);
   EXPECT_EQ(status(), kStatusNotStarted);

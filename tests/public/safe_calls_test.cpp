@@ -1,6 +1,7 @@
 // tests/public/safe_calls_test.cpp: the public calls answer what they cannot work on with a status
-// instead of touching it: closed and foreign cursors, a destination too small for a row, a
-// database closed or still in use, and the version the library reports.
+// instead of touching it: closed and foreign cursors and database handles, a destination too small
+// for a row, a database closed or still in use, and the version the library reports.
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -139,6 +140,61 @@ TEST_F(SafeCallsTest, CloseDatabaseOnlyWithoutOpenCursors) {
   EXPECT_EQ(status(), kStatusEndOfData);
   ASSERT_EQ(Vqclosetable(view), 1);
   EXPECT_EQ(Vqclosedb(again), 1);
+}
+
+// Every call that takes a database answers one that is closed, and pointers it never handed out,
+// with status 3 and without reading or writing them (AddressSanitizer sees a freed handle
+// touched): Vquser() then changes neither the current user nor any open database's user.
+TEST_F(SafeCallsTest, ClosedAndForeignHandlesGetStatus3) {
+  DbHandle* closed = open_sample();
+  ASSERT_NE(closed, nullptr);
+  ColumnListEntry* columns = static_cast<ColumnListEntry*>(Vqcolumnlist(closed, "T", nullptr));
+  ASSERT_NE(columns, nullptr);
+  ASSERT_EQ(Vqclosedb(closed), 1);
+  DbHandle* open = Vqopendb(base("S").c_str(), kDbKindVqf);  // may take the freed block's place
+  ASSERT_NE(open, nullptr);
+  Vquser(open, "KEEPER");
+  ASSERT_EQ(status(), kStatusOk);
+  EXPECT_EQ(std::memcmp(open->user_name, "KEEPER  ", 8), 0);
+
+  DbHandle foreign;
+  std::memset(&foreign, 0xA5, sizeof foreign);
+  DbHandle* wild = reinterpret_cast<DbHandle*>(static_cast<uintptr_t>(0x10));
+  const char row[16] = {};
+  char text[32];
+  int32_t a = 0, b = 0, c = 0;
+  for (DbHandle* db : {closed, &foreign, wild}) {
+    SCOPED_TRACE(db == closed ? "closed" : db == wild ? "wild" : "foreign");
+    Vquser(db, "INTRUDER");
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+    EXPECT_EQ(Vqclosedb(db), 0);
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+    EXPECT_EQ(Vqtablelist(db, nullptr), nullptr);
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+    EXPECT_EQ(Vqcolumnlist(db, nullptr, nullptr), nullptr);
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+    EXPECT_EQ(Vqopentable(db, "T"), nullptr);
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+    EXPECT_EQ(read_stored_option(db), -1);
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+    EXPECT_EQ(Vqdate(db, row, sizeof row, &columns[0], &a, &b, &c), 0);
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+    EXPECT_EQ(Vqtime(db, row, sizeof row, &columns[0], &a, &b, &c), 0);
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+    EXPECT_EQ(Vqtext(db, row, sizeof row, &columns[0], text, sizeof text), -1);
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+  }
+  EXPECT_EQ(std::memcmp(Vqsettings()->user_name, "KEEPER  ", 8), 0);
+  EXPECT_EQ(std::memcmp(open->user_name, "KEEPER  ", 8), 0);
+  // The same calls on the open handle work.
+  Vquser(open, "SAM");
+  EXPECT_EQ(status(), kStatusOk);
+  EXPECT_EQ(std::memcmp(open->user_name, "SAM     ", 8), 0);
+  EXPECT_EQ(std::memcmp(Vqsettings()->user_name, "SAM     ", 8), 0);
+  EXPECT_EQ(read_stored_option(open), 0);
+  EXPECT_EQ(status(), kStatusOk);
+  Vqfree(columns);
+  EXPECT_EQ(Vqclosedb(open), 1);
 }
 
 TEST(Version, CallAndMacrosAgree) {

@@ -139,8 +139,9 @@ end
   EXPECT_EQ(text("TM"), "07:05:09");
 }
 
-// Refusals: the wrong type (327), a null value (104), a value outside the row (13), a stored date
-// that is none (100), and a text buffer too small (cut, with the whole length returned).
+// Refusals: the wrong type (327, also for the column list's end entry), a null value (104), a
+// value outside the row (13), a stored date that is none (100), and a text buffer too small (cut,
+// with the whole length returned).
 TEST_F(ValueCallsTest, RefusalsAndShortBuffers) {
   load(kKind1, "K1");
   int32_t i = 0;
@@ -162,6 +163,14 @@ TEST_F(ValueCallsTest, RefusalsAndShortBuffers) {
   EXPECT_EQ(status(), kStatusInvalidColumn);
   EXPECT_EQ(Vqinteger(row_.data(), row_bytes(), nullptr, &i), 0);
   EXPECT_EQ(status(), kStatusParameterRange);
+  // The column list's end entry names no type: no value, null or not, and no text.
+  const ColumnListEntry* end = columns_;
+  while (end->name[0] != '\0') ++end;
+  EXPECT_EQ(Vqisnull(row_.data(), row_bytes(), end), -1);
+  EXPECT_EQ(status(), kStatusTypeMismatch);
+  char none[8];
+  EXPECT_EQ(Vqtext(db_, row_.data(), row_bytes(), end, none, sizeof none), -1);
+  EXPECT_EQ(status(), kStatusTypeMismatch);
 
   std::vector<char> broken = row_;
   std::memset(broken.data() + column("DT")->offset, 0, 4);  // day number 0

@@ -1,12 +1,14 @@
 // tests/reliability/read_only_test.cpp: the documenter and the name-list builder only read the
 // database. Every run, finished or ended by a failure part way through, leaves the database's
 // three files with the same bytes and the same time of last change as before; the damaged
-// databases of corrupt_databases_test are checked the same way.
+// databases of corrupt_databases_test are checked the same way. A user who may read the files but
+// not write them gets the same documentation from dictdoc, vqdict json and vqdump as their owner.
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/reliability/reliability_fixture.h"
+#include "tests/support/reader_process.h"
 
 namespace {
 
@@ -66,6 +68,53 @@ TEST_F(ReadOnly, DocumenterRunsOfEveryOutcome) {
   std::filesystem::copy_file(std::string(VESPRA_SOURCE_DIR) + "/common/messages/dict.msg", dir_ + "/dict.msg");
   EXPECT_EQ(run_program("dictdoc", {"SHOP", "OUT.DOC", "0", "BOSS", "SHOWPW"}).exit_code, kExitOk);
   expect_unchanged("the dictdoc program");
+}
+
+// The programs as a process that cannot write the database (another user, or read-only files):
+// each documents it as it does for the files' owner, and nothing is written.
+TEST_F(ReadOnly, ProgramsDocumentADatabaseTheirUserCannotWrite) {
+  ASSERT_TRUE(reader_process::reachable_dir(dir_));
+  std::vector<std::string> files;
+  for (int digit = 1; digit <= 3; ++digit) files.push_back(file("SHOP", digit));
+  ASSERT_EQ(chmod((dir_ + "/dict.msg").c_str(), 0644), 0);
+  struct Program {
+    std::string exe;
+    std::vector<std::string> args;
+    std::string report;  // the file it writes, else its standard output counts
+  };
+  const std::string build = VESPRA_BUILD_DIR;
+  const Program kPrograms[] = {
+      {build + "/dictdoc/dictdoc", {"SHOP", "out/SHOP.DOC", "0", "BOSS"}, "out/SHOP.DOC"},
+      {build + "/tools/vqdict/vqdict", {"json", "SHOP", "BOSS"}, ""},
+      {build + "/tools/vqdump/vqdump", {"SHOP", "--user", "BOSS"}, ""},
+  };
+  for (const Program& p : kPrograms) {
+    SCOPED_TRACE(p.exe);
+    auto run = [&](bool as_reader) {
+      if (!p.report.empty()) std::filesystem::remove(dir_ + "/" + p.report);
+      if (as_reader) {
+        EXPECT_TRUE(reader_process::make_files_read_only(files));
+      } else {
+        reader_process::make_files_writable(files);
+      }
+      reader_process::ReaderResult r =
+          reader_process::run_program(p.exe, p.args, dir_, as_reader, files[0]);
+      if (!p.report.empty()) r.out = text_of(dir_ + "/" + p.report);
+      if (r.exit_code != 0) r.out += "\n(exit " + std::to_string(r.exit_code) + ") " + text_of(dir_ + "/out/stderr.txt");
+      return r;
+    };
+    const reader_process::ReaderResult owner = run(false);
+    const reader_process::ReaderResult reader = run(true);
+    // A run date in the report may change between the runs, once.
+    const reader_process::ReaderResult owner_again = run(false);
+    if (!reader.skip.empty()) GTEST_SKIP() << reader.skip;
+    EXPECT_EQ(owner.exit_code, 0) << owner.out;
+    EXPECT_EQ(reader.exit_code, 0) << reader.out;
+    EXPECT_GT(reader.out.size(), 1000u);
+    EXPECT_TRUE(reader.out == owner.out || reader.out == owner_again.out) << reader.out;
+    expect_unchanged(p.exe);
+  }
+  reader_process::make_files_writable(files);
 }
 
 int grows_left = 0;
