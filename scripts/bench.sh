@@ -248,7 +248,7 @@ for scale in "${dict_scales[@]}"; do
   memory "peak memory of dictdoc 0, $(describe "$scale")" "$(mib "${dict_rss[$scale]}")" - 0 -
 done
 
-# ---- Goal 6: vqdoc against dictdoc, appxref and vqlint together --------------------------------
+# ---- Goal 7: vqdoc against dictdoc, appxref and vqlint together --------------------------------
 # The site of a database at the format's limits (the dictionary of goal 4's largest scale: 80
 # entries, 800 columns) and of the generated application of goal 3 at 100,000 lines (10,000 with
 # --quick), against the three programs whose work it puts together, run on the same inputs; the
@@ -275,7 +275,7 @@ read -r doc_dictdoc_ms _ _ <<< "${doc_results[1]}"
 read -r doc_appxref_ms _ _ <<< "${doc_results[2]}"
 read -r doc_vqlint_ms _ _ <<< "${doc_results[3]}"
 three_ms=$(awk -v a="$doc_dictdoc_ms" -v b="$doc_appxref_ms" -v c="$doc_vqlint_ms" 'BEGIN { print a + b + c }')
-row 6 "vqdoc, 80 entries / 800 columns and $(grouped "$doc_lines") lines in $doc_files files" "$(ms "$vqdoc_ms")" \
+row 7 "vqdoc, 80 entries / 800 columns and $(grouped "$doc_lines") lines in $doc_files files" "$(ms "$vqdoc_ms")" \
   "dictdoc $(ms "$doc_dictdoc_ms") + appxref $(ms "$doc_appxref_ms") + vqlint $(ms "$doc_vqlint_ms")" \
   "$(ratio "$vqdoc_ms" "$three_ms")" 3
 memory "peak memory of vqdoc, $(grouped "$doc_lines") lines" "$(mib "$vqdoc_rss")" - 0 -
