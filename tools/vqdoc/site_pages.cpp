@@ -138,6 +138,38 @@ Inlines joined(std::vector<Inline> items, const std::string& separator = ", ") {
   return out;
 }
 
+// A text of the dictionary (an expression, a WHERE clause) as code, with each word that names
+// something of the database a link to it (target() gives the link, or a text piece for none).
+Inlines linked_code(const std::string& text, const std::function<Inline(const std::string&)>& target) {
+  static const std::string kDelimiters = " .'\"()+-*/=<>,;";
+  Inlines out;
+  std::string plain;
+  auto flush = [&]() {
+    if (!plain.empty()) out.push_back(code(plain));
+    plain.clear();
+  };
+  size_t i = 0;
+  while (i < text.size()) {
+    if (kDelimiters.find(text[i]) != std::string::npos) {
+      plain += text[i++];
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && kDelimiters.find(text[end]) == std::string::npos) ++end;
+    const std::string word = text.substr(i, end - i);
+    Inline l = target(word);
+    if (l.kind == Inline::kLink) {
+      flush();
+      out.push_back(std::move(l));
+    } else {
+      plain += word;
+    }
+    i = end;
+  }
+  flush();
+  return out;
+}
+
 class SiteBuilder {
  public:
   explicit SiteBuilder(const DocModel& m) : m_(m), links_(m) { index_model(); }
@@ -352,7 +384,7 @@ class SiteBuilder {
                {text(std::to_string(c.length))},
                {text(std::to_string(c.offset))},
                {text(c.indexed ? "indexed" : "")},
-               {c.expression.empty() ? text("") : code(c.expression)}},
+               c.expression.empty() ? Inlines{text("")} : expression_links(t, c.expression)},
               links_.column_anchor(t.name, c.name));
     p.blocks.push_back(std::move(columns));
 
@@ -382,6 +414,31 @@ class SiteBuilder {
   }
 
   static std::string rule_anchor(size_t index) { return "r" + std::to_string(index + 1); }
+
+  // A computed column's expression with its operands linked: a column of its own table, a
+  // table, or the column of the one other table that has it.
+  Inlines expression_links(const DocTable& own, const std::string& expression) {
+    return linked_code(expression, [&](const std::string& word) {
+      if (links_.has_column(own.name, word)) return links_.column_link(own.name, word);
+      if (!links_.table(word).empty()) return links_.table_link(word);
+      for (const DocRelation* r : relations_of_[own.name])
+        if (r->kind == "computed" && r->from_table == own.name && r->to_column == word) return links_.column_link(r->to_table, word);
+      return text(word);
+    });
+  }
+
+  // A view's WHERE clause with the columns of the tables it draws from linked.
+  Inlines where_links(const DocView& v) {
+    std::vector<std::string> tables;
+    for (const DocViewColumn& c : v.columns)
+      for (const std::string& t : c.tables)
+        if (std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
+    return linked_code(*v.where, [&](const std::string& word) {
+      for (const std::string& t : tables)
+        if (links_.has_column(t, word)) return links_.column_link(t, word);
+      return text(word);
+    });
+  }
 
   void relations_table(Page* p, const std::vector<const DocRelation*>& relations) {
     if (relations.empty()) {
@@ -477,7 +534,7 @@ class SiteBuilder {
       }
       p.blocks.push_back(std::move(columns));
       p.blocks.push_back(heading(2, "WHERE clause", "where"));
-      p.blocks.push_back(paragraph({v.where ? code(*v.where) : text("The view selects every row.")}));
+      p.blocks.push_back(paragraph(v.where ? where_links(v) : Inlines{text("The view selects every row.")}));
       used_by(&p, "view", v.name);
     }
   }
