@@ -96,15 +96,20 @@ bool write_file_bytes(const std::string& path, const std::string& bytes) {
   return plat_close(handle) == 0 && ok;
 }
 
-std::string message_file(const std::string& name) {
-  if (is_file(name)) return absolute_path(name);
+std::string data_file(const std::string& name) {
   std::string dir;
   const std::string from_bin = VESPRA_DATA_DIR_FROM_BIN;
   if (!from_bin.empty() && plat_program_directory(&dir) && is_file(dir + "/" + from_bin + "/" + name))
     return dir + "/" + from_bin + "/" + name;
-  for (const std::string& base : {std::string(VESPRA_DATA_DIR), std::string(VESPRA_MESSAGES_SOURCE_DIR)})
-    if (!base.empty() && is_file(base + "/" + name)) return base + "/" + name;
-  return "";
+  const std::string data_dir = VESPRA_DATA_DIR;
+  return !data_dir.empty() && is_file(data_dir + "/" + name) ? data_dir + "/" + name : "";
+}
+
+std::string message_file(const std::string& name) {
+  if (is_file(name)) return absolute_path(name);
+  if (std::string installed = data_file(name); !installed.empty()) return installed;
+  const std::string source = VESPRA_MESSAGES_SOURCE_DIR;
+  return !source.empty() && is_file(source + "/" + name) ? source + "/" + name : "";
 }
 
 std::string absolute_path(const std::string& name) {

@@ -40,6 +40,10 @@ bool read_whole_file(const std::string& path, std::string* bytes);
 // Writes a whole file (host path, created or truncated); false when it cannot be written.
 bool write_file_bytes(const std::string& path, const std::string& bytes);
 
+// A file of the installed data directory (as seen from vqdoc's own directory first, then where
+// the build put it), "" when it is not there.
+std::string data_file(const std::string& name);
+
 // A message file of the tool set ("dict.msg"): in the current directory, else in the installed
 // data directory, else in the source tree vqdoc was built from. "" when none is found.
 std::string message_file(const std::string& name);

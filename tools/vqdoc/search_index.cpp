@@ -4,25 +4,14 @@
 // from it when a page opens, so the search works from file:// with no request.
 #include <nlohmann/json.hpp>
 
-#include "platform/platform.h"
 #include "tools/vqdoc/helpers.h"
 #include "tools/vqdoc/site_assets.h"
 
-#ifndef VESPRA_DATA_DIR
-#define VESPRA_DATA_DIR ""
-#endif
-#ifndef VESPRA_DATA_DIR_FROM_BIN
-#define VESPRA_DATA_DIR_FROM_BIN ""
-#endif
-
 std::string lunr_library() {
-  std::string dir, bytes;
-  const std::string from_bin = VESPRA_DATA_DIR_FROM_BIN;
-  if (!from_bin.empty() && plat_program_directory(&dir) && read_whole_file(dir + "/" + from_bin + "/lunr.min.js", &bytes))
-    return bytes;
-  for (const char* path : {VESPRA_DATA_DIR "/lunr.min.js", "/usr/share/javascript/lunr/lunr.min.js",
-                           "/usr/share/javascript/lunr/lunr.js"})
-    if (read_whole_file(path, &bytes) && !bytes.empty()) return bytes;
+  std::string bytes;
+  for (const std::string& path : {data_file("lunr.min.js"), std::string("/usr/share/javascript/lunr/lunr.min.js"),
+                                  std::string("/usr/share/javascript/lunr/lunr.js")})
+    if (!path.empty() && read_whole_file(path, &bytes) && !bytes.empty()) return bytes;
   return "";
 }
 

@@ -138,24 +138,25 @@ Inlines joined(std::vector<Inline> items, const std::string& separator = ", ") {
   return out;
 }
 
-// A text of the dictionary (an expression, a WHERE clause) as code, with each word that names
-// something of the database a link to it (target() gives the link, or a text piece for none).
-Inlines linked_code(const std::string& text, const std::function<Inline(const std::string&)>& target) {
-  static const std::string kDelimiters = " .'\"()+-*/=<>,;";
+// A text with each word that names something a link to it: target() gives the link, or a text
+// piece for a word that names nothing. Words are split at the delimiters; what lies between the
+// links is one piece of text (as code when as_code).
+Inlines linked_words(const std::string& text, const std::string& delimiters, bool as_code,
+                     const std::function<Inline(const std::string&)>& target) {
   Inlines out;
   std::string plain;
   auto flush = [&]() {
-    if (!plain.empty()) out.push_back(code(plain));
+    if (!plain.empty()) out.push_back(as_code ? code(plain) : ::text(plain));
     plain.clear();
   };
   size_t i = 0;
   while (i < text.size()) {
-    if (kDelimiters.find(text[i]) != std::string::npos) {
+    if (delimiters.find(text[i]) != std::string::npos) {
       plain += text[i++];
       continue;
     }
     size_t end = i;
-    while (end < text.size() && kDelimiters.find(text[end]) == std::string::npos) ++end;
+    while (end < text.size() && delimiters.find(text[end]) == std::string::npos) ++end;
     const std::string word = text.substr(i, end - i);
     Inline l = target(word);
     if (l.kind == Inline::kLink) {
@@ -167,8 +168,14 @@ Inlines linked_code(const std::string& text, const std::function<Inline(const st
     i = end;
   }
   flush();
+  if (out.empty()) out.push_back(::text(""));
   return out;
 }
+
+// The words of the command language (a command file's line) and of the dictionary's texts (an
+// expression, a WHERE clause).
+const char kCommandDelimiters[] = " \t;\",()=+-/><";
+const char kDictionaryDelimiters[] = " .'\"()+-*/=<>,;";
 
 class SiteBuilder {
  public:
@@ -418,7 +425,7 @@ class SiteBuilder {
   // A computed column's expression with its operands linked: a column of its own table, a
   // table, or the column of the one other table that has it.
   Inlines expression_links(const DocTable& own, const std::string& expression) {
-    return linked_code(expression, [&](const std::string& word) {
+    return linked_words(expression, kDictionaryDelimiters, true, [&](const std::string& word) {
       if (links_.has_column(own.name, word)) return links_.column_link(own.name, word);
       if (!links_.table(word).empty()) return links_.table_link(word);
       for (const DocRelation* r : relations_of_[own.name])
@@ -433,7 +440,7 @@ class SiteBuilder {
     for (const DocViewColumn& c : v.columns)
       for (const std::string& t : c.tables)
         if (std::find(tables.begin(), tables.end(), t) == tables.end()) tables.push_back(t);
-    return linked_code(*v.where, [&](const std::string& word) {
+    return linked_words(*v.where, kDictionaryDelimiters, true, [&](const std::string& word) {
       for (const std::string& t : tables)
         if (links_.has_column(t, word)) return links_.column_link(t, word);
       return text(word);
@@ -678,7 +685,14 @@ class SiteBuilder {
       line.number = static_cast<int>(i) + 1;
       auto w = words.find(line.number);
       if (w == words.end()) line.plain = f.lines[i].text;
-      else line.text = linked_words(f.lines[i].text, w->second);
+      else
+        line.text = linked_words(f.lines[i].text, kCommandDelimiters, false, [&](const std::string& word) {
+          auto it = w->second.find(fold_case(word));
+          if (it == w->second.end()) return text(word);
+          Inline l = it->second;
+          l.text = word;
+          return l;
+        });
     }
     auto found = findings_at_.find(f.key);
     if (found != findings_at_.end())
@@ -687,36 +701,6 @@ class SiteBuilder {
           for (const DocFinding* finding : findings)
             source.lines[static_cast<size_t>(number) - 1].notes.push_back(link(finding->section + ": " + finding->text, "findings", ""));
     p.blocks.push_back(std::move(source));
-  }
-
-  // A line with the words that have a target as links (words split as the command language does).
-  static Inlines linked_words(const std::string& line, const std::map<std::string, Inline>& targets) {
-    static const std::string kDelimiters = " \t;\",()=+-/><";
-    Inlines out;
-    std::string plain;
-    size_t i = 0;
-    while (i < line.size()) {
-      if (kDelimiters.find(line[i]) != std::string::npos) {
-        plain += line[i++];
-        continue;
-      }
-      size_t end = i;
-      while (end < line.size() && kDelimiters.find(line[end]) == std::string::npos) ++end;
-      const std::string word = line.substr(i, end - i);
-      auto it = targets.find(fold_case(word));
-      if (it == targets.end()) {
-        plain += word;
-      } else {
-        if (!plain.empty()) out.push_back(text(plain));
-        plain.clear();
-        Inline l = it->second;
-        l.text = word;
-        out.push_back(std::move(l));
-      }
-      i = end;
-    }
-    if (!plain.empty() || out.empty()) out.push_back(text(plain));
-    return out;
   }
 
   // ---- Call tree, cross-reference, error list --------------------------------------------------
