@@ -29,7 +29,7 @@ std::string default_title(const VqdocArgs& args) {
 // the database opens it alone (the library opens it exclusively unless the database is set for
 // several users), so the database is read before the checker starts and the dictionary's listing
 // is made after it has ended; the checker is waited for in every case, so it never outlives the run.
-int gather(const VqdocArgs& args, const std::string& work, DocModel* model, SiteFiles* files, std::string* why) {
+int gather(const VqdocArgs& args, const std::string& work, DocModel* model, SiteFolder* files, std::string* why) {
   model->title = args.title.empty() ? default_title(args) : show_text(args.title);
   if (int code = gather_dictionary(args, args.database, &model->database, why, &model->relations); code != kVqdocOk)
     return code;                                                                                       // 1
@@ -53,22 +53,27 @@ int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
     return kVqdocOutput;
   }
   DocModel model;
-  SiteFiles files;
-  int code = gather(args, work, &model, &files, &why);
+  SiteFolder folder;
+  int code = folder.open(work) ? gather(args, work, &model, &folder, &why) : kVqdocOutput;
+  if (code == kVqdocOutput && why.empty()) why = folder.why();
   if (code == kVqdocOk) {
     Site site = build_site(model);
     model.application.reset();  // the pages hold what they show of it
     bool drawn;
     if (args.markdown) {
-      drawn = render_markdown(site, &files, &why);
+      drawn = render_markdown(&site, &folder, &why);
     } else {
       const std::string lunr = lunr_library();
       if (lunr.empty()) run->notes += "the search library lunr.js (Debian's libjs-lunr) is not installed: the site has no search box\n";
-      drawn = render_html(site, lunr, &files, &why);
+      drawn = render_html(&site, lunr, &folder, &why);
     }
-    files[kSiteMark] = std::string(kVersion) + " wrote this site; vqdoc replaces this folder when it writes the site again.\n";
-    if (!drawn) code = kVqdocHelper;
-    else if (!write_site(files, work, args.output, &why)) code = kVqdocOutput;
+    if (!drawn) {
+      code = folder.why().empty() ? kVqdocHelper : kVqdocOutput;
+    } else if (!folder.add(kSiteMark, std::string(kVersion) + " wrote this site; vqdoc replaces this folder when it writes the site again.\n") ||
+               !folder.publish(args.output)) {
+      why = folder.why();
+      code = kVqdocOutput;
+    }
   }
   plat_remove_tree(work.c_str());
   if (code != kVqdocOk) {

@@ -10,7 +10,7 @@
 namespace {
 
 // A listing rendered by lstview into the site's listings/ folder. "" with *why.
-std::string rendered(const std::string& listing, const std::string& name, SiteFiles* files, std::string* why) {
+std::string rendered(const std::string& listing, const std::string& name, SiteFolder* files, std::string* why) {
   const std::string lstview = tool_program("lstview");
   if (lstview.empty()) {
     *why = "lstview is not installed beside vqdoc";
@@ -24,7 +24,10 @@ std::string rendered(const std::string& listing, const std::string& name, SiteFi
     return "";
   }
   const std::string page = "listings/" + name + ".txt";
-  (*files)[page] = bytes;
+  if (!files->add(page, bytes)) {
+    *why = files->why();
+    return "";
+  }
   return page;
 }
 
@@ -50,7 +53,7 @@ ListingsRun start_listings(const VqdocArgs& args, const std::string& work) {
 }
 
 void finish_listings(const VqdocArgs& args, const ListingsRun& run, const std::string& work, DocModel* model,
-                     SiteFiles* files) {
+                     SiteFolder* files) {
   DocListing dictionary{"The data dictionary (dictdoc, every section)", "", run.why};
   if (run.handle >= 0) {
     const int status = wait_helper(run.handle);

@@ -15,6 +15,6 @@ struct ListingsRun {
 };
 ListingsRun start_listings(const VqdocArgs& args, const std::string& work);
 void finish_listings(const VqdocArgs& args, const ListingsRun& run, const std::string& work, DocModel* model,
-                     SiteFiles* files);
+                     SiteFolder* files);
 
 #endif  // VESPRA_TOOLS_VQDOC_LISTINGS_H

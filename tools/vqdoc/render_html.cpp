@@ -17,8 +17,6 @@
 
 namespace {
 
-const char kDiagramMark = '\x01';
-
 // The address of a page (or a file of the site) as seen from a page.
 std::string address(const std::string& from_key, const std::string& to_path) {
   std::string prefix;
@@ -31,7 +29,8 @@ std::string root_of(const std::string& key) { return address(key, ""); }
 
 class HtmlWriter {
  public:
-  HtmlWriter(const Site& site, bool search) : site_(site), search_(search) {}
+  HtmlWriter(const Site& site, bool search, const std::vector<std::string>& svgs)
+      : site_(site), search_(search), svgs_(svgs) {}
 
   std::string page(const Page& p) {
     key_ = p.key;
@@ -64,7 +63,12 @@ class HtmlWriter {
     return out;
   }
 
-  std::vector<std::string>& graphs() { return graphs_; }
+  // The graph of every diagram of a page, in the order page() draws them.
+  static void graphs_of(const Page& p, std::vector<std::string>* graphs) {
+    for (const Block& b : p.blocks)
+      if (b.kind == Block::kDiagram)
+        graphs->push_back(diagram_dot(b.diagram, [&](const std::string& page) { return address(p.key, page + ".html"); }));
+  }
 
  private:
   std::string navigation(const Page& p) {
@@ -152,9 +156,9 @@ class HtmlWriter {
         tree(b.tree, out);
         break;
       case Block::kDiagram:
-        graphs_.push_back(diagram_dot(b.diagram, [&](const std::string& page) { return address(key_, page + ".html"); }));
         *out += "<figure class=\"diagram\">\n";
-        *out += std::string(1, kDiagramMark) + std::to_string(graphs_.size() - 1) + kDiagramMark;
+        *out += next_diagram_ < svgs_.size() ? svgs_[next_diagram_] : "";
+        ++next_diagram_;
         *out += "\n<figcaption>" + html(b.diagram.caption) + "</figcaption>\n</figure>\n";
         break;
     }
@@ -227,42 +231,27 @@ class HtmlWriter {
   bool search_;
   std::string key_;
   std::set<std::string> keys_;
-  std::vector<std::string> graphs_;
+  const std::vector<std::string>& svgs_;
+  size_t next_diagram_ = 0;
 };
-
-// Puts each drawing where its mark stands.
-std::string with_drawings(const std::string& page, const std::vector<std::string>& svgs) {
-  if (page.find(kDiagramMark) == std::string::npos) return page;
-  std::string out;
-  size_t from = 0;
-  for (size_t at; (at = page.find(kDiagramMark, from)) != std::string::npos;) {
-    const size_t end = page.find(kDiagramMark, at + 1);
-    out += page.substr(from, at - from);
-    const size_t n = static_cast<size_t>(std::stoul(page.substr(at + 1, end - at - 1)));
-    out += n < svgs.size() ? svgs[n] : "";
-    from = end + 1;
-  }
-  return out + page.substr(from);
-}
 
 }  // namespace
 
-bool render_html(const Site& site, const std::string& lunr, SiteFiles* files, std::string* why) {
+bool render_html(Site* site, const std::string& lunr, SiteFolder* folder, std::string* why) {
   const bool search = !lunr.empty();
-  HtmlWriter writer(site, search);
-  std::vector<std::pair<std::string, std::string>> pages;
-  for (const Page& p : site.pages) pages.push_back({p.key + ".html", writer.page(p)});
-  std::vector<std::string> svgs;
-  if (!run_dot(writer.graphs(), &svgs, why)) return false;
-  for (auto& [path, content] : pages) {
-    if (content.find(kDiagramMark) != std::string::npos) content = with_drawings(content, svgs);
-    (*files)[path] = std::move(content);
+  // The diagrams first, in one run of dot; then each page, written as it is made.
+  std::vector<std::string> graphs, svgs;
+  for (const Page& p : site->pages) HtmlWriter::graphs_of(p, &graphs);
+  if (!run_dot(graphs, &svgs, why)) return false;
+  graphs.clear();
+  HtmlWriter writer(*site, search, svgs);
+  bool written = folder->add("assets/site.css", kSiteCss) && folder->add("assets/site.js", kSiteJs);
+  if (search) written = written && folder->add("assets/lunr.min.js", lunr) && folder->add("assets/search-data.js", search_data_script(*site));
+  for (Page& p : site->pages) {
+    if (!written) break;
+    written = folder->add(p.key + ".html", writer.page(p));
+    p.blocks = std::vector<Block>();
   }
-  (*files)["assets/site.css"] = kSiteCss;
-  (*files)["assets/site.js"] = kSiteJs;
-  if (search) {
-    (*files)["assets/lunr.min.js"] = lunr;
-    (*files)["assets/search-data.js"] = search_data_script(site);
-  }
-  return true;
+  if (!written) *why = folder->why();
+  return written;
 }

@@ -150,12 +150,18 @@ class MarkdownWriter {
 
 }  // namespace
 
-bool render_markdown(const Site& site, SiteFiles* files, std::string* why) {
+bool render_markdown(Site* site, SiteFolder* folder, std::string* why) {
   MarkdownWriter writer;
-  for (const Page& p : site.pages) (*files)[p.key + ".md"] = writer.page(p);
+  bool written = true;
+  for (Page& p : site->pages) {
+    if (!written) break;
+    written = folder->add(p.key + ".md", writer.page(p));
+    p.blocks = std::vector<Block>();
+  }
   std::vector<std::string> svgs;
-  if (!run_dot(writer.graphs(), &svgs, why)) return false;
-  for (size_t i = 0; i < svgs.size(); ++i)
-    (*files)[writer.graph_files()[i]] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svgs[i] + "\n";
-  return true;
+  if (written && !run_dot(writer.graphs(), &svgs, why)) return false;
+  for (size_t i = 0; written && i < svgs.size(); ++i)
+    written = folder->add(writer.graph_files()[i], "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svgs[i] + "\n");
+  if (!written) *why = folder->why();
+  return written;
 }

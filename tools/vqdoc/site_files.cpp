@@ -1,4 +1,4 @@
-// tools/vqdoc/site_files.cpp: writing a site under a temporary name and renaming it.
+// tools/vqdoc/site_files.cpp: writing a site file by file under a temporary name and renaming it.
 #include "tools/vqdoc/site_files.h"
 
 #include <set>
@@ -42,7 +42,6 @@ std::string make_work_folder(const std::string& output, std::string* why) {
       return "";
     }
   }
-  // The work folder is named absolutely: the programs run in its subfolders are given paths in it.
   const std::string host_parent = absolute_path(parent);
   std::string work;
   if (host_parent.empty() || !plat_make_unique_directory(host_parent.c_str(), ("." + base_of(output) + ".vqdoc-").c_str(), &work)) {
@@ -52,36 +51,39 @@ std::string make_work_folder(const std::string& output, std::string* why) {
   return work;
 }
 
-bool write_site(const SiteFiles& files, const std::string& work, const std::string& output, std::string* why) {
-  const std::string site = work + "/site";
-  std::set<std::string> made = {site};
-  if (plat_make_directory(site.c_str()) != 0) {
-    *why = "the folder " + site + " cannot be made";
-    return false;
-  }
-  for (const auto& [path, content] : files) {
-    for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-      const std::string dir = site + "/" + path.substr(0, slash);
-      if (made.insert(dir).second && plat_make_directory(dir.c_str()) != 0) {
-        *why = "the folder " + dir + " cannot be made";
-        return false;
-      }
-    }
-    if (!write_file_bytes(site + "/" + path, content)) {
-      *why = "the file " + site + "/" + path + " cannot be written";
+bool SiteFolder::open(const std::string& work) {
+  work_ = work;
+  site_ = work + "/site";
+  made_ = {site_};
+  if (plat_make_directory(site_.c_str()) != 0) why_ = "the folder " + site_ + " cannot be made";
+  return why_.empty();
+}
+
+bool SiteFolder::add(const std::string& path, const std::string& content) {
+  if (!why_.empty()) return false;
+  for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string dir = site_ + "/" + path.substr(0, slash);
+    if (made_.insert(dir).second && plat_make_directory(dir.c_str()) != 0) {
+      why_ = "the folder " + dir + " cannot be made";
       return false;
     }
   }
+  if (!write_file_bytes(site_ + "/" + path, content)) why_ = "the file " + site_ + "/" + path + " cannot be written";
+  return why_.empty();
+}
+
+bool SiteFolder::publish(const std::string& output) {
+  if (!why_.empty()) return false;
   PlatFileStatus status;
   const bool replace = plat_file_status(output.c_str(), &status);
-  const std::string old = work + "/old";
+  const std::string old = work_ + "/old";
   if (replace && plat_rename(output.c_str(), old.c_str()) != 0) {
-    *why = "the old site " + output + " cannot be moved aside";
+    why_ = "the old site " + output + " cannot be moved aside";
     return false;
   }
-  if (plat_rename(site.c_str(), output.c_str()) != 0) {
+  if (plat_rename(site_.c_str(), output.c_str()) != 0) {
     if (replace) plat_rename(old.c_str(), output.c_str());
-    *why = "the site cannot be renamed to " + output;
+    why_ = "the site cannot be renamed to " + output;
     return false;
   }
   return true;
