@@ -295,7 +295,7 @@ class SiteBuilder {
                                                  : Inlines{text("Not checked: " + m_.findings_why + ".")}));
     p.blocks.push_back(heading(2, "Contents", "contents"));
     std::vector<Inlines> entries = {
-        {link("Tables", "tables"), text(": every table with its columns, rules, users and neighbours")},
+        {link("Tables", "tables"), text(": every table with its columns, rules, relationships and the lines that use it")},
         {link("Views", "views")},
         {link("Rules", "rules"), text(": every rule with its conditions and messages")},
         {link("Forms", "forms")},
