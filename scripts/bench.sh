@@ -42,7 +42,7 @@ bash scripts/install-deps.sh >&2
 build=$root/build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVESPRA_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" \
-  --target vqbuild vqdump appxref dictdoc run_measure table_data db_compare app_data dict_data >/dev/null
+  --target vqbuild vqdump vqdict appxref dictdoc run_measure table_data db_compare app_data dict_data >/dev/null
 
 if [[ -z $work ]]; then
   work=$(mktemp -d /tmp/vqbench.XXXXXX)
@@ -248,6 +248,48 @@ for scale in "${dict_scales[@]}"; do
   memory "peak memory of dictdoc 0, $(describe "$scale")" "$(mib "${dict_rss[$scale]}")" - 0 -
 done
 
+# ---- Export: vqdict's SQLite and CSV exports against the sqlite3 shell ----------------------------
+# The same rows both ways: SALES of goal 1, and ORDERS of goal 6 (seven columns with a DATE and a
+# NOTE, two indexes). vqdict export --sqlite against the shell's .import of vqdict's CSV of the
+# table into the same schema, indexes included (a fresh file each time); vqdict export --csv
+# against the shell writing the table out of vqdict's SQLite file as CSV (-csv -header, .once).
+vqdict=$build/tools/vqdict/vqdict
+orders=$work/import_$import_rows
+[[ -e $orders/IMPORT1.vqf ]] || (cd "$orders" && "$vqbuild" import.vqd IMPORT 2>/dev/null)
+specs=()
+for spec in "$work/scan/SCAN/SALES" "$orders/IMPORT/ORDERS"; do
+  db=${spec%/*} table=${spec##*/}
+  dir=$work/export_$table
+  rm -rf "$dir" && mkdir -p "$dir"
+  # Unmeasured: the CSV to import, the SQLite file to write out, and the table's schema.
+  "$vqdict" export "$db" --csv "$dir/source" >/dev/null
+  "$vqdict" export "$db" --sqlite "$dir/source.sqlite" >/dev/null
+  sqlite3 "$dir/source.sqlite" ".schema $table" > "$dir/schema.sql"
+  specs+=(-C "$dir" --rm out.sqlite -- "$vqdict" export "$db" --sqlite out.sqlite --next
+          -C "$dir" --rm peer.sqlite -- sqlite3 peer.sqlite ".read schema.sql"
+            ".import --csv --skip 1 source/$table.csv $table" --next
+          -C "$dir" --rm "csv/$table.csv" --rm csv/dictionary.json -- "$vqdict" export "$db" --csv csv --next
+          -C "$dir" --rm peer.csv -- sqlite3 -csv -header source.sqlite ".once peer.csv" "SELECT * FROM $table" --next)
+done
+unset 'specs[${#specs[@]}-1]'
+mapfile -t export_results < <("$measure" "$rounds" "${specs[@]}")
+(( ${#export_results[@]} == 8 )) || { echo "bench.sh: export runs failed" >&2; exit 1; }
+for i in 0 4; do
+  label=$([[ $i == 0 ]] && echo "SALES (six columns)" || echo "ORDERS (a NOTE, a DATE, two indexes)")
+  rows=$([[ $i == 0 ]] && echo "$scan_rows" || echo "$import_rows")
+  read -r sqlite_ms sqlite_rss code <<< "${export_results[$i]}"
+  read -r import_ms _ import_code <<< "${export_results[$((i + 1))]}"
+  read -r csv_ms _ csv_code <<< "${export_results[$((i + 2))]}"
+  read -r out_ms _ out_code <<< "${export_results[$((i + 3))]}"
+  (( code == 0 && import_code == 0 && csv_code == 0 && out_code == 0 )) ||
+    { echo "bench.sh: an export run ended with a code other than 0" >&2; exit 1; }
+  row export "vqdict export --sqlite, $(grouped "$rows") rows of $label" "$(ms "$sqlite_ms")" \
+    "sqlite3 .import $(ms "$import_ms")" "$(ratio "$sqlite_ms" "$import_ms")" 0.50
+  row export "vqdict export --csv, $(grouped "$rows") rows of $label" "$(ms "$csv_ms")" \
+    "sqlite3 -csv $(ms "$out_ms")" "$(ratio "$csv_ms" "$out_ms")" 1.00
+  memory "peak memory of vqdict export --sqlite, $(grouped "$rows") rows of $label" \
+    "$(mib "$sqlite_rss")" - 0 -
+done
 # ---- Goal 7: vqdoc against dictdoc, appxref and vqlint together --------------------------------
 # The site of a database at the format's limits (the dictionary of goal 4's largest scale: 80
 # entries, 800 columns) and of the generated application of goal 3 at 100,000 lines (10,000 with

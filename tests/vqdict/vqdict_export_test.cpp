@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "tests/vqdict/vqdict_fixture.h"
+#include "tools/vqdict/export_sink.h"
 
 namespace {
 
@@ -199,7 +202,12 @@ TEST_F(ExportTest, SampleIntoSqliteMatchesTheLibrary) {
   EXPECT_EQ(sqlite_rows(db, "SELECT name, type FROM pragma_table_info('CUSTOMER')"),
             (Rows{{{false, "CUSTNO"}, {false, "INTEGER"}}, {{false, "NAME"}, {false, "TEXT"}},
                   {{false, "CITY"}, {false, "TEXT"}},     {{false, "SINCE"}, {false, "DATE"}},
-                  {{false, "CREDIT"}, {false, "TEXT"}},   {{false, "REMARKS"}, {false, "TEXT"}}}));
+                  {{false, "CREDIT"}, {false, "REAL"}},   {{false, "REMARKS"}, {false, "TEXT"}}}));
+  // Amounts are numbers: they sort and compare as such.
+  EXPECT_EQ(sqlite_rows(db, "SELECT DESCR, PRICE FROM PRODUCT WHERE PRICE > 10 ORDER BY PRICE"),
+            (Rows{{{false, "Hammer"}, {false, "12.95"}},
+                  {{false, "Paint, white"}, {false, "19.99"}},
+                  {{false, "Ladder, 3 m"}, {false, "89.0"}}}));
   EXPECT_EQ(sqlite_rows(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'CUSTOMER' ORDER BY name"),
             (Rows{{{false, "CUSTOMER.CUSTNO"}}, {{false, "CUSTOMER.NAME"}}}));
   EXPECT_EQ(sqlite_rows(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"), (Rows{{{false, "9"}}}));
@@ -219,7 +227,7 @@ TEST_F(ExportTest, SampleIntoSqliteMatchesTheLibrary) {
             (Rows{{{false, ".QTY * 'PRICE'"}}}));
   EXPECT_EQ(sqlite_rows(db, "SELECT vespra_type, sqlite_type FROM vqdict_columns WHERE table_name = 'INVOICE'"
                             " AND name = 'AMOUNT'"),
-            (Rows{{{false, "DOLLAR"}, {false, "TEXT"}}}));
+            (Rows{{{false, "DOLLAR"}, {false, "REAL"}}}));
   Rows doc = sqlite_rows(db, "SELECT json FROM vqdict_dictionary");
   ASSERT_EQ(doc.size(), 1u);
   EXPECT_EQ(doc[0][0].text, run({"json", base, "BOSS"}).document);
@@ -271,10 +279,10 @@ TEST_F(ExportTest, EveryTypeAndTheNullValue) {
   sqlite3* db = open_sqlite(dir_ + "/t.sqlite");
   std::vector<std::string> types;
   Rows rows = sqlite_rows(db, "SELECT * FROM \"SELECT\" ORDER BY rowid", &types);
-  EXPECT_EQ(types, (std::vector<std::string>{"integer", "text", "real", "real", "text", "text", "text", "text"}));
+  EXPECT_EQ(types, (std::vector<std::string>{"integer", "text", "real", "real", "text", "text", "real", "text"}));
   const Rows kExpected = {
       {{false, "7"}, {false, "x, \"y\""}, {false, "0.8"}, {false, "2.25"}, {false, "1988-02-29"},
-       {false, "23:59:58"}, {false, "-1234.50"}, {false, "two\r\nlines"}},
+       {false, "23:59:58"}, {false, "-1234.5"}, {false, "two\r\nlines"}},
       {{false, "-1"}, {false, ""}, {false, "-3.0"}, {false, "1.0e+100"}, {false, "-3999-01-01"}, {false, "00:00:00"},
        {false, "0.07"}, {false, ""}},
       {{}, {}, {}, {}, {}, {}, {}, {}},
@@ -341,18 +349,195 @@ TEST_F(ExportTest, DamagedRowsAndValues) {
   EXPECT_EQ(sig.errors, "vqdict: SIG: Database not found (status 1)\n");
 }
 
-TEST_F(ExportTest, OutputsThatCannotBeWritten) {
+TEST_F(ExportTest, AnEarlierExportIsReplacedOnlyWhenAsked) {
   build_sample();
-  VqdictResult no_dir = run_program({"export", "SHOP", "--sqlite", "missing/shop.sqlite", "BOSS"});
-  EXPECT_EQ(no_dir.code, kVqdictOutput);
-  EXPECT_NE(no_dir.errors.find("cannot create missing/shop.sqlite"), std::string::npos) << no_dir.errors;
-  std::ofstream(dir_ + "/plain") << "x";
-  VqdictResult file_as_dir = run_program({"export", "SHOP", "--csv", "plain", "BOSS"});
-  EXPECT_EQ(file_as_dir.code, kVqdictOutput);
-  EXPECT_NE(file_as_dir.errors.find("cannot make the directory plain"), std::string::npos) << file_as_dir.errors;
-  // An export over an earlier one replaces it.
+  // An export over an earlier SQLite file replaces it.
   ASSERT_EQ(run_program({"export", "SHOP", "--sqlite", "shop.sqlite", "BOSS"}).code, kVqdictOk);
   ASSERT_EQ(run_program({"export", "SHOP", "--sqlite", "shop.sqlite", "BOSS"}).code, kVqdictOk);
+  // A CSV directory that holds an earlier export is refused without --force; a leftover of an
+  // interrupted export goes at once.
+  ASSERT_EQ(run_program({"export", "SHOP", "--csv", "csv", "BOSS"}).code, kVqdictOk);
+  std::ofstream(dir_ + "/csv/OLDTABLE.csv") << "A\r\n1\r\n";  // a table the database no longer has
+  std::ofstream(dir_ + "/csv/ORDERS.csv.part") << "5001,100";
+  std::ofstream(dir_ + "/csv/notes.txt") << "mine";
+  const std::vector<uint8_t> orders = read_bytes(dir_ + "/csv/ORDERS.csv");
+  VqdictResult refused = run_program({"export", "SHOP", "--csv", "csv", "BOSS"});
+  EXPECT_EQ(refused.code, kVqdictUsage);
+  EXPECT_EQ(refused.errors, "vqdict: csv holds files of an earlier export (CUSTOMER.csv and 6 more); give --force to replace them\n");
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/csv/ORDERS.csv.part"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ + "/csv/OLDTABLE.csv"));
+  // With --force the earlier export's files are replaced, and those not written again removed.
+  VqdictResult forced = run_program({"export", "SHOP", "--csv", "csv", "--force", "BOSS"});
+  ASSERT_EQ(forced.code, kVqdictOk) << forced.errors;
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/csv/OLDTABLE.csv"));
+  EXPECT_EQ(read_bytes(dir_ + "/csv/ORDERS.csv"), orders);
+  EXPECT_EQ(text_of(read_bytes(dir_ + "/csv/notes.txt")), "mine");
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir_ + "/csv")) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"CUSTOMER.csv", "INVOICE.csv", "ORDERS.csv", "PRODUCT.csv",
+                                             "SUPPLIER.csv", "dictionary.json", "notes.txt"}));
+}
+
+// A failed export leaves the earlier one as it was: no file of the new one under its name, none
+// left under its staging name. Every file is staged until the whole export is complete.
+TEST_F(ExportTest, FailedOrInterruptedExportLeavesTheEarlierOne) {
+  std::string error;
+  ASSERT_TRUE(vqbuild_from_text(sample_text(), base("SHOP"), &error)) << error;
+  ASSERT_EQ(run({"export", base("SHOP"), "--csv", dir_ + "/csv", "BOSS"}).code, kVqdictOk);
+  std::map<std::string, std::vector<uint8_t>> earlier;
+  for (const auto& e : std::filesystem::directory_iterator(dir_ + "/csv")) earlier[e.path().string()] = read_bytes(e.path());
+  // The same database with a loop in the rows of ORDERS, which comes after CUSTOMER and INVOICE.
+  ASSERT_TRUE(vqbuild_from_text(sample_text() + "fault next ORDERS 3 row 1\n", base("SHOP"), &error)) << error;
+  VqdictResult r = run({"export", base("SHOP"), "--csv", dir_ + "/csv", "--force", "BOSS"});
+  EXPECT_EQ(r.code, kVqdictDatabase);
+  std::map<std::string, std::vector<uint8_t>> after;
+  for (const auto& e : std::filesystem::directory_iterator(dir_ + "/csv")) after[e.path().string()] = read_bytes(e.path());
+  EXPECT_EQ(after, earlier);
+
+  // Caught in the middle: a table written in full is still only under its staging name.
+  Dictionary dict;
+  Table table;
+  table.name = "T";
+  table.rows = 1;
+  Column column;
+  column.name = "A";
+  column.type = kTypeInteger;
+  column.length = 4;
+  column.position = 1;
+  table.columns.push_back(column);
+  dict.tables.push_back(table);
+  SinkOptions options;
+  options.force = true;
+  std::string why;
+  SinkRefusal refusal = SinkRefusal::kNone;
+  {
+    std::unique_ptr<ExportSink> sink = open_csv_sink(dir_ + "/csv", options, &why, &refusal);
+    ASSERT_NE(sink, nullptr) << why;
+    std::vector<ExportValue> values(1);
+    values[0].kind = ValueKind::kInteger;
+    values[0].integer = 42;
+    int64_t written = 0;
+    ASSERT_TRUE(sink->begin_table(dict.tables[0], "T", &why)) << why;
+    ASSERT_TRUE(sink->row(values, &why)) << why;
+    ASSERT_TRUE(sink->end_table(&written, &why)) << why;
+    EXPECT_EQ(written, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/csv/T.csv"));
+    EXPECT_EQ(text_of(read_bytes(dir_ + "/csv/T.csv.part")), "A\r\n42\r\n");
+    EXPECT_TRUE(std::filesystem::exists(dir_ + "/csv/CUSTOMER.csv"));
+  }  // ended without finish(), as on a failure
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/csv/T.csv.part"));
+}
+
+// Tables whose names differ only in letter case are each exported as themselves, under names
+// that differ on a case-blind file system and in SQLite, and counted against the directory.
+TEST_F(ExportTest, TablesWhoseNamesDifferOnlyInCase) {
+  const std::string base = build(R"(
+database T
+table abc
+  column A integer
+  row 1
+  row 2
+end
+table ABC
+  column X text 4
+  column Y integer index
+  row aa | 5
+end
+table Abc
+  column Z dollar
+  row 1.25
+  row 2.50
+  row 3.75
+end
+)");
+  VqdictResult csv = run({"export", base, "--csv", dir_ + "/csv"});
+  ASSERT_EQ(csv.code, kVqdictOk) << csv.errors;
+  EXPECT_EQ(csv.document,
+            "ABC: 1 rows read, 1 written\n"
+            "Abc: 3 rows read, 3 written, as Abc~2.csv\n"
+            "abc: 2 rows read, 2 written, as abc~3.csv\n"
+            "exported 3 tables into " + dir_ + "/csv: 6 rows read, 6 written; every count matches\n");
+  EXPECT_EQ(text_of(read_bytes(dir_ + "/csv/ABC.csv")), "X,Y\r\naa,5\r\n");
+  EXPECT_EQ(text_of(read_bytes(dir_ + "/csv/Abc~2.csv")), "Z\r\n1.25\r\n2.50\r\n3.75\r\n");
+  EXPECT_EQ(text_of(read_bytes(dir_ + "/csv/abc~3.csv")), "A\r\n1\r\n2\r\n");
+
+  VqdictResult sql = run({"export", base, "--sqlite", dir_ + "/t.sqlite"});
+  ASSERT_EQ(sql.code, kVqdictOk) << sql.errors;
+  sqlite3* db = open_sqlite(dir_ + "/t.sqlite");
+  EXPECT_EQ(sqlite_rows(db, "SELECT * FROM ABC"), (Rows{{{false, "aa"}, {false, "5"}}}));
+  EXPECT_EQ(sqlite_rows(db, "SELECT * FROM \"abc~3\""), (Rows{{{false, "1"}}, {{false, "2"}}}));
+  EXPECT_EQ(sqlite_rows(db, "SELECT name, rows, sqlite_name FROM vqdict_tables ORDER BY rows"),
+            (Rows{{{false, "ABC"}, {false, "1"}, {false, "ABC"}},
+                  {{false, "abc"}, {false, "2"}, {false, "abc~3"}},
+                  {{false, "Abc"}, {false, "3"}, {false, "Abc~2"}}}));
+  EXPECT_EQ(sqlite_rows(db, "SELECT name FROM sqlite_master WHERE type = 'index'"), (Rows{{{false, "ABC.Y"}}}));
+  sqlite3_close(db);
+  // The documents of json and diff see each table's own columns.
+  json doc = parsed(run({"json", base}).document);
+  ASSERT_EQ(doc["tables"].size(), 3u);
+  EXPECT_EQ(doc["tables"][2]["name"], "abc");
+  EXPECT_EQ(doc["tables"][2]["columns"][0]["name"], "A");
+}
+
+TEST_F(ExportTest, RowsCountedAgainstTheTableDirectory) {
+  const std::string base = build("database T\ntable T\n  column A integer\n  row 1\n  row 2\n  row_count 7\nend\n");
+  VqdictResult r = run({"export", base, "--csv", dir_ + "/csv"});
+  EXPECT_EQ(r.code, kVqdictCounts);
+  EXPECT_EQ(r.document, "T: 2 rows read, 2 written, the table directory says 7\n"
+                        "exported 1 table into " + dir_ + "/csv: 2 rows read, 2 written; THE COUNTS DIFFER\n");
+}
+
+// A column whose name begins with a NUL ended the library's column list there: the columns after
+// it were lost without a word. The directory's column count is what counts.
+TEST_F(ExportTest, ColumnListThatEndsEarlyIsADamagedDatabase) {
+  build("database T\ntable T\n  column A integer\n  column BCOLUMN integer\n  column C integer\n  row 1 | 2 | 3\nend\n");
+  std::vector<uint8_t> file1 = read_bytes(file("T", 1));
+  const std::string kName = "BCOLUMN ";
+  auto at = std::search(file1.begin(), file1.end(), kName.begin(), kName.end());
+  ASSERT_NE(at, file1.end());
+  *at = 0;
+  write_bytes(file("T", 1), file1);
+  for (const std::vector<std::string>& words : {std::vector<std::string>{"export", "T", "--csv", "csv"},
+                                                std::vector<std::string>{"json", "T"}}) {
+    SCOPED_TRACE(words[0]);
+    VqdictResult r = run_program(words);
+    EXPECT_EQ(r.code, kVqdictDatabase);
+    EXPECT_EQ(r.errors, "vqdict: T: T: the column list ends after 1 of its 3 columns (column 2 has no name)\n");
+    EXPECT_EQ(r.document, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/csv/T.csv"));
+}
+
+// DOLLAR goes into SQLite as a REAL amount when a REAL holds it to the cent as SQLite shows it
+// (up to 15 digits); an amount of 16 digits as its exact decimals.
+TEST_F(ExportTest, AmountsKeepEveryCent) {
+  const std::string base = build(R"(
+database T
+table M
+  column N integer
+  column P dollar
+  row 1 | 9999999999999.99
+  row 2 | -9999999999999.99
+  row 3 | 99999999999999.99
+  row 4 | -70368744177664.01
+  row 5 | 0.07
+end
+)");
+  ASSERT_EQ(run({"export", base, "--sqlite", dir_ + "/t.sqlite"}).code, kVqdictOk);
+  sqlite3* db = open_sqlite(dir_ + "/t.sqlite");
+  EXPECT_EQ(sqlite_rows(db, "SELECT typeof(P), CAST(P AS TEXT) FROM M ORDER BY N"),
+            (Rows{{{false, "real"}, {false, "9999999999999.99"}},
+                  {{false, "real"}, {false, "-9999999999999.99"}},
+                  {{false, "blob"}, {false, "99999999999999.99"}},
+                  {{false, "blob"}, {false, "-70368744177664.01"}},
+                  {{false, "real"}, {false, "0.07"}}}));
+  EXPECT_EQ(sqlite_rows(db, "SELECT N FROM M WHERE P < 1 ORDER BY P"), (Rows{{{false, "2"}}, {{false, "5"}}}));
+  sqlite3_close(db);
+  ASSERT_EQ(run({"export", base, "--csv", dir_ + "/csv"}).code, kVqdictOk);
+  EXPECT_EQ(text_of(read_bytes(dir_ + "/csv/M.csv")),
+            "N,P\r\n1,9999999999999.99\r\n2,-9999999999999.99\r\n3,99999999999999.99\r\n"
+            "4,-70368744177664.01\r\n5,0.07\r\n");
 }
 
 }  // namespace

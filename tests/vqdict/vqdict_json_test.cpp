@@ -251,6 +251,8 @@ TEST_F(JsonTest, CommandLine) {
       {"json", "DB", "--output"},
       {"export", "DB"},
       {"export", "DB", "--sqlite", "x.sqlite", "--output", "y"},
+      {"export", "DB", "--sqlite", "x.sqlite", "--force"},
+      {"json", "DB", "--force"},
   };
   for (const auto& words : kBad) {
     std::string shown;

@@ -193,4 +193,23 @@ fault note T 2 N 900 4
   EXPECT_EQ(rows, (std::vector<std::string>{"  1 | \"one\"", "  2 | ?", "  3 | \"three\""}));
 }
 
+// A dump that cannot be written (a full disk) is a failure, not a success: exit code 1 with the
+// reason, with the whole dump to write and with a table's rows cut short.
+TEST_F(VqdumpTest, OutputThatCannotBeWritten) {
+  const std::string shop = build_shop();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{shop, "--user", "BOSS"}, std::vector<std::string>{shop, "--table", "PRODUCT"}}) {
+    SCOPED_TRACE(args.back());
+    std::string command = "'" VESPRA_BUILD_DIR "/tools/vqdump/vqdump'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " >/dev/full 2>'" + dir_ + "/stderr.txt'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    std::ifstream err(dir_ + "/stderr.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}),
+              "vqdump: cannot write to standard output: No space left on device\n");
+  }
+}
+
 }  // namespace

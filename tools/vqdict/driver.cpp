@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "common/checked_output.h"
 #include "tools/vqdict/diagram.h"
 #include "dictionary/dictionary.h"
 #include "tools/vqdict/dictionary_diff.h"
@@ -42,6 +43,7 @@ int load(const VqdictArgs& args, const std::string& base, VqdictRun* run, Dictio
     run->errors += "vqdict: " + why + "\n";
     return kVqdictDatabase;
   }
+  add_database_inputs(db, &run->inputs);
   int code = kVqdictOk;
   if (!read_dictionary(db, dict)) {
     run->errors += "vqdict: " + base + ": " + library_status_text() + "\n";
@@ -122,7 +124,7 @@ const char* vqdict_usage() {
   return "usage: vqdict json DB [USER] [--output FILE]\n"
          "       vqdict diff DB1 DB2 [--json] [--output FILE]\n"
          "       vqdict diagram DB [--table NAME [--depth N]] [--svg] [--links] [--output FILE]\n"
-         "       vqdict export DB (--sqlite FILE | --csv DIR) [USER]\n"
+         "       vqdict export DB (--sqlite FILE | --csv DIR [--force]) [USER]\n"
          "  every command also takes --user NAME and --kind 1|2\n"
          "  exit codes: 0 done (diff: no changes), 1 diff: changes, 2 a database cannot be read,\n"
          "  3 the output cannot be written, 4 usage, 5 export: row counts differ\n";
@@ -175,6 +177,8 @@ int parse_vqdict_args(int argc, const char* const* argv, VqdictArgs* args, std::
       if (!take(&args->sqlite_file) || args->sqlite_file.empty()) return usage_error(why, "--sqlite needs a file name");
     } else if (a == "--csv" && c == "export") {
       if (!take(&args->csv_dir) || args->csv_dir.empty()) return usage_error(why, "--csv needs a directory");
+    } else if (a == "--force" && c == "export") {
+      args->force = true;
     } else if (a.size() > 1 && a[0] == '-') {
       return usage_error(why, "unknown option " + a + " for " + c);
     } else {
@@ -199,6 +203,7 @@ int parse_vqdict_args(int argc, const char* const* argv, VqdictArgs* args, std::
   if (c == "export" && args->sqlite_file.empty() == args->csv_dir.empty())
     return usage_error(why, "export needs one of --sqlite FILE and --csv DIR");
   if (c == "export" && !args->output.empty()) return usage_error(why, "export writes to --sqlite or --csv, not --output");
+  if (args->force && args->csv_dir.empty()) return usage_error(why, "--force goes with --csv");
   return kVqdictOk;
 }
 
@@ -215,7 +220,12 @@ int run_vqdict(const VqdictArgs& args, VqdictRun* run) {
   else if (args.command == "export") code = run_export(args, run);
   if ((code == kVqdictOk || code == kVqdictChanged) && !args.output.empty()) {
     std::string why;
-    if (!write_whole_file(args.output, run->document, &why)) {
+    if (!output_spares_inputs(run->inputs, args.output, &why)) {
+      run->errors += "vqdict: " + why + "\n";
+      return kVqdictUsage;
+    }
+    // In place: the name may be a device; the document is complete before it is written.
+    if (!write_whole_file(args.output, run->document, OutputStaging::kInPlace, &why)) {
       run->errors += "vqdict: " + why + "\n";
       return kVqdictOutput;
     }
@@ -235,10 +245,12 @@ int vqdict_main(int argc, const char* const* argv) {
     run.progress = [](const std::string& text) { std::fprintf(stderr, "\r%s\033[K", text.c_str()); };
   int code = run_vqdict(args, &run);
   std::fputs(run.errors.c_str(), stderr);
-  if (args.output.empty() && !run.document.empty()) {
-    if (std::fwrite(run.document.data(), 1, run.document.size(), stdout) != run.document.size() ||
-        std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "vqdict: cannot write to standard output\n");
+  if (args.output.empty()) {
+    CheckedOutput out;
+    output_to_stdout(&out);
+    output_write(&out, run.document);
+    if (!output_close(&out)) {
+      std::fprintf(stderr, "vqdict: %s\n", out.error.c_str());
       return kVqdictOutput;
     }
   }

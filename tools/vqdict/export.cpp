@@ -1,8 +1,9 @@
-// tools/vqdict/export.cpp: the export's run: each table's rows into the sink, counted.
+// tools/vqdict/export.cpp: the export's run: each table's rows into the sink, counted against
+// the sink and against the table directory.
 #include "tools/vqdict/export.h"
 
-#include "platform/platform.h"
 #include "dictionary/dictionary.h"
+#include "platform/platform.h"
 #include "tools/vqdict/export_sink.h"
 #include "tools/vqdict/export_values.h"
 #include "tools/vqdict/open_db.h"
@@ -48,8 +49,8 @@ class Progress {
 };
 
 // Whether the user may read the table: neither opening it nor reading its first row is refused.
-bool readable(DbHandle* db, const std::string& name) {
-  TableCursor* cursor = Vqopentable(db, name.c_str());
+bool readable(DbHandle* db, int position) {
+  TableCursor* cursor = open_table_at(db, position);
   int16_t code = 0;
   Vqstatus(&code);
   if (cursor == nullptr) return code != kStatusNoAccess;
@@ -60,10 +61,10 @@ bool readable(DbHandle* db, const std::string& name) {
 }
 
 // Copies one table into the sink. kVqdictOk, or the code that ends the export (reason in *why).
-int export_table(DbHandle* db, const Table& table, ExportSink* sink, VqdictRun* run, TableTally* tally,
-                 std::string* why) {
-  void* list = Vqcolumnlist(db, table.name.c_str(), nullptr);
-  TableCursor* cursor = list != nullptr ? Vqopentable(db, table.name.c_str()) : nullptr;
+int export_table(DbHandle* db, const Table& table, int position, const std::string& export_name,
+                 ExportSink* sink, VqdictRun* run, TableTally* tally, std::string* why) {
+  void* list = column_list_at(db, position);
+  TableCursor* cursor = list != nullptr ? open_table_at(db, position) : nullptr;
   if (cursor == nullptr) {
     *why = library_status_text();
     if (list != nullptr) Vqfree(list);
@@ -71,7 +72,7 @@ int export_table(DbHandle* db, const Table& table, ExportSink* sink, VqdictRun* 
   }
   const int columns = static_cast<int>(table.columns.size());
   int code = kVqdictOk;
-  if (!sink->begin_table(table, why)) {
+  if (!sink->begin_table(table, export_name, why)) {
     code = kVqdictOutput;
   } else {
     Progress progress(run, utf8_from_dos(table.name));
@@ -79,8 +80,9 @@ int export_table(DbHandle* db, const Table& table, ExportSink* sink, VqdictRun* 
     while (const char* row = Vqnextrow(cursor)) {
       ++tally->read;
       for (int i = 0; i < columns; ++i) {
-        read_export_value(db, row, cursor->row_bytes, *column_at(list, i), &values[static_cast<size_t>(i)]);
-        if (values[static_cast<size_t>(i)].unreadable) ++tally->unreadable_values;
+        ExportValue& v = values[static_cast<size_t>(i)];
+        read_export_value(db, row, cursor->row_bytes, *column_at(list, i), &v);
+        if (v.unreadable) ++tally->unreadable_values;
       }
       if (!sink->row(values, why)) {
         code = kVqdictOutput;
@@ -101,23 +103,36 @@ int export_table(DbHandle* db, const Table& table, ExportSink* sink, VqdictRun* 
   return code;
 }
 
-int export_all(DbHandle* db, const Dictionary& dict, const std::string& target, ExportSink* sink, VqdictRun* run) {
+// The name of each table in the output: its own name as the output writes names (UTF-8 for
+// SQLite, ASCII letters and digits for files), made distinct without regard to letter case.
+std::vector<std::string> names_in_output(const std::vector<const Table*>& tables, bool sqlite) {
+  std::vector<std::string> bases;
+  for (const Table* t : tables) bases.push_back(sqlite ? utf8_from_dos(t->name) : ascii_name(t->name));
+  return export_names(bases);
+}
+
+int export_all(DbHandle* db, const Dictionary& dict, const std::string& target, bool sqlite, ExportSink* sink,
+               VqdictRun* run) {
   int64_t read = 0, written = 0, unreadable = 0;
   int tables = 0;
   bool counts_match = true;
-  for (const Table* t : tables_by_name(dict, TableKind::kTable)) {
-    const std::string name = utf8_from_dos(t->name);
-    if (t->columns.empty()) {
+  const std::vector<const Table*> user_tables = tables_by_name(dict, TableKind::kTable);
+  const std::vector<std::string> names = names_in_output(user_tables, sqlite);
+  for (size_t i = 0; i < user_tables.size(); ++i) {
+    const Table& t = *user_tables[i];
+    const int position = directory_position(dict, t);
+    const std::string name = utf8_from_dos(t.name);
+    if (t.columns.empty()) {
       run->document += name + ": no columns, left out\n";
       continue;
     }
-    if (!readable(db, t->name)) {
+    if (!readable(db, position)) {
       run->document += name + ": not readable by this user, left out\n";
       continue;
     }
     TableTally tally;
     std::string why;
-    if (int code = export_table(db, *t, sink, run, &tally, &why); code != kVqdictOk) {
+    if (int code = export_table(db, t, position, names[i], sink, run, &tally, &why); code != kVqdictOk) {
       run->errors += "vqdict: " + name + ": " + why + "\n";
       return code;
     }
@@ -127,10 +142,13 @@ int export_all(DbHandle* db, const Dictionary& dict, const std::string& target, 
     unreadable += tally.unreadable_values;
     run->document += name + ": " + std::to_string(tally.read) + " rows read, " + std::to_string(tally.written) +
                      " written";
+    if (tally.read != t.rows) run->document += ", the table directory says " + std::to_string(t.rows);
+    const std::string own = sqlite ? name : ascii_name(t.name);
+    if (names[i] != own) run->document += ", as " + (sqlite ? names[i] : names[i] + ".csv");
     if (tally.unreadable_values != 0)
       run->document += ", " + counted(tally.unreadable_values, "value") + " unreadable (written as null)";
     run->document += "\n";
-    if (tally.read != tally.written) counts_match = false;
+    if (tally.read != tally.written || tally.read != t.rows) counts_match = false;
   }
   std::string why;
   if (!sink->finish(dict, &why)) {
@@ -160,6 +178,7 @@ int run_export(const VqdictArgs& args, VqdictRun* run) {
     run->errors += "vqdict: " + why + "\n";
     return kVqdictDatabase;
   }
+  add_database_inputs(db, &run->inputs);
   Dictionary dict;
   int code = kVqdictOk;
   if (!read_dictionary(db, &dict)) {
@@ -173,12 +192,17 @@ int run_export(const VqdictArgs& args, VqdictRun* run) {
   if (code == kVqdictOk) {
     const bool sqlite = !args.sqlite_file.empty();
     const std::string& target = sqlite ? args.sqlite_file : args.csv_dir;
-    std::unique_ptr<ExportSink> sink = sqlite ? open_sqlite_sink(target, &why) : open_csv_sink(target, &why);
+    SinkOptions options;
+    options.inputs = &run->inputs;
+    options.force = args.force;
+    SinkRefusal refusal = SinkRefusal::kNone;
+    std::unique_ptr<ExportSink> sink = sqlite ? open_sqlite_sink(target, options, &why, &refusal)
+                                              : open_csv_sink(target, options, &why, &refusal);
     if (sink == nullptr) {
       run->errors += "vqdict: " + why + "\n";
-      code = kVqdictOutput;
+      code = refusal == SinkRefusal::kUsage ? kVqdictUsage : kVqdictOutput;
     } else {
-      code = export_all(db, dict, target, sink.get(), run);
+      code = export_all(db, dict, target, sqlite, sink.get(), run);
     }
   }
   Vqclosedb(db);

@@ -1,12 +1,14 @@
-// tools/vqdict/open_db.cpp: opening databases, the dictionary's gaps as vqdict reports them, and
-// writing output files.
+// tools/vqdict/open_db.cpp: opening databases, the dictionary's gaps as vqdict reports them,
+// reaching a table by its directory position, and writing output files.
 #include "tools/vqdict/open_db.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "platform/platform.h"
+#include "tools/vqdict/text_encoding.h"
 
 namespace {
 
@@ -14,6 +16,45 @@ std::string status_text(std::string message, int16_t code) {
   while (!message.empty() && message.back() == ' ') message.pop_back();
   if (message.empty()) message = "library failure";
   return message + " (status " + std::to_string(code) + ")";
+}
+
+bool same_but_case(const char* a, const char* b) {
+  for (int i = 0; i < 9; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+    if (x == '\0') return true;
+  }
+  return true;
+}
+
+// Calls `call` with the name of the table at `position` while the earlier tables whose names
+// equal it but for case are hidden from the library's look-up by name.
+template <class Call>
+auto with_table_at(DbHandle* db, int position, Call call) {
+  struct Hidden {
+    int at;
+    char name[sizeof(TableDef::name)];
+  };
+  std::vector<Hidden> hidden;
+  char name[sizeof(TableDef::name)] = {};
+  const bool valid = db != nullptr && db->tables != nullptr && position >= 0 && position < db->table_count;
+  if (valid) {
+    std::memcpy(name, db->tables[position].name, sizeof name);
+    name[sizeof name - 1] = '\0';
+    for (int i = 0; i < position; ++i) {
+      TableDef& t = db->tables[i];
+      if (!same_but_case(t.name, name)) continue;
+      Hidden h{i, {}};
+      std::memcpy(h.name, t.name, sizeof h.name);
+      hidden.push_back(h);
+      std::memset(t.name, 0, sizeof t.name);
+    }
+  }
+  auto result = call(valid ? name : "");
+  for (const Hidden& h : hidden) std::memcpy(db->tables[h.at].name, h.name, sizeof h.name);
+  return result;
 }
 
 }  // namespace
@@ -44,7 +85,20 @@ std::vector<std::string> damaged_tables(const Dictionary& dict) {
   std::stable_sort(damaged.begin(), damaged.end(), [&](const Gap* a, const Gap* b) { return rank(a) < rank(b); });
   std::vector<std::string> texts;
   for (const Gap* g : damaged) texts.push_back(g->table + ": " + status_text(g->message, g->status));
+  for (const Table& t : dict.tables) {
+    const size_t count = t.columns.size();
+    for (size_t i = 0; i < count; ++i) {
+      if (!t.columns[i].name.empty()) continue;
+      texts.push_back(utf8_from_dos(t.name) + ": the column list ends after " + std::to_string(i) + " of its " +
+                      std::to_string(count) + " columns (column " + std::to_string(i + 1) + " has no name)");
+      break;
+    }
+  }
   return texts;
+}
+
+int directory_position(const Dictionary& dict, const Table& table) {
+  return static_cast<int>(&table - dict.tables.data());
 }
 
 DbHandle* open_database(const std::string& base, int kind, const std::string& user, std::string* why) {
@@ -63,23 +117,32 @@ DbHandle* open_database(const std::string& base, int kind, const std::string& us
   return db;
 }
 
-bool write_whole_file(const std::string& path, const std::string& bytes, std::string* why) {
-  int handle = plat_create(path.c_str());
-  if (handle < 0) {
-    *why = "cannot create " + path + " (DOS error " + std::to_string(plat_last_error()) + ")";
-    return false;
+void add_database_inputs(const DbHandle* db, InputFiles* inputs) {
+  char name[sizeof db->name];
+  std::memcpy(name, db->name, sizeof name);
+  name[sizeof name - 1] = '\0';
+  if (db->digit_pos < 0 || db->digit_pos >= static_cast<int>(sizeof name) - 1) return;
+  for (char digit : {'1', '2', '3'}) {
+    name[db->digit_pos] = digit;
+    add_input(inputs, name);
   }
-  size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    const int32_t chunk = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1 << 20));
-    if (plat_write(handle, bytes.data() + done, chunk) != chunk) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(chunk);
+}
+
+TableCursor* open_table_at(DbHandle* db, int position) {
+  return with_table_at(db, position, [db](const char* name) { return Vqopentable(db, name); });
+}
+
+void* column_list_at(DbHandle* db, int position) {
+  return with_table_at(db, position, [db](const char* name) { return Vqcolumnlist(db, name, nullptr); });
+}
+
+bool write_whole_file(const std::string& path, const std::string& bytes, OutputStaging staging,
+                      std::string* why) {
+  CheckedOutput out;
+  if (output_create(&out, path, staging)) {
+    output_write(&out, bytes);
+    if (output_close(&out)) return true;
   }
-  if (plat_close(handle) != 0) ok = false;
-  if (!ok) *why = "cannot write " + path + " (DOS error " + std::to_string(plat_last_error()) + ")";
-  return ok;
+  *why = out.error;
+  return false;
 }

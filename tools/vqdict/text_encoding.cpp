@@ -44,9 +44,13 @@ uint32_t cp437_code_point(uint8_t byte) {
 
 std::string utf8_from_dos(std::string_view bytes) {
   std::string out;
-  out.reserve(bytes.size());
-  for (char c : bytes) append_utf8(&out, cp437_code_point(static_cast<uint8_t>(c)));
+  append_utf8_from_dos(bytes, &out);
   return out;
+}
+
+void append_utf8_from_dos(std::string_view bytes, std::string* out) {
+  out->reserve(out->size() + bytes.size());
+  for (char c : bytes) append_utf8(out, cp437_code_point(static_cast<uint8_t>(c)));
 }
 
 bool is_plain_ascii(std::string_view bytes) {

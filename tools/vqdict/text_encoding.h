@@ -17,6 +17,8 @@
 uint32_t cp437_code_point(uint8_t byte);
 // The bytes as UTF-8 text.
 std::string utf8_from_dos(std::string_view bytes);
+// Appends the bytes as UTF-8 text to *out.
+void append_utf8_from_dos(std::string_view bytes, std::string* out);
 // True when no byte is 0x80 or above (the text is the same in both encodings).
 bool is_plain_ascii(std::string_view bytes);
 // The bytes as a name of ASCII letters and digits alone, for file names and graph node names:

@@ -4,7 +4,7 @@
 //   vqdict diff DB1 DB2 [--json] [--user NAME] [--kind 1|2] [--output FILE]
 //   vqdict diagram DB [--table NAME [--depth N]] [--svg] [--links] [--user NAME] [--kind 1|2]
 //                  [--output FILE]
-//   vqdict export DB (--sqlite FILE | --csv DIR) [USER] [--user NAME] [--kind 1|2]
+//   vqdict export DB (--sqlite FILE | --csv DIR [--force]) [USER] [--user NAME] [--kind 1|2]
 // DB is a database's base name (the path without the digit and extension). Without --kind, a
 // database of ".vqf" files is looked for first, then one of ".vqs" files. USER is the name the
 // user gives (it is also the password); without one, the library's default user reads.
@@ -14,6 +14,9 @@
 //   2. All state of a run lives in one VqdictRun, so a process can run vqdict any number of
 //      times; every database it opens is closed again before it returns. The document goes to
 //      the output file or, without one, to standard output.
+//   3. No output is written over a file the run reads (a database's three files, however they
+//      are named): such a command line is refused with kVqdictUsage. Every write, flush and close
+//      of an output is checked; a failure gives kVqdictOutput with the file and the reason.
 #ifndef VESPRA_TOOLS_VQDICT_VQDICT_H
 #define VESPRA_TOOLS_VQDICT_VQDICT_H
 
@@ -21,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "common/input_files.h"
 #include "dblib/dblib.h"
 
 enum VqdictExit : int {
@@ -44,12 +48,14 @@ struct VqdictArgs {
   std::string table;                   // diagram --table
   int depth = 1;                       // diagram --depth
   std::string sqlite_file, csv_dir;    // export
+  bool force = false;                  // export --csv: replace the files of an earlier export
   bool help = false;
 };
 
 struct VqdictRun {
   std::string document;              // what goes to the output
   std::string errors;                // what goes to standard error
+  InputFiles inputs;                 // the files of the databases read, never written over
   // Shows how far a long export is (a terminal's status line); "" clears it. Empty: no progress.
   std::function<void(const std::string&)> progress;
 };

@@ -5,8 +5,10 @@
 // (default 20), one line per row with the values separated by " | ".
 // Works through the library's public calls only. Exit codes: 0 everything was shown; 1 the
 // library reported a failure (its status message on standard error; with several tables the
-// others are still shown); 2 a wrong command line (usage on standard error). In the dump of every
-// table, a table the user may not read is noted in the listing and is not a failure.
+// others are still shown), or standard output could not be written (a full disk, a closed pipe:
+// the reason on standard error, and nothing more is written); 2 a wrong command line (usage on
+// standard error). In the dump of every table, a table the user may not read is noted in the
+// listing and is not a failure. Everything shown goes through one checked output.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/checked_output.h"
 #include "dblib/dblib.h"
 #include "tools/vqdump/value_text.h"
 
@@ -115,13 +118,13 @@ const ColumnListEntry* column_entry(const void* list, int i) {
                                                   static_cast<size_t>(i) * kListEntryBytes);
 }
 
-void print_summary(const DbHandle* db, const char* base) {
+void print_summary(CheckedOutput* out, const DbHandle* db, const char* base) {
   std::string owner = field_text(db->owner, sizeof db->owner);
-  std::printf("Database %s (kind %d)\n", escaped(base, static_cast<int>(std::strlen(base)), false).c_str(),
+  output_printf(out, "Database %s (kind %d)\n", escaped(base, static_cast<int>(std::strlen(base)), false).c_str(),
               db->kind);
-  std::printf("Owner: %s\n", owner.empty() ? "(none)" : owner.c_str());
+  output_printf(out, "Owner: %s\n", owner.empty() ? "(none)" : owner.c_str());
   const DbSettings& s = db->settings;
-  std::printf("Settings: date picture \"%s\", null text \"%s\", %s\n",
+  output_printf(out, "Settings: date picture \"%s\", null text \"%s\", %s\n",
               field_text(s.date_format, sizeof s.date_format).c_str(),
               field_text(s.null_text, sizeof s.null_text).c_str(),
               s.option_flags[0] != 0 ? "case sensitive" : "case blind");
@@ -136,12 +139,12 @@ void* table_columns(DbHandle* db, const char* name, int column_count, int* count
   return list;
 }
 
-void print_columns(const std::string& table, const void* list, int count) {
-  std::printf("\nTable %s: %d columns\n", table.c_str(), count);
-  std::printf("  %-8s %-8s %6s %6s  %s\n", "name", "type", "length", "offset", "index");
+void print_columns(CheckedOutput* out, const std::string& table, const void* list, int count) {
+  output_printf(out, "\nTable %s: %d columns\n", table.c_str(), count);
+  output_printf(out, "  %-8s %-8s %6s %6s  %s\n", "name", "type", "length", "offset", "index");
   for (int i = 0; i < count; ++i) {
     const ColumnListEntry* c = column_entry(list, i);
-    std::printf("  %-8s %-8s %6d %6d  %s\n",
+    output_printf(out, "  %-8s %-8s %6d %6d  %s\n",
                 field_text(c->name, sizeof c->name).c_str(), Vqtypename(c->type), c->length,
                 c->offset, c->index_flag != 0 ? "indexed" : "-");
   }
@@ -156,13 +159,13 @@ int16_t status_code() {
 // Prints up to opt.rows rows of a table. Returns false on a failure (message printed). A table
 // the user may not read is a failure only when it was asked for by name; in the dump of every
 // table it is noted in the listing and the dump goes on.
-bool print_rows(DbHandle* db, const std::string& table, const char* name, const void* columns,
-                int count, const Options& opt) {
-  std::printf("\nRows of %s%s%s:\n", table.c_str(), opt.where != nullptr ? " " : "",
+bool print_rows(CheckedOutput* out, DbHandle* db, const std::string& table, const char* name,
+                const void* columns, int count, const Options& opt) {
+  output_printf(out, "\nRows of %s%s%s:\n", table.c_str(), opt.where != nullptr ? " " : "",
               opt.where != nullptr ? opt.where : "");
   auto refused = [&]() {
     if (opt.table == nullptr && status_code() == kStatusNoAccess) {
-      std::printf("  (%s)\n", status_text().c_str());
+      output_printf(out, "  (%s)\n", status_text().c_str());
       return true;
     }
     fail(table);
@@ -177,9 +180,9 @@ bool print_rows(DbHandle* db, const std::string& table, const char* name, const 
   }
   long shown = 0;
   const char* row = nullptr;
-  while ((row = Vqnextrow(cursor)) != nullptr) {
+  while ((row = Vqnextrow(cursor)) != nullptr && !output_failed(out)) {
     if (shown == opt.rows) {
-      std::printf("  (more rows follow)\n");
+      output_printf(out, "  (more rows follow)\n");
       break;
     }
     std::string line = "  ";
@@ -188,40 +191,39 @@ bool print_rows(DbHandle* db, const std::string& table, const char* name, const 
       line += value_text(db, reinterpret_cast<const uint8_t*>(row), cursor->row_bytes,
                          *column_entry(columns, i));
     }
-    std::puts(line.c_str());
+    line += '\n';
+    output_write(out, line);
     ++shown;
   }
   bool ok = true;
-  if (row == nullptr && status_code() != kStatusEndOfData) ok = refused();
-  else if (shown == 0) std::printf("  (no rows)\n");
+  if (output_failed(out)) ok = true;  // the output's failure is reported once, at its close
+  else if (row == nullptr && status_code() != kStatusEndOfData) ok = refused();
+  else if (shown == 0) output_printf(out, "  (no rows)\n");
   Vqclosetable(cursor);
   return ok;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  Options opt;
-  if (!parse_options(argc, argv, &opt)) return usage();
+// Dumps the database; returns kExitOk or kExitFailure.
+int dump(CheckedOutput* out, const Options& opt) {
   Vqstart();
   DbHandle* db = Vqopendb(opt.base, opt.kind);
   if (db == nullptr) return fail(opt.base);
   if (opt.user != nullptr) Vquser(db, opt.user);
-  print_summary(db, opt.base);
+  print_summary(out, db, opt.base);
 
   void* tables = opt.table != nullptr ? Vqtablelist(db, opt.table) : Vqtablelist(db, nullptr);
   if (tables == nullptr) return fail(opt.table != nullptr ? opt.table : "");
   const int table_count = opt.table != nullptr ? 1 : (db->table_count > 0 ? db->table_count : 0);
-  std::printf("\nTables:\n");
+  output_printf(out, "\nTables:\n");
   int listed = 0;
   while (listed < table_count && table_entry(tables, listed)->name[0] != '\0') {
     const TableListEntry* t = table_entry(tables, listed++);
-    std::printf("  %-8s %4d columns %8d rows%s\n", field_text(t->name, 9).c_str(),
-                t->column_count, t->row_count, t->row_count < 0 ? " (view)" : "");
+    output_printf(out, "  %-8s %4d columns %8d rows%s\n", field_text(t->name, 9).c_str(),
+                  t->column_count, t->row_count, t->row_count < 0 ? " (view)" : "");
   }
 
   int exit_code = kExitOk;
-  for (int i = 0; i < listed; ++i) {
+  for (int i = 0; i < listed && !output_failed(out); ++i) {
     const TableListEntry* t = table_entry(tables, i);
     char name[9];
     std::memcpy(name, t->name, 8);
@@ -233,10 +235,25 @@ int main(int argc, char** argv) {
       exit_code = fail(shown);
       continue;
     }
-    print_columns(shown, columns, count);
-    if (!print_rows(db, shown, name, columns, count, opt)) exit_code = kExitFailure;
+    print_columns(out, shown, columns, count);
+    if (!print_rows(out, db, shown, name, columns, count, opt)) exit_code = kExitFailure;
     Vqfree(columns);
   }
   Vqfree(tables);
+  return exit_code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (!parse_options(argc, argv, &opt)) return usage();
+  CheckedOutput out;
+  output_to_stdout(&out);
+  int exit_code = dump(&out, opt);
+  if (!output_close(&out)) {
+    std::fprintf(stderr, "vqdump: %s\n", out.error.c_str());
+    exit_code = kExitFailure;
+  }
   return exit_code;
 }

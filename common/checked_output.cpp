@@ -1,0 +1,158 @@
+// common/checked_output.cpp: checked writes to standard output and to files, in place or staged
+// under NAME.part. See common/checked_output.h for what it guarantees.
+#include "common/checked_output.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "common/file_errors.h"
+#include "platform/platform.h"
+
+namespace {
+
+void fail(CheckedOutput* out, const std::string& why) {
+  if (out->failed) return;
+  out->failed = true;
+  out->error = why;
+}
+
+void fail_stdout(CheckedOutput* out) {
+  const int err = errno;
+  fail(out, std::string("cannot write to standard output: ") + (err != 0 ? std::strerror(err) : "write error"));
+}
+
+// Writes the pending bytes of a file. A short count is a full disk.
+void flush_pending(CheckedOutput* out) {
+  size_t done = 0;
+  while (done < out->pending.size() && !out->failed) {
+    const int32_t chunk = static_cast<int32_t>(std::min<size_t>(out->pending.size() - done, size_t{1} << 20));
+    const int32_t wrote = plat_write(out->handle, out->pending.data() + done, chunk);
+    if (wrote < 0) fail(out, file_failure("write", out->name));
+    else if (wrote < chunk) fail(out, file_failure("write", out->name, kDosErrWriteFault));
+    else done += static_cast<size_t>(chunk);
+  }
+  out->pending.clear();
+}
+
+void remove_staged(CheckedOutput* out) {
+  if (out->staged && !out->path.empty()) plat_delete(out->path.c_str());
+  out->finished = false;
+}
+
+}  // namespace
+
+CheckedOutput::~CheckedOutput() { output_discard(this); }
+
+void output_to_stdout(CheckedOutput* out) {
+  output_discard(out);
+  out->name = "standard output";
+  out->path.clear();
+  out->staged = false;
+  out->to_stdout = true;
+  out->finished = false;
+  out->failed = false;
+  out->error.clear();
+}
+
+bool output_create(CheckedOutput* out, const std::string& name, OutputStaging staging) {
+  output_discard(out);
+  out->name = name;
+  out->staged = staging == OutputStaging::kStaged;
+  out->path = out->staged ? name + kStagingSuffix : name;
+  out->to_stdout = false;
+  out->finished = false;
+  out->pending.clear();
+  out->failed = false;
+  out->error.clear();
+  // A leftover staging file goes first, so that a link planted under its name is replaced and
+  // never written through.
+  if (out->staged) plat_delete(out->path.c_str());
+  out->handle = plat_create(out->path.c_str());
+  if (out->handle < 0) {
+    fail(out, file_failure("create", name));
+    return false;
+  }
+  return true;
+}
+
+void output_write(CheckedOutput* out, std::string_view bytes) {
+  if (out->failed || bytes.empty()) return;
+  if (out->to_stdout) {
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) fail_stdout(out);
+    return;
+  }
+  if (out->handle < 0) {
+    fail(out, "cannot write " + out->name + ": the file is not open");
+    return;
+  }
+  out->pending.append(bytes.data(), bytes.size());
+  if (out->pending.size() >= kCheckedOutputFlushBytes) flush_pending(out);
+}
+
+void output_printf(CheckedOutput* out, const char* format, ...) {
+  char small[512];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(small, sizeof small, format, args);
+  va_end(args);
+  if (n < 0) {
+    fail(out, "cannot format the output");
+    return;
+  }
+  if (static_cast<size_t>(n) < sizeof small) {
+    output_write(out, std::string_view(small, static_cast<size_t>(n)));
+    return;
+  }
+  std::string large(static_cast<size_t>(n) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(large.data(), large.size(), format, args);
+  va_end(args);
+  output_write(out, std::string_view(large.data(), static_cast<size_t>(n)));
+}
+
+bool output_failed(const CheckedOutput* out) { return out->failed; }
+
+bool output_finish(CheckedOutput* out) {
+  if (out->to_stdout) {
+    errno = 0;
+    if (!out->failed && (std::fflush(stdout) != 0 || std::ferror(stdout))) fail_stdout(out);
+    return !out->failed;
+  }
+  if (out->handle >= 0) {
+    flush_pending(out);
+    const int handle = out->handle;
+    out->handle = -1;
+    if (plat_close(handle) != 0) fail(out, file_failure("write", out->name));
+    out->finished = !out->failed;
+  }
+  if (out->failed) remove_staged(out);
+  return !out->failed;
+}
+
+bool output_commit(CheckedOutput* out) {
+  if (!out->staged || !out->finished) return !out->failed;
+  if (plat_rename(out->path.c_str(), out->name.c_str()) != 0) {
+    fail(out, file_failure("replace", out->name));
+    remove_staged(out);
+    return false;
+  }
+  out->finished = false;
+  out->staged = false;  // the file is the user's now: nothing is removed any more
+  return true;
+}
+
+bool output_close(CheckedOutput* out) { return output_finish(out) && output_commit(out); }
+
+void output_discard(CheckedOutput* out) {
+  if (out->handle >= 0) {
+    plat_close(out->handle);
+    out->handle = -1;
+    out->finished = true;  // so that the staged file is removed below
+  }
+  if (out->finished) remove_staged(out);
+  out->pending.clear();
+}
