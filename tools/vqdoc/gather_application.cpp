@@ -122,6 +122,10 @@ class FileKeys {
   FileKeys(const std::vector<DocFile>& files, const std::string& prefix, const ExtensionMap& map)
       : prefix_(prefix), map_(map) {
     for (const DocFile& f : files) by_folded_.emplace(fold_case(f.key), f.key);
+    for (const auto& [folded, key] : by_folded_) {
+      std::string base = base_of(key);
+      by_short_.emplace(fold_case(base.substr(0, std::min<size_t>(8, base.find('.')))), key);
+    }
   }
   // The key of the file a name stands for, "" when the analysis read no such file.
   std::string key_of(const std::string& name) const {
@@ -135,18 +139,15 @@ class FileKeys {
   }
   // The file whose name, cut at its first "." to 8 characters, is the error list's file column.
   std::string key_of_short(const std::string& short_name) const {
-    for (const auto& [folded, key] : by_folded_) {
-      std::string base = base_of(key);
-      base = base.substr(0, std::min<size_t>(8, base.find('.')));
-      if (fold_case(base) == fold_case(short_name)) return key;
-    }
-    return "";
+    auto it = by_short_.find(fold_case(short_name));
+    return it == by_short_.end() ? "" : it->second;
   }
 
  private:
   std::string prefix_;
   const ExtensionMap& map_;
   std::map<std::string, std::string> by_folded_;
+  std::map<std::string, std::string> by_short_;  // the error list's file column -> key
 };
 
 void read_files(const std::string& list, const std::string& prefix, DocApplication* app) {
