@@ -30,6 +30,10 @@ class Links {
     for (const DocView& v : m.database.views) views_.insert(v.name);
     for (const DocForm& f : m.database.forms) forms_.insert(f.name);
     for (const DocReport& r : m.database.reports) reports_.insert(r.name);
+    for (const DocTable& t : m.database.tables) by_folded_.emplace(fold_case(t.name), std::make_pair("table", t.name));
+    for (const DocView& v : m.database.views) by_folded_.emplace(fold_case(v.name), std::make_pair("view", v.name));
+    for (const DocForm& f : m.database.forms) by_folded_.emplace(fold_case(f.name), std::make_pair("form", f.name));
+    for (const DocReport& r : m.database.reports) by_folded_.emplace(fold_case(r.name), std::make_pair("report", r.name));
     if (m.application) {
       for (const DocFile& f : m.application->files) files_[f.key] = &f;
       for (const DocProcedure& p : m.application->procedures) procedures_[{p.file_key, fold_case(p.name)}] = p.line;
@@ -87,6 +91,13 @@ class Links {
   }
 
   Inline table_link(const std::string& name) { return link(name, relation(name)); }
+  // A name a command writes (letter case as written) linked to the database's object of that
+  // name, or shown as code when the database has none.
+  Inline named_object(const std::string& written) {
+    auto it = by_folded_.find(fold_case(written));
+    if (it == by_folded_.end()) return code(written);
+    return link(written, object(it->second.first, it->second.second), "", it->second.first + " " + it->second.second);
+  }
   Inline column_link(const std::string& table_name, const std::string& column) {
     return link(column, table(table_name), column_anchor(table_name, column));
   }
@@ -102,6 +113,7 @@ class Links {
   std::map<std::pair<std::string, std::string>, int> procedures_;
   PageNames table_pages_, view_pages_, form_pages_, report_pages_, file_pages_;
   std::map<std::string, PageNames> column_names_;
+  std::map<std::string, std::pair<std::string, std::string>> by_folded_;  // folded name -> kind, name
 };
 
 Block table_block(std::vector<std::string> header, bool sortable, const std::string& caption = "") {
@@ -751,7 +763,7 @@ class SiteBuilder {
     for (const auto& [name, r] : sorted) refs.push_back(r);
     for (const DocReference* r : refs) {
       const std::string name = r->procedure.empty() ? r->file : r->procedure;
-      Inlines name_cell = {r->file_key.empty() ? code(name) : link(name, links_.file(r->file_key),
+      Inlines name_cell = {name.empty() ? text("(picked at run time)") : r->file_key.empty() ? links_.named_object(name) : link(name, links_.file(r->file_key),
                                                                   r->procedure.empty() ? "" : procedure_anchor(r->file_key, r->procedure))};
       Inlines file_cell = {r->procedure.empty() ? text("") : (r->file_key.empty() ? code(r->file) : link(links_.file_name(r->file_key), links_.file(r->file_key)))};
       add_row(&b, {name_cell, file_cell, {text(r->command)}, {link(links_.file_name(r->calling_key), links_.file(r->calling_key))},
