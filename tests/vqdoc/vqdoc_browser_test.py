@@ -10,7 +10,7 @@ target and anchor; searching part of a table's name lists that table first; clic
 header sorts the table; the index and a table page are kept as screenshots; axe-core finds no
 serious or critical violation; dark mode, the print form and the 400-pixel width hold. Without
 the browser: tidy -errors finds no error in any page, and cmark-gfm reads the Markdown into the
-same headings and tables as the HTML pages.
+same headings and tables as the HTML pages, whose links all reach their files.
 
 Usage: vqdoc_browser_test.py BUILD_DIR SOURCE_DIR ARTIFACT_DIR
 The browser is $VESPRA_CHROMIUM or chromium on PATH; axe-core is looked for where
@@ -19,6 +19,7 @@ Tests that need the browser are skipped, saying why, only when the browser canno
 """
 import html.parser
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -127,6 +128,18 @@ class CheckersTest(unittest.TestCase):
                 md_headings, md_tables = outline(converted.stdout)
                 self.assertEqual(md_headings, html_headings)
                 self.assertEqual(md_tables, html_tables)
+
+    def test_markdown_links_reach_their_files(self):
+        links = 0
+        for page in self.pages(self.wiki, ".md"):
+            with open(page, encoding="utf-8") as f:
+                text = f.read()
+            for target in re.findall(r"\]\(<([^>]*)>\)", text):
+                path = target.partition("#")[0]
+                if path:
+                    links += 1
+                    self.assertTrue(os.path.isfile(os.path.join(os.path.dirname(page), path)), page + " -> " + target)
+        self.assertGreater(links, 100)
 
 
 def find_chromium():
