@@ -54,14 +54,16 @@ class VqdocTest : public TempDirTest {
     ASSERT_TRUE(vqbuild_from_file(path(base + ".vqd"), path(base), &error)) << error;
   }
 
-  // The vqdoc program with the arguments, run in the test's directory.
-  VqdocRunResult vqdoc(const std::vector<std::string>& args) const {
+  // The vqdoc program with the arguments, run in the test's directory (with PATH set to path
+  // when it is not empty).
+  VqdocRunResult vqdoc(const std::vector<std::string>& args, const std::string& path_setting = "") const {
     auto quoted = [](const std::string& a) {
       std::string q = "'";
       for (char c : a) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
       return q + "'";
     };
-    std::string command = "cd " + quoted(dir_) + " && " + quoted(std::string(VESPRA_BUILD_DIR) + "/tools/vqdoc/vqdoc");
+    std::string command = "cd " + quoted(dir_) + " && " + (path_setting.empty() ? "" : "PATH=" + quoted(path_setting) + " ") +
+                          quoted(std::string(VESPRA_BUILD_DIR) + "/tools/vqdoc/vqdoc");
     for (const std::string& a : args) command += " " + quoted(a);
     command += " 2>" + quoted(path("stderr.txt"));
     VqdocRunResult result;

@@ -137,6 +137,18 @@ TEST_F(VqdocSiteTest, MarkdownHasTheSamePagesAsPipeTables) {
   EXPECT_NE(page("wiki", "files/main_2ecmd.md").find("~~~\n1  OPEN APP\n2  SELECT NAME FROM CUSTOMER\n"), std::string::npos);
 }
 
+TEST_F(VqdocSiteTest, WithoutGraphvizTheSiteHasNoDiagramsAndSaysSo) {
+  std::filesystem::create_directories(path("nothing-on-path"));
+  const VqdocRunResult r = vqdoc({"--user", "BOSS", "-o", "site", "APP", "MAIN.CMD"}, path("nothing-on-path"));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "vqdoc: the diagrams are not drawn: the diagrams need Graphviz (the program dot), which is not installed\n");
+  const std::string orders = page("site", "tables/orders.html");
+  EXPECT_NE(orders.find("<p>The diagram is not drawn: the diagrams need Graphviz"), std::string::npos);
+  EXPECT_EQ(orders.find("<svg"), std::string::npos);
+  EXPECT_NE(orders.find("<td><span class=\"mark\">inferred</span>"), std::string::npos);  // the rest is there
+  expect_links_resolve("site");
+}
+
 TEST_F(VqdocSiteTest, ChangesSinceAnOlderCopyLinkTheirObjects) {
   std::string older = kShopDescription;
   older.replace(older.find("  column PRICE dollar\n"), 22, "");

@@ -59,16 +59,16 @@ int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
   if (code == kVqdocOk) {
     Site site = build_site(model);
     model.application.reset();  // the pages hold what they show of it
-    bool drawn;
+    bool drawn;  // every page written
     if (args.markdown) {
-      drawn = render_markdown(&site, &folder, &why);
+      drawn = render_markdown(&site, &folder, &why, &run->notes);
     } else {
       const std::string lunr = lunr_library();
       if (lunr.empty()) run->notes += "the search library lunr.js (Debian's libjs-lunr) is not installed: the site has no search box\n";
-      drawn = render_html(&site, lunr, &folder, &why);
+      drawn = render_html(&site, lunr, &folder, &why, &run->notes);
     }
     if (!drawn) {
-      code = folder.why().empty() ? kVqdocHelper : kVqdocOutput;
+      code = kVqdocOutput;
     } else if (!folder.add(kSiteMark, std::string(kVersion) + " wrote this site; vqdoc replaces this folder when it writes the site again.\n") ||
                !folder.publish(args.output)) {
       why = folder.why();

@@ -37,7 +37,8 @@ std::string tool_program(const std::string& name) {
 HelperResult run_helper(const std::string& program, const std::vector<std::string>& args,
                         const std::string& dir, const std::string& input) {
   std::vector<std::string> words;
-  if (!dir.empty()) words = {"env", "-C", dir};
+  // env -C starts the program in dir; /usr/bin/env where it lies (a PATH without it still works).
+  if (!dir.empty()) words = {plat_program_exists("/usr/bin/env") ? "/usr/bin/env" : "env", "-C", dir};
   words.push_back(program);
   words.insert(words.end(), args.begin(), args.end());
   std::vector<const char*> argv;

@@ -237,12 +237,16 @@ class HtmlWriter {
 
 }  // namespace
 
-bool render_html(Site* site, const std::string& lunr, SiteFolder* folder, std::string* why) {
+bool render_html(Site* site, const std::string& lunr, SiteFolder* folder, std::string* why, std::string* notes) {
   const bool search = !lunr.empty();
   // The diagrams first, in one run of dot; then each page, written as it is made.
   std::vector<std::string> graphs, svgs;
   for (const Page& p : site->pages) HtmlWriter::graphs_of(p, &graphs);
-  if (!run_dot(graphs, &svgs, why)) return false;
+  std::string not_drawn;
+  if (!run_dot(graphs, &svgs, &not_drawn)) {
+    *notes += "the diagrams are not drawn: " + not_drawn + "\n";
+    svgs.assign(graphs.size(), "<p>The diagram is not drawn: " + html(not_drawn) + ".</p>");
+  }
   graphs.clear();
   HtmlWriter writer(*site, search, svgs);
   bool written = folder->add("assets/site.css", kSiteCss) && folder->add("assets/site.js", kSiteJs);

@@ -150,7 +150,7 @@ class MarkdownWriter {
 
 }  // namespace
 
-bool render_markdown(Site* site, SiteFolder* folder, std::string* why) {
+bool render_markdown(Site* site, SiteFolder* folder, std::string* why, std::string* notes) {
   MarkdownWriter writer;
   bool written = true;
   for (Page& p : site->pages) {
@@ -159,7 +159,15 @@ bool render_markdown(Site* site, SiteFolder* folder, std::string* why) {
     p.blocks = std::vector<Block>();
   }
   std::vector<std::string> svgs;
-  if (written && !run_dot(writer.graphs(), &svgs, why)) return false;
+  std::string not_drawn;
+  if (written && !run_dot(writer.graphs(), &svgs, &not_drawn)) {
+    *notes += "the diagrams are not drawn: " + not_drawn + "\n";
+    svgs.clear();  // the pages' images then name files that are not there; say so in each
+    for (size_t i = 0; written && i < writer.graph_files().size(); ++i)
+      written = folder->add(writer.graph_files()[i], "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                                     "width=\"480\" height=\"40\"><text x=\"8\" y=\"24\">The diagram is not drawn: " +
+                                                         html(not_drawn) + ".</text></svg>\n");
+  }
   for (size_t i = 0; written && i < svgs.size(); ++i)
     written = folder->add(writer.graph_files()[i], "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + svgs[i] + "\n");
   if (!written) *why = folder->why();
