@@ -5,9 +5,12 @@
 #include <cstdio>
 #include <unordered_map>
 
-#include "appxref/call_tree.h"
-#include "appxref/config.h"
-#include "appxref/keywords.h"
+#include "analysis/keywords.h"
+#include "analysis/settings.h"
+#include "analysis/text_compare.h"
+#include "analysis/text_reader.h"
+#include "appxref/exit_codes.h"
+#include "appxref/run_state.h"
 
 namespace {
 
@@ -30,7 +33,7 @@ std::string padded(const std::string& text, size_t width) {
 }
 
 bool kind_dropped(int kind) {
-  return kind == kKindLevelEnd || kind == kKindStart || kind == kTokReturn || kind == kTokExit ||
+  return kind == kKindLevelEnd || kind == kKindStart || kind == TK_RETURN || kind == TK_EXIT ||
          kind == kKindQuitAlone;
 }
 
@@ -106,7 +109,7 @@ void sort_records(std::vector<XrefRecord>* records) {
 
 [[noreturn]] void fail_write(TextFile* writer) {
   text_file_close(writer);
-  fatal(4);
+  fatal(kAppxrefListingFailed);
 }
 
 // Writes the dump of the tree; false when the file cannot be written.
@@ -226,12 +229,13 @@ std::string cross_reference_lines(const std::vector<XrefRecord>& records, int8_t
 }
 
 void write_cross_reference(AppxrefRun* run) {
+  const CallTree& tree = run->model.tree;
   std::vector<XrefRecord> records;
-  records.reserve(run->tree.nodes.size());  // at most one record a node: no regrowth on the way
-  if (!write_dump(run->tree) || !read_dump(&records)) fail_write(&run->xref_out);
+  records.reserve(tree.nodes.size());  // at most one record a node: no regrowth on the way
+  if (!write_dump(tree) || !read_dump(&records)) fail_write(&run->xref_out);
   sort_records(&records);
   bool entries = false;
-  text_file_put(&run->xref_out, cross_reference_lines(records, run->config.xref_width, &entries));
+  text_file_put(&run->xref_out, cross_reference_lines(records, run->listing.xref_width, &entries));
   if (text_file_failed(&run->xref_out)) fail_write(&run->xref_out);
   run->xref_non_empty = entries;
   run->xref_records = std::move(records);

@@ -1,5 +1,5 @@
 // appxref/cross_reference.h: the cross-reference ("xrefout.txt") of the objects that the commands
-// name, with the files and lines that name them.
+// name, with the files and lines that name them, written from the model's call tree.
 // The call tree is dumped to "KY_XREF.tmp", five lines a node (procedure, file, calling file, kind,
 // line; "(null)" for a missing or empty text), read back into records (texts reduced to their
 // base names, the start, RETURN, EXIT and QUIT dropped), sorted by name, kind, file, calling file
@@ -14,11 +14,23 @@
 #define VESPRA_APPXREF_CROSS_REFERENCE_H
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "appxref/run_state.h"
+#include "analysis/call_tree.h"
+
+struct AppxrefRun;
+
+// A cross-reference record, as sorted and listed.
+struct XrefRecord {
+  int16_t kind = 0;
+  std::string file;
+  std::string name;
+  std::string calling_file;
+  int32_t line = 0;
+};
 
 using DumpGroup = std::array<std::string, 5>;
 

@@ -4,15 +4,16 @@
 #include <cstdio>
 
 #include "appxref/run_state.h"
+#include "common/layout_codes.h"
 
 namespace {
 
-const char kSH[] = "\x11" "SH\x10";
-const char kEH[] = "\x11" "EH\x10";
-const char kCL[] = "\x11" "CL\x10";
-const char kTC[] = "\x11" "TC\x10";
-const char kSB[] = "\x11" "SB\x10";
-const char kEB[] = "\x11" "EB\x10";
+constexpr const char* kSH = layout_code(LayoutCode::kSH);
+constexpr const char* kEH = layout_code(LayoutCode::kEH);
+constexpr const char* kCL = layout_code(LayoutCode::kCL);
+constexpr const char* kTC = layout_code(LayoutCode::kTC);
+constexpr const char* kSB = layout_code(LayoutCode::kSB);
+constexpr const char* kEB = layout_code(LayoutCode::kEB);
 
 std::string slot(const AppxrefRun* run, int k) { return message(run, k); }
 

@@ -1,40 +1,33 @@
 // appxref/listings.cpp: the call tree, the file list and appending listings.
-// The file list keeps the names already listed in a set (case-blind), so building it is linear
-// in the size of the tree.
 #include "appxref/listings.h"
 
 #include <cstdio>
-#include <unordered_set>
 
-#include "appxref/call_tree.h"
-#include "appxref/config.h"
+#include "analysis/text_reader.h"
+#include "appxref/exit_codes.h"
 
 namespace {
 
 bool is_flow_kind(int kind) {
   switch (kind) {
-    case kKindStart: case kTokRun: case kTokInput: case kTokCall: case kTokZip:
-    case kTokPlayback: case kTokExit: case kTokQuit: case kKindQuitAlone:
+    case kKindStart: case TK_RUN: case TK_INPUT: case TK_CALL: case TK_ZIP:
+    case TK_PLAYBACK: case TK_EXIT: case TK_QUIT: case kKindQuitAlone:
       return true;
     default:
       return false;
   }
 }
 
-bool is_followed_kind(int kind) {
-  return kind == kTokRun || kind == kTokInput || kind == kTokQuit || kind == kKindStart;
-}
-
 void check_written(const TextFile* writer) {
-  if (text_file_failed(writer)) fatal(4);
+  if (text_file_failed(writer)) fatal(kAppxrefListingFailed);
 }
 
 }  // namespace
 
-std::string call_tree_lines(const AppxrefRun* run) {
+std::string call_tree_lines(const CallTree& tree) {
   std::string lines;
-  for (int32_t index : walk_call_tree(run->tree)) {
-    const CallNode& node = run->tree.nodes[index];
+  for (int32_t index : walk_call_tree(tree)) {
+    const CallNode& node = tree.nodes[index];
     if (!is_flow_kind(node.kind) || !node.text.has_value()) continue;
     char number[16];
     std::snprintf(number, sizeof number, "%5d     ", static_cast<int>(node.line));
@@ -44,28 +37,15 @@ std::string call_tree_lines(const AppxrefRun* run) {
 }
 
 void write_call_tree(AppxrefRun* run) {
-  text_file_put(&run->output, call_tree_lines(run));
+  text_file_put(&run->output, call_tree_lines(run->model.tree));
   check_written(&run->output);
-}
-
-std::vector<std::string> file_list(AppxrefRun* run) {
-  std::vector<std::string> names;
-  std::unordered_set<std::string> listed;
-  for (int32_t index : walk_call_tree(run->tree)) {
-    const CallNode& node = run->tree.nodes[index];
-    if (!is_followed_kind(node.kind) || node.found == 0 || !node.file.has_value()) continue;
-    std::string name = *node.file;
-    map_extension(&run->config, &name);  // the name the file was opened with
-    if (listed.insert(upper_text(name)).second) names.push_back(name);
-  }
-  return names;
 }
 
 void write_file_list(AppxrefRun* run) {
   TextFile list;
-  if (!text_file_create(&list, "KY_files.tmp")) fatal(4);
-  for (const std::string& name : file_list(run)) text_file_put(&list, name + "\n");
-  if (!text_file_close(&list)) fatal(4);
+  if (!text_file_create(&list, "KY_files.tmp")) fatal(kAppxrefListingFailed);
+  for (const std::string& name : run->model.files_read) text_file_put(&list, name + "\n");
+  if (!text_file_close(&list)) fatal(kAppxrefListingFailed);
 }
 
 void append_file(TextFile* output, const std::string& name) {

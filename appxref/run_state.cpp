@@ -1,7 +1,5 @@
-// appxref/run_state.cpp: creating, resetting and closing the state of one analysis.
+// appxref/run_state.cpp: creating, resetting and closing the record of one run.
 #include "appxref/run_state.h"
-
-#include "appxref/call_tree.h"
 
 void fatal(int code) { throw AppxrefFatal{code}; }
 
@@ -13,7 +11,6 @@ AppxrefRun::~AppxrefRun() {
 }
 
 void close_run_files(AppxrefRun* run) {
-  for (FileFrame& frame : run->files.frames) reader_close(&frame.stream);
   text_file_close(&run->error_list);
   text_file_close(&run->output);
   text_file_close(&run->xref_out);
@@ -24,21 +21,12 @@ void reset_run(AppxrefRun* run) {
   FreeMessages(&run->messages);
   run->message_slots.assign(kMessageSlots, nullptr);
   run->messages = MessageCatalogue{run->message_slots.data(), kMessageSlots};
-  run->config = AppxrefConfig{};
+  run->listing = ListingArguments{};
+  run->settings = AnalysisSettings{};
   run->start = StartInfo{};
-  run->exit_status = 0;
-  run->lexer = LexerState{};
-  for (FileFrame& frame : run->files.frames) frame = FileFrame{};
-  run->files.depth = 0;
-  run->files.chars_read = 0;
-  run->files.parsing_started = false;
-  run->files.eof_pending = false;
-  run->counts = AnalysisCounts{};
-  init_call_tree(&run->tree);
-  run->errors = ErrorListState{};
-  run->actions = ActionContext{};
+  run->progress = AnalysisProgress{};
+  run->model = ApplicationModel{};
   run->xref_records.clear();
-  run->commands.clear();
   run->xref_non_empty = false;
   run->error_list = TextFile{};
   run->output = TextFile{};
@@ -46,7 +34,5 @@ void reset_run(AppxrefRun* run) {
 }
 
 const char* message(const AppxrefRun* run, int slot) {
-  if (slot < 0 || slot >= run->messages.size || run->messages.slots == nullptr) return "";
-  const char* text = run->messages.slots[slot];
-  return text != nullptr ? text : "";
+  return catalogue_message(run->messages, slot);
 }

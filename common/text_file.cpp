@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int kOpenWriteDenyNone = 0x41;
-
 void flush(TextFile* file) {
   if (file->used > 0 && !file->failed &&
       plat_write(file->handle, file->buffer, file->used) != file->used)

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "common/messages.h"
+#include "common/run_frame.h"
 #include "dblib/dblib.h"
 #include "dictdoc/report_file.h"
 #include "dictionary/name_rows.h"
@@ -70,8 +71,8 @@ struct DictdocRun {
   NameRows compcols;
   bool compcols_read = false;
 
-  // Set by tests: the run date is taken from here instead of the clock.
-  const PlatTime* fixed_now = nullptr;
+  // The run date's clock; tests fix its time.
+  RunClock clock;
   // The message file; a bare name is looked for in the current directory, then in the installed
   // data directory.
   std::string message_file = "dict.msg";

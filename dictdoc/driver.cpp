@@ -11,14 +11,13 @@
 #include <new>
 #include <strings.h>
 
+#include "common/run_frame.h"
 #include "dictdoc/dictdoc.h"
 #include "dictdoc/file_info.h"
 #include "dictdoc/sections.h"
 #include "dictionary/names.h"
 
 namespace {
-
-int fold(char c) { return std::toupper(static_cast<unsigned char>(c)); }
 
 // Leading blanks and a sign are accepted, the digits end at the first other character; a value
 // beyond the 16-bit range selects nothing.
@@ -33,17 +32,6 @@ int selector_value(const std::string& text) {
     if (value > 32767) return -1;
   }
   return static_cast<int>(negative ? -value : value);
-}
-
-// Compares the owner name with the padded password over 8 characters, case ignored; each ends
-// at a NUL.
-bool password_matches(const char* owner, const std::string& padded) {
-  for (int i = 0; i < kNameChars; ++i) {
-    char a = owner[i], b = padded[static_cast<size_t>(i)];
-    if (fold(a) != fold(b)) return false;
-    if (a == '\0') return true;
-  }
-  return true;
 }
 
 bool runs_section(int selector, int section) { return selector == 0 || selector == section; }
@@ -127,18 +115,16 @@ int run_steps(const DictdocArgs& args, DictdocRun* run) {
   for (char& c : run->database_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   run->selector = selector_value(args.selector);
   run->show_passwords = args.show_passwords;
-  const std::string password = pad8(args.password);
   run->db = Vqopendb(run->database_name.c_str(), kDbKindVqf);          // 3
   int16_t status = 0;
   Vqstatus(&status);
   if (status != 0 || run->db == nullptr) return kExitOpenDb;
-  if (!password_matches(run->db->owner, password)) return kExitPassword;  // 4
+  if (!owner_password_matches(run->db->owner, args.password, PasswordForm::kPaddedToEight))  // 4
+    return kExitPassword;
   Vquser(run->db, std::string(run->db->owner, kNameChars).c_str());   // 5
   if (!report_open_append(&run->report, args.report_path.c_str()))    // 6
     return kExitReportFile;
-  PlatTime now;                                                       // 7
-  if (run->fixed_now != nullptr) now = *run->fixed_now; else plat_now(&now);
-  run->run_date = run_date_text(now);
+  run->run_date = run_date_text(run_time(run->clock));                // 7
   if (make_file_info(run->db->format_number, run->database_name, run->file_info) != 0)  // 8, 9
     return end_with(run, kExitFileStatus);
   if (LoadMessages(run->message_file.c_str(), &run->messages) != kLoadMessagesOk)   // 10
@@ -154,10 +140,7 @@ int run_steps(const DictdocArgs& args, DictdocRun* run) {
 
 }  // namespace
 
-const char* msg(const DictdocRun* run, int k) {
-  if (k < 0 || k >= kDictMessageSlots || run->message_slots[k] == nullptr) return "";
-  return run->message_slots[k];
-}
+const char* msg(const DictdocRun* run, int k) { return catalogue_message(run->messages, k); }
 
 int run_dictdoc(const DictdocArgs& args, DictdocRun* run) {
   try {

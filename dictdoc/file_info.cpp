@@ -1,16 +1,15 @@
-// dictdoc/file_info.cpp: file-information texts, the run date and the sections' opening block.
+// dictdoc/file_info.cpp: file-information texts and the sections' opening block.
 #include "dictdoc/file_info.h"
 
 #include <cstdio>
 
+#include "common/run_frame.h"
 #include "dictdoc/dictdoc.h"
 
 namespace {
 
 constexpr size_t kInfoWidth = 50;
 constexpr size_t kInfoCut = 49;
-
-int two_digit_year(int year) { return ((year % 100) + 100) % 100; }
 
 std::string base_file_name(const std::string& path) {
   size_t cut = path.find_last_of("\\/:");
@@ -19,27 +18,9 @@ std::string base_file_name(const std::string& path) {
 
 }  // namespace
 
-std::string run_date_text(const PlatTime& now) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2d/%.2d/%.2d", now.month, now.day, two_digit_year(now.year));
-  return text;
-}
-
 std::string file_info_text(const std::string& file_name, const PlatFileStatus& status) {
-  const PlatTime& t = status.modified;
-  int hour = t.hour;
-  const char* half = "am";
-  if (hour > 12) {
-    hour -= 12;
-    half = "pm";
-  } else if (hour == 12) {
-    half = "pm";
-  }
-  char text[256];
-  std::snprintf(text, sizeof text, "%s  %.2d/%.2d/%.2d  %.2d:%.2d%s  %ld bytes",
-                file_name.substr(0, 128).c_str(), t.month, t.day, two_digit_year(t.year), hour,
-                t.minute, half, static_cast<long>(status.size));
-  std::string out = text;
+  std::string out = file_name.substr(0, 128) + " " + file_date_text(status.modified) + "  " +
+                    std::to_string(static_cast<long>(status.size)) + " bytes";
   if (out.size() >= kInfoWidth)
     out.resize(kInfoCut);
   else

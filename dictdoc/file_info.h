@@ -1,7 +1,8 @@
 // dictdoc/file_info.h: the opening block of every report section and the texts in it.
 // Every section starts with a heading block: the section's title, one file-information text per
-// database file (name, date and time of the last change, size), the run date and the page line,
-// whose "%d" the paging program replaces with the page number.
+// database file (name, date and time of the last change, size), the run date (run_date_text() of
+// common/run_frame.h) and the page line, whose "%d" the paging program replaces with the page
+// number.
 // Guarantees:
 //   1. A file-information text is exactly 50 characters, or 49 when the full text would have 50
 //      or more (it is then cut to its first 49).
@@ -15,11 +16,8 @@
 
 struct DictdocRun;
 
-// "MM/DD/YY".
-std::string run_date_text(const PlatTime& now);
-
-// "NAME.EXT  MM/DD/YY  HH:MMam  SIZE bytes", cut to 49 characters or padded to 50. The hour is
-// on the 12-hour clock: 13-23 lose 12 and get "pm", 12 gets "pm", 0-11 get "am" (0 stays 00).
+// "NAME.EXT  MM/DD/YY  HH:MMam  SIZE bytes", cut to 49 characters or padded to 50: the date and
+// time are file_date_text() of common/run_frame.h (the 12-hour clock).
 std::string file_info_text(const std::string& file_name, const PlatFileStatus& status);
 
 // Builds the texts of the three database files: the database name cut at its first blank, then

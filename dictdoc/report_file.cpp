@@ -35,7 +35,7 @@ void maybe_flush(ReportFile* report) {
 bool report_open_append(ReportFile* report, const char* path) {
   report->pending.clear();
   report->write_failed = false;
-  int handle = plat_open(path, 0x41);  // write, deny none
+  int handle = plat_open(path, kOpenWriteDenyNone);
   if (handle < 0 && plat_last_error() == kDosErrFileNotFound) handle = plat_create(path);
   if (handle < 0) return false;
   int64_t end = plat_handle_size(handle);

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 
+#include "common/run_frame.h"
 #include "dirlist/entry_line.h"
 #include "dirlist/pages.h"
 
@@ -107,9 +108,7 @@ int finish(DirlistRun* run, int code) {
 }  // namespace
 
 const char* dirlist_message(const DirlistRun* run, int k) {
-  if (run->messages.slots == nullptr || k < 0 || k >= run->messages.size) return "";
-  const char* text = run->messages.slots[k];
-  return text != nullptr ? text : "";
+  return catalogue_message(run->messages, k);
 }
 
 int64_t dirlist_free_space(const std::string& path) {

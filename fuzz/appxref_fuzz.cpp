@@ -21,6 +21,7 @@
 
 #include "appxref/driver.h"
 #include "fuzz/fuzz_databases.h"
+#include "fuzz/program_inputs.h"
 
 namespace {
 
@@ -58,32 +59,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!ready) {
     set_up();
     static const PlatTime kRunDate = {1994, 3, 9, 13, 5, 0, 0, 0};
-    run.options.now = kRunDate;
+    run.options.clock.fixed = kRunDate;
     run.options.read_budget = 1 << 16;  // inputs that call themselves over and over stay quick
     ready = true;
   }
-  if (size < 2) return 0;
-  const uint8_t mode = data[0];
-  const size_t config_bytes = data[1];
-  const bool has_config = config_bytes != 255;
-  if (has_config && size < 2 + config_bytes) return 0;
+  ApplicationInput input;
+  if (!split_application_input(data, size, &input)) return 0;
+  const uint8_t mode = input.mode;
+  const bool has_config = input.has_config;
   // The analyser works in the current directory: the work directory, for this input only.
   if (chdir(work_dir.c_str()) != 0) std::abort();
-  const size_t files_at = has_config ? 2 + config_bytes : 2;
-  if (has_config)
-    write_file("TAVO.CFG", std::string(reinterpret_cast<const char*>(data + 2), config_bytes));
-  else
-    std::filesystem::remove("TAVO.CFG");
-  std::string rest(reinterpret_cast<const char*>(data + files_at), size - files_at);
-  std::string files[3];
-  for (int i = 0; i < 3; ++i) {
-    size_t cut = i < 2 ? rest.find('\0') : std::string::npos;
-    files[i] = rest.substr(0, cut);
-    rest = cut == std::string::npos ? std::string() : rest.substr(cut + 1);
-  }
-  write_file("main.cmd", files[0]);
-  write_file("sub.cmd", files[1]);
-  write_file("procs.cmd", files[2]);
+  if (has_config) write_file("TAVO.CFG", input.config);
+  else std::filesystem::remove("TAVO.CFG");
+  for (int i = 0; i < 3; ++i) write_file(kApplicationFiles[i], input.files[i]);
 
   const std::string width = std::to_string(20 + 10 * (mode >> 4));
   const std::string tree = (mode & 1) ? "1" : "0";

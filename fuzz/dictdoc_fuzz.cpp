@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     now.month = 3;
     now.day = 9;
     DictdocRun run;
-    run.fixed_now = &now;
+    run.clock.fixed = now;
     code = run_dictdoc(args, &run);
     if (run.db != nullptr) discard_database(run.db);
     free_dictdoc_run(&run);

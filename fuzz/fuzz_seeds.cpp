@@ -6,7 +6,7 @@
 // byte that picks the database, with and without small patches to File 2 and File 3
 // (deep_rows_fuzz), clauses over their tables (where_fuzz), texts of every type with and without
 // changed settings (text_to_value_fuzz), small message files (messages_fuzz) and small
-// applications of command files (appxref_fuzz); the open_db seeds serve caller_columns_fuzz and
+// applications of command files (appxref_fuzz and analysis_fuzz); the open_db seeds serve caller_columns_fuzz and
 // dictionary_fuzz too, and program_seeds() writes those of the other programs' targets.
 // Exit code 0, or 1 when a database cannot be built or a file cannot be written.
 #include <cstdint>
@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
   const std::string root = argv[1];
   for (const char* target :
        {"open_db_fuzz", "corrupt_where_fuzz", "deep_rows_fuzz", "where_fuzz", "text_to_value_fuzz",
-        "messages_fuzz", "appxref_fuzz", "caller_columns_fuzz", "dictionary_fuzz"})
+        "messages_fuzz", "appxref_fuzz", "analysis_fuzz", "caller_columns_fuzz",
+        "dictionary_fuzz"})
     std::filesystem::create_directories(root + "/" + target);
   bool ok = database_seeds(root);
   ok = deep_rows_seeds(root) && ok;
@@ -224,10 +225,10 @@ int main(int argc, char** argv) {
     for (uint8_t c : bytes_of(file)) bytes.push_back(c);
     ok = ok && write_seed(root + "/messages_fuzz", n++, bytes);
   }
-  // Small applications for appxref_fuzz: a control byte, the length and bytes of "TAVO.CFG"
-  // (255 for none), then main.cmd, sub.cmd and procs.cmd separated by NUL bytes. Each runs with
-  // the usual record (indentation 2, .app files read as .cmd), with a whole 174-byte record of
-  // three extension pairs, and without the file.
+  // Small applications for appxref_fuzz and analysis_fuzz: a control byte, the length and bytes
+  // of "TAVO.CFG" (255 for none), then main.cmd, sub.cmd and procs.cmd separated by NUL bytes.
+  // Each runs with the usual record (indentation 2, .app files read as .cmd), with a whole
+  // 174-byte record of three extension pairs, and without the file.
   struct Application {
     uint8_t mode;
     const char* main;
@@ -258,7 +259,8 @@ int main(int argc, char** argv) {
       if (part != a.main) bytes.push_back(0);
       for (uint8_t c : bytes_of(part)) bytes.push_back(c);
     }
-    ok = ok && write_seed(root + "/appxref_fuzz", n++, bytes);
+    ok = ok && write_seed(root + "/appxref_fuzz", n, bytes);
+    ok = ok && write_seed(root + "/analysis_fuzz", n++, bytes);
   }
   return ok ? 0 : 1;
 }

@@ -43,6 +43,24 @@ std::vector<uint8_t> join_program_input(uint8_t control, const std::string& text
   return out;
 }
 
+bool split_application_input(const uint8_t* data, size_t size, ApplicationInput* out) {
+  if (size < 2) return false;
+  out->mode = data[0];
+  const size_t config_bytes = data[1];
+  out->has_config = config_bytes != 255;
+  if (out->has_config && size < 2 + config_bytes) return false;
+  const size_t files_at = out->has_config ? 2 + config_bytes : 2;
+  out->config = out->has_config ? std::string(reinterpret_cast<const char*>(data + 2), config_bytes)
+                                : std::string();
+  std::string rest(reinterpret_cast<const char*>(data + files_at), size - files_at);
+  for (int i = 0; i < 3; ++i) {
+    size_t cut = i < 2 ? rest.find('\0') : std::string::npos;
+    out->files[i] = rest.substr(0, cut);
+    rest = cut == std::string::npos ? std::string() : rest.substr(cut + 1);
+  }
+  return true;
+}
+
 std::string enter_work_dir(const char* prefix, std::initializer_list<const char*> message_files) {
   work_dir = make_temp_dir(prefix);
   if (work_dir.empty()) std::abort();

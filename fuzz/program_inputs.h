@@ -27,6 +27,20 @@ bool split_program_input(const uint8_t* data, size_t size, ProgramInput* out);
 std::vector<uint8_t> join_program_input(uint8_t control, const std::string& text,
                                         const std::vector<uint8_t>& rest);
 
+// An application input (appxref_fuzz, analysis_fuzz): a mode byte (the target's), the length n of
+// a configuration record (255: none) and its n bytes, then three command files separated by
+// their first two NUL bytes: main.cmd, sub.cmd and procs.cmd.
+struct ApplicationInput {
+  uint8_t mode = 0;
+  bool has_config = false;
+  std::string config;
+  std::string files[3];
+};
+constexpr const char* kApplicationFiles[3] = {"main.cmd", "sub.cmd", "procs.cmd"};
+
+// Splits an input; false when it is shorter than its configuration record says.
+bool split_application_input(const uint8_t* data, size_t size, ApplicationInput* out);
+
 // Makes and enters the work directory; copies each named file of common/messages/ into it.
 // Aborts when any of that fails. Returns the directory.
 std::string enter_work_dir(const char* prefix, std::initializer_list<const char*> message_files);

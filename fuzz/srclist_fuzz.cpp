@@ -19,14 +19,7 @@
 
 namespace {
 
-void fixed_clock(PlatTime* now) {
-  *now = PlatTime{};
-  now->year = 1994;
-  now->month = 3;
-  now->day = 9;
-  now->hour = 13;
-  now->minute = 5;
-}
+constexpr PlatTime kRunTime = {1994, 3, 9, 13, 5, 0, 0, 0};
 
 std::string host_name(const std::string& text) {
   std::string name;
@@ -51,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const char* argv[] = {"srclist", name.c_str(), "LISTING.OUT", (in.control & 1) ? "1" : "0"};
   SrclistRun run;
-  run.clock = fixed_clock;
+  run.clock.fixed = kRunTime;
   const int code = run_srclist(4, argv, &run);
   if (code != kSrclistOk) {
     std::fprintf(stderr, "srclist ended with %d listing a file that is there\n", code);

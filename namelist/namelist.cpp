@@ -12,6 +12,8 @@
 
 #include "dictionary/names.h"
 
+#include "common/run_frame.h"
+
 namespace {
 
 constexpr char kEndOfFile = 26;          // closes both files, as the menu program expects
@@ -84,15 +86,9 @@ int open_database(NamelistRun* run) {
 
 // 5 and 6. The password must be the owner's name (both in capitals); the owner becomes the user.
 int become_owner(const char* password_arg, NamelistRun* run) {
-  char stored[kNameBytes + 1];
-  std::memcpy(stored, run->db->owner, kNameBytes);
-  stored[kNameBytes] = '\0';
-  for (int i = kNameBytes - 1; i >= 0 && stored[i] == ' '; --i) stored[i] = '\0';
-  char owner[kNameBytes + 1], password[kNamelistPasswordMax + 1];
-  copy_upper(owner, stored, kNameBytes);
-  copy_upper(password, password_arg, kNamelistPasswordMax);
-  if (std::strcmp(password, owner) != 0) return kNamelistWrongPassword;
-  Vquser(run->db, owner);
+  if (!owner_password_matches(run->db->owner, password_arg, PasswordForm::kTrimmedName))
+    return kNamelistWrongPassword;
+  Vquser(run->db, trimmed_owner_name(run->db->owner).c_str());
   return 0;
 }
 
@@ -145,8 +141,7 @@ Gathered gather_names(NamelistRun* run) {
 }
 
 void write_heading(int slot, NamelistRun* run) {
-  const char* heading = run->message_slots[slot];
-  text_file_put(&run->list_file, heading != nullptr ? heading : "");
+  text_file_put(&run->list_file, catalogue_message(run->catalogue, slot));
   text_file_put(&run->list_file, "\n");
 }
 

@@ -67,6 +67,9 @@ bool plat_current_directory(std::string* dir);
 // write open answers 5. Returns a handle >= 0, or -1 with the DOS error (2, 3, 5, 12 for an
 // unknown sharing mode, 32).
 int plat_open(const char* dos_name, int code);
+// The open codes the programs and tools use.
+constexpr int kOpenReadDenyNone = 0x40;   // read, others may read and write
+constexpr int kOpenWriteDenyNone = 0x41;  // write, others may read and write
 // Creates (or truncates) a file for read-write, deny none; the name's last component is kept as
 // given. Returns a handle or -1 (3 no such directory, 5 read-only file or a directory, 32 the
 // file is open elsewhere with deny write or deny all; nothing is truncated then).

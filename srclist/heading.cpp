@@ -4,30 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-
-// The four bytes of a layout code: DC1, two capital letters, DLE.
-std::string code(const char* letters) { return std::string("\x11") + letters + "\x10"; }
-
-int two_digit_year(int year) { return ((year % 100) + 100) % 100; }
-
-}  // namespace
-
-std::string file_date_text(const PlatTime& t) {
-  int hour = t.hour;
-  const char* half = hour >= 12 ? "pm" : "am";
-  if (hour > 12) hour -= 12;
-  char buf[48];
-  std::snprintf(buf, sizeof buf, " %2.2d/%2.2d/%2.2d  %2.2d:%2.2d%s", t.month, t.day,
-                two_digit_year(t.year), hour, t.minute, half);
-  return buf;
-}
-
-std::string run_date_text(const PlatTime& t) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%2.2d/%2.2d/%2.2d", t.month, t.day, two_digit_year(t.year));
-  return buf;
-}
+#include "common/layout_codes.h"
 
 std::string heading_file_name(const char* file_name) {
   const char* name = file_name;
@@ -42,11 +19,13 @@ std::string heading_text_1(const std::string& file_name, const std::string& file
   char info[96];
   std::snprintf(info, sizeof info, "FILE INFO: %-18s  %8lld bytes", file_date.c_str(),
                 static_cast<long long>(file_size));
-  return code("SH") + code("CL") + "VESPRA DOCUMENTER PLAIN SOURCE LISTING\r\n" + code("CL") +
-         "FOR FILE: " + file_name + "\r\n\r\n" + info + std::string(16, ' ');
+  const char* title = layout_code(LayoutCode::kCL);
+  return std::string(layout_code(LayoutCode::kSH)) + title +
+         "VESPRA DOCUMENTER PLAIN SOURCE LISTING\r\n" + title + "FOR FILE: " + file_name +
+         "\r\n\r\n" + info + std::string(16, ' ');
 }
 
 std::string heading_text_2(const std::string& run_date) {
   return "RUN DATE : " + run_date + "\r\n" + std::string(61, ' ') + "PAGE     : %d\r\n\r\n" +
-         code("EH") + "\r\n";
+         layout_code(LayoutCode::kEH) + "\r\n";
 }

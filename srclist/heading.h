@@ -4,21 +4,16 @@
 // the title, the file name, a blank line, file information and run date, the page line, a blank
 // line and the end-of-heading code. Layout codes ({SH}, {CL}, {EH}) stand inside the texts, and
 // the page line holds the two characters "%d" where the printing stage puts the page number.
+// The file date (" MM/DD/YY  HH:MMam") and the run date ("MM/DD/YY") are the texts of
+// common/run_frame.h.
 #ifndef VESPRA_SRCLIST_HEADING_H
 #define VESPRA_SRCLIST_HEADING_H
 
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
-
 constexpr int kHeadingLines = 7;
 
-// " MM/DD/YY  HH:MMam": the year modulo 100, the hour on the 12-hour clock where 0 stays 00,
-// 12 to 23 "pm".
-std::string file_date_text(const PlatTime& modified);
-// "MM/DD/YY", the year modulo 100.
-std::string run_date_text(const PlatTime& now);
 // The part of a file name after its last backslash or slash.
 std::string heading_file_name(const char* file_name);
 

@@ -33,7 +33,7 @@ bool take_work_block(SrclistRun* run) {
 }
 
 bool open_source(const char* file_name, SrclistRun* run) {
-  run->source = plat_open(file_name, 0x40);  // read, deny none
+  run->source = plat_open(file_name, kOpenReadDenyNone);
   return run->source >= 0;
 }
 
@@ -48,9 +48,7 @@ void describe_file(const char* file_name, SrclistRun* run) {
   PlatFileStatus status = {};
   if (plat_file_status(file_name, &status)) run->file_size = status.size;
   run->file_date = file_date_text(status.modified);
-  PlatTime now = {};
-  run->clock(&now);
-  run->run_date = run_date_text(now);
+  run->run_date = run_date_text(run_time(run->clock));
 }
 
 void write_heading(SrclistRun* run) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/output.h"
+#include "common/run_frame.h"
 #include "platform/platform.h"
 
 enum : int {
@@ -35,7 +36,7 @@ struct SrclistRun {
   int64_t file_size = 0;
   std::string run_date;         // "MM/DD/YY"
 
-  void (*clock)(PlatTime* now) = plat_now;
+  RunClock clock;
   void* (*allocate)(size_t bytes) = std::malloc;  // the block is released with std::free
 };
 

@@ -25,12 +25,10 @@ inline const std::vector<std::string>& test_messages() {
   return kMessages;
 }
 
-class AppxrefDirTest : public TempDirTest {
+class AppxrefDirTest : public CurrentTempDirTest {
  protected:
   void SetUp() override {
-    TempDirTest::SetUp();
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
+    CurrentTempDirTest::SetUp();
     std::string catalogue;
     for (size_t k = 0; k < test_messages().size(); ++k) {
       char prefix[8];
@@ -39,12 +37,11 @@ class AppxrefDirTest : public TempDirTest {
     }
     write("ky_call.msg", catalogue + "q\r\n");
     write("TAVO.CFG", "3");
-    run_.options.now = PlatTime{1994, 2, 7, 9, 30, 0, 0, 1};
+    run_.options.clock.fixed = PlatTime{1994, 2, 7, 9, 30, 0, 0, 1};
   }
   void TearDown() override {
     reset_run(&run_);
-    std::filesystem::current_path(old_dir_);
-    TempDirTest::TearDown();
+    CurrentTempDirTest::TearDown();
   }
 
   void write(const std::string& name, const std::string& bytes) const { write_file(name, bytes); }
@@ -92,7 +89,6 @@ class AppxrefDirTest : public TempDirTest {
     return xref.substr(xref.find("\r\n", caption) + 2);
   }
 
-  std::filesystem::path old_dir_;
   AppxrefRun run_;
 };
 

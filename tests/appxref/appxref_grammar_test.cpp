@@ -15,8 +15,8 @@ class AppxrefGrammarTest : public AppxrefDirTest {
   // "kind procedure file calling-file line" ("-" for a missing text).
   std::vector<std::string> nodes() const {
     std::vector<std::string> out;
-    for (size_t i = 2; i < run_.tree.nodes.size(); ++i) {
-      const CallNode& n = run_.tree.nodes[i];
+    for (size_t i = 2; i < run_.model.tree.nodes.size(); ++i) {
+      const CallNode& n = run_.model.tree.nodes[i];
       if (n.kind == 0) continue;
       out.push_back(std::to_string(n.kind) + " " + n.procedure.value_or("-") + " " +
                     n.file.value_or("-") + " " + n.calling_file.value_or("-") + " " +
@@ -27,7 +27,7 @@ class AppxrefGrammarTest : public AppxrefDirTest {
   // The error entries as "file line text".
   std::vector<std::string> errors() const {
     std::vector<std::string> out;
-    for (const ErrorEntry& e : run_.errors.entries)
+    for (const ErrorEntry& e : run_.model.errors)
       out.push_back(e.label + ": " + e.file_name + " " + std::to_string(e.line) + " " + e.text);
     return out;
   }
@@ -79,10 +79,10 @@ TEST_F(AppxrefGrammarTest, ReferenceCommandsAndTheirNodes) {
                             "285 - new.dat main.cmd 7", "300 - orders.dat main.cmd 8",
                             "302 - cust.dat main.cmd 9", "310 - report.lst main.cmd 10",
                             "260 - edit main.cmd 12", "259 - prog main.cmd 13"}));
-  EXPECT_TRUE(run_.errors.entries.empty());
+  EXPECT_TRUE(run_.model.errors.empty());
   // Only the first node of a COPY or RENAME carries the statement.
-  EXPECT_TRUE(run_.tree.nodes[2].text.has_value());
-  EXPECT_FALSE(run_.tree.nodes[3].text.has_value());
+  EXPECT_TRUE(run_.model.tree.nodes[2].text.has_value());
+  EXPECT_FALSE(run_.model.tree.nodes[3].text.has_value());
 }
 
 // DEFINE's node has the line the command began on; a RUN inside its body is no command.
@@ -244,9 +244,9 @@ TEST_F(AppxrefGrammarTest, ReadBudgetStopsRunawayExpansion) {
   write("main.cmd", "RUN p1 IN procs.cmd\nDISPLAY after\n");
   run_.options.read_budget = 20000;
   EXPECT_EQ(run_plain("main.cmd"), 0);
-  ASSERT_FALSE(run_.errors.entries.empty());
-  EXPECT_EQ(run_.errors.entries[0].label, "too deep");
-  EXPECT_LT(run_.files.chars_read, 40000);
+  ASSERT_FALSE(run_.model.errors.empty());
+  EXPECT_EQ(run_.model.errors[0].label, "too deep");
+  EXPECT_LT(run_.model.chars_read, 40000);
   EXPECT_EQ(nodes().back(), "262 after main.cmd main.cmd 2");
 }
 

@@ -65,8 +65,8 @@ TEST_F(AppxrefRunTest, MissingFileTwoLevelsDownIsListedEverywhere) {
                  "(null)\nx.cmd\nsub.cmd\n257\n2\n"
                  "(null)\n(null)\nmain.cmd\n284\n5\n"));
   // The same facts as data.
-  ASSERT_EQ(run_.errors.entries.size(), 1u);
-  EXPECT_EQ(run_.errors.entries[0].file_name, "sub");
+  ASSERT_EQ(run_.model.errors.size(), 1u);
+  EXPECT_EQ(run_.model.errors[0].file_name, "sub");
   EXPECT_EQ(run_.xref_records.size(), 5u);
 }
 
@@ -109,7 +109,7 @@ TEST_F(AppxrefRunTest, LevelTwoWithoutTreeFollowsNothing) {
                                "gone.cmd                    RUN  main.cmd      2\n"
                                "sub.cmd                     RUN  main.cmd      1\n"));
   EXPECT_EQ(read("KY_files.tmp"), crlf("main.cmd\n"));
-  EXPECT_FALSE(run_.errors.errors_written);
+  EXPECT_FALSE(run_.model.errors_listed);
 }
 
 TEST_F(AppxrefRunTest, ExitCodesOfTheFrame) {
@@ -231,7 +231,7 @@ TEST_F(AppxrefRunTest, TwoRunsInOneProcessShareNothing) {
   std::filesystem::remove(dir_ + "/OUT.LST");
   ASSERT_EQ(run_plain("main.cmd"), 1);
   EXPECT_EQ(read("OUT.LST"), first);
-  EXPECT_EQ(run_.errors.entries.size(), 2u);
+  EXPECT_EQ(run_.model.errors.size(), 2u);
 }
 
 }  // namespace

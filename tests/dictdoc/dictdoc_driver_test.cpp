@@ -2,6 +2,7 @@
 // as a separate program), the password check, appending to an existing report, the empty
 // database, the file-information texts and the run date, and text wrapping. (The names in the
 // WHERE clauses of the look-ups are the dictionary's, tested in tests/dictionary/.)
+#include "common/run_frame.h"
 #include "dictdoc/file_info.h"
 #include "tests/dictdoc/dictdoc_fixture.h"
 

@@ -78,7 +78,7 @@ class DictdocTest : public DbDirTest {
     now.month = 3;
     now.day = 9;
     DictdocRun run;
-    run.fixed_now = &now;
+    run.clock.fixed = now;
     run.message_file = message_file_;
     code = run_dictdoc(args, &run);
     if (run.db != nullptr) close_files(run.db);

@@ -13,7 +13,7 @@
 #include "tools/lstview/html_page.h"
 #include "tools/lstview/listing_parser.h"
 #include "tools/lstview/section_roles.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 

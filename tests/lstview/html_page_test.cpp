@@ -11,7 +11,7 @@
 #include "tests/lstview/html_checks.h"
 #include "tests/lstview/listing_fixture.h"
 #include "tools/lstview/listing_parser.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "tools/lstview/listing_parser.h"
 #include "tools/lstview/markdown_page.h"
 #include "tools/lstview/text_pages.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 

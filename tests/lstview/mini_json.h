@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "tools/lstview/visible_text.h"
+#include "common/code_page_437.h"
+#include "common/visible_text.h"
 
 struct Json {
   enum Kind { kNull, kBool, kNumber, kString, kArray, kObject } kind = kNull;
@@ -94,7 +95,7 @@ class JsonReader {
             if (!hex4(&low)) return false;
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           }
-          append_code_point(out, cp);
+          append_utf8(out, cp);
           break;
         }
         default:

@@ -90,7 +90,7 @@ class ReliabilityTest : public DbDirTest {
     now.month = 3;
     now.day = 9;
     DictdocRun run;
-    run.fixed_now = &now;
+    run.clock.fixed = now;
     run.message_file = dir_ + "/dict.msg";
     code = ::run_dictdoc(args, &run);
     if (run.db != nullptr) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/run_frame.h"
 #include "srclist/heading.h"
 #include "tests/support/console_child.h"
 #include "tests/support/temp_dir_test.h"
@@ -18,7 +19,7 @@ namespace {
 const std::string kCls = "\x1b[2J\x1b[H";
 const std::string kRow25 = "\x1b[25;1H";
 
-void fixed_clock(PlatTime* now) { *now = PlatTime{2025, 11, 30, 9, 15, 0, 0, 0}; }
+constexpr PlatTime kRunTime = {2025, 11, 30, 9, 15, 0, 0, 0};
 void* no_memory(size_t) { return nullptr; }
 
 class SrclistTest : public TempDirTest {
@@ -31,7 +32,7 @@ class SrclistTest : public TempDirTest {
       std::vector<const char*> argv = {"srclist"};
       for (const std::string& a : args) argv.push_back(a.c_str());
       SrclistRun run;
-      run.clock = fixed_clock;
+      run.clock.fixed = kRunTime;
       run.allocate = allocate;
       return run_srclist(static_cast<int>(argv.size()), argv.data(), &run);
     });

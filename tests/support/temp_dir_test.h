@@ -1,4 +1,5 @@
-// tests/support/temp_dir_test.h: a fresh temporary directory per test, with file helpers.
+// tests/support/temp_dir_test.h: a fresh temporary directory per test, with file helpers, and
+// the same directory made the current one (CurrentTempDirTest).
 // The directory and everything in it are removed when the test ends. set_time() gives a file
 // a chosen local time of last change, so listings that show file dates can be compared exactly.
 #ifndef VESPRA_TESTS_SUPPORT_TEMP_DIR_TEST_H
@@ -54,6 +55,23 @@ class TempDirTest : public ::testing::Test {
   }
 
   std::string dir_;
+};
+
+// A temporary directory that is the current directory while the test runs (for programs that
+// read and write in the current directory); the old one is restored after it.
+class CurrentTempDirTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    old_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_dir_);
+    TempDirTest::TearDown();
+  }
+
+  std::filesystem::path old_dir_;
 };
 
 #endif  // VESPRA_TESTS_SUPPORT_TEMP_DIR_TEST_H

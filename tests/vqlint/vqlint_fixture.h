@@ -24,18 +24,8 @@ struct ProgramRun {
   std::string err;
 };
 
-class VqlintTest : public TempDirTest {
+class VqlintTest : public CurrentTempDirTest {
  protected:
-  void SetUp() override {
-    TempDirTest::SetUp();
-    old_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(old_dir_);
-    TempDirTest::TearDown();
-  }
-
   // Copies tests/vqlint/<folder> into the test's directory (its .vqd too) and builds the
   // database <base> from <base>.vqd.
   void use_fixture(const std::string& folder, const std::string& base) {
@@ -81,7 +71,6 @@ class VqlintTest : public TempDirTest {
     return result;
   }
 
-  std::filesystem::path old_dir_;
   VqlintRun run_;
 };
 

@@ -11,7 +11,7 @@
 
 #include "tools/lstview/page_outline.h"
 #include "tools/lstview/section_roles.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 
@@ -296,7 +296,7 @@ void contents_of_reports(std::string* out, const std::vector<FindingsReport>& re
     out->append("<li>");
     link(out, id, "vqlint findings", true);
     out->append(" <span class=\"page\">");
-    text(out, base_name(reports[r].name), true);
+    text(out, path_file_name(reports[r].name), true);
     out->append("</span>\n<ol>\n");
     for (const FindingsSection& s : findings_sections(reports[r])) {
       out->append("<li>");
@@ -322,7 +322,7 @@ void contents(std::string* out, const std::vector<OutlineSection>& outline, bool
     }
     out->append(" <span class=\"page\">");
     if (several) {
-      const std::string file = base_name(os.listing->name);
+      const std::string file = path_file_name(os.listing->name);
       text(out, file, is_valid_utf8(file));
       out->append(", ");
     }
@@ -430,7 +430,7 @@ void findings_section(std::string* out, const FindingsReport& report, const std:
   out->append("<h2>vqlint findings</h2>\n<p class=\"subtitle\">");
   std::string about = "Database " + report.database + " checked with " + report.start;
   if (!report.user.empty()) about += " as user " + report.user;
-  about += ": " + std::to_string(report.findings.size()) + " findings (" + base_name(report.name) + ")";
+  about += ": " + std::to_string(report.findings.size()) + " findings (" + path_file_name(report.name) + ")";
   text(out, about, true);
   out->append("</p>\n");
   for (const FindingsSection& s : findings_sections(report)) {
@@ -468,7 +468,7 @@ std::string render_html(const std::vector<Listing>& listings, int page_lines,
   std::string names;
   for (const Listing& l : listings) {
     if (!names.empty()) names += ", ";
-    names += base_name(l.name);
+    names += path_file_name(l.name);
   }
   const bool names_utf8 = is_valid_utf8(names);
   std::string out;

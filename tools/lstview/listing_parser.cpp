@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "tools/lstview/layout_codes.h"
+#include "tools/lstview/code_tokens.h"
 #include "tools/lstview/section_roles.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 
@@ -127,55 +127,55 @@ void end_block(Builder* b) {
   b->into = Into::kBody;
 }
 
-void apply_code(Builder* b, Code code) {
+void apply_code(Builder* b, LayoutCode code) {
   switch (code) {
-    case Code::kSH:
+    case LayoutCode::kSH:
       end_partial_line(b);
       b->out->sections.emplace_back();
       b->out->sections.back().has_heading = true;
       b->into = Into::kHeading;
       break;
-    case Code::kEH:
-    case Code::kE1:
-    case Code::kE2:
-    case Code::kE3:
-    case Code::kE4:
+    case LayoutCode::kEH:
+    case LayoutCode::kE1:
+    case LayoutCode::kE2:
+    case LayoutCode::kE3:
+    case LayoutCode::kE4:
       end_partial_line(b);
       b->into = Into::kBody;
       break;
-    case Code::kCL:
+    case LayoutCode::kCL:
       b->line_title = true;
       break;
-    case Code::kTC:
+    case LayoutCode::kTC:
       b->into = Into::kCaption;
       break;
-    case Code::kS1:
+    case LayoutCode::kS1:
       start_copy(b, 0);
       break;
-    case Code::kS2:
+    case LayoutCode::kS2:
       start_copy(b, 1);
       break;
-    case Code::kS3:
+    case LayoutCode::kS3:
       start_copy(b, 2);
       break;
-    case Code::kS4:
+    case LayoutCode::kS4:
       start_copy(b, 3);
       break;
-    case Code::kA3:
-    case Code::kA4: {
+    case LayoutCode::kA3:
+    case LayoutCode::kA4: {
       end_partial_line(b);
       Item* it = last_item(b);
       if (it->column_list_end < 0) it->column_list_end = static_cast<int>(it->lines.size());
       break;
     }
-    case Code::kSW:
+    case LayoutCode::kSW:
       start_block(b, BodyKind::kTable);
       break;
-    case Code::kSB:
+    case LayoutCode::kSB:
       start_block(b, BodyKind::kList);
       break;
-    case Code::kEW:
-    case Code::kEB:
+    case LayoutCode::kEW:
+    case LayoutCode::kEB:
       end_block(b);
       break;
   }

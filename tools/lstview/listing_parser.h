@@ -1,5 +1,5 @@
 // tools/lstview/listing_parser.h: reading a listing's bytes into sections, headings and items.
-// parse_listing() tokenizes the bytes, settles the layout codes (layout_codes.h) and builds the
+// parse_listing() tokenizes the bytes, settles the layout codes (code_tokens.h) and builds the
 // Listing of listing.h in one pass; classify_sections() then names each section's role and title.
 // Guarantees:
 //   1. Any bytes give a Listing: nothing here fails, and the time is linear in the input.

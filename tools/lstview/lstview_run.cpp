@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int kOpenReadDenyNone = 0x40;
 constexpr int32_t kChunkBytes = 1 << 20;
 
 std::string dos_error_text(int error) {

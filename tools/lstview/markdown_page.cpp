@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "tools/lstview/page_outline.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ std::string render_markdown(const std::vector<Listing>& listings, int page_lines
   std::string names;
   for (const Listing& l : listings) {
     if (!names.empty()) names += ", ";
-    names += base_name(l.name);
+    names += path_file_name(l.name);
   }
   names = utf8_of(names, is_valid_utf8(names));
   const Anchors anchors = anchors_of(outline, names);
@@ -148,7 +148,7 @@ std::string render_markdown(const std::vector<Listing>& listings, int page_lines
       out.append(" - ").append(escaped(utf8_of(os.section->subtitle, utf8)));
     out.append(" (");
     if (listings.size() > 1)
-      out.append(escaped(utf8_of(base_name(os.listing->name), is_valid_utf8(os.listing->name))))
+      out.append(escaped(utf8_of(path_file_name(os.listing->name), is_valid_utf8(os.listing->name))))
           .append(", ");
     out.append("page ").append(std::to_string(os.first_page)).append(")\n");
     for (size_t k = 0; k < os.entries.size(); ++k) {

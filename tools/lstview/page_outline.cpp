@@ -5,7 +5,7 @@
 
 #include "tools/lstview/section_roles.h"
 #include "tools/lstview/text_pages.h"
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 
@@ -19,25 +19,9 @@ std::string_view titled_name(std::string_view title) {
 
 }  // namespace
 
-std::string base_name(const std::string& path) {
+std::string path_file_name(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string dictionary_anchor(std::string_view name) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out = "dict-";
-  for (char ch : name) {
-    const unsigned char b = static_cast<unsigned char>(ch);
-    if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
-      out += ch;
-    } else {
-      out += '_';
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-    }
-  }
-  return out;
 }
 
 std::vector<OutlineSection> outline_of(const std::vector<Listing>& listings, int page_lines) {
@@ -52,7 +36,7 @@ std::vector<OutlineSection> outline_of(const std::vector<Listing>& listings, int
       OutlineSection os;
       os.listing = &listing;
       os.section = &section;
-      os.title = section.title.empty() ? base_name(listing.name) : section.title;
+      os.title = section.title.empty() ? path_file_name(listing.name) : section.title;
       os.id = "s" + std::to_string(outline.size() + 1);
       os.first_page = first_page[s];
       for (const Item& item : section.items) {

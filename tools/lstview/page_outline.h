@@ -14,13 +14,17 @@
 #include <string_view>
 #include <vector>
 
+#include "common/anchor_names.h"
 #include "tools/lstview/listing.h"
 
 struct OutlineEntry {
   const Item* item;
   std::string title;  // raw bytes of the listing
   std::string id;
-  std::string anchor;  // dictionary_anchor() of the table or view it documents, or "" (see below)
+  // dictionary_anchor() (common/anchor_names.h) of the table or view it documents, or "": an
+  // entry gets it when its title names the table after its first colon ("Table: CUSTOMER") and
+  // no earlier entry of the page took the same id.
+  std::string anchor;
 };
 
 struct OutlineSection {
@@ -34,12 +38,6 @@ struct OutlineSection {
 
 std::vector<OutlineSection> outline_of(const std::vector<Listing>& listings, int page_lines);
 
-// The id by which other documents link to the entry of a table or view of a dictdoc report:
-// "dict-" and the name, every byte other than a letter or digit written as _XX (two hex digits).
-// An entry gets it when its title names the table after its first colon ("Table: CUSTOMER") and
-// no earlier entry of the page took the same id.
-std::string dictionary_anchor(std::string_view name);
-
 // The heading lines that are not title lines, "%d" replaced by page, without the blank lines at
 // either end.
 std::vector<std::string> heading_text_lines(const Section& section, int page);
@@ -48,6 +46,6 @@ std::vector<std::string> heading_text_lines(const Section& section, int page);
 void trim_blank_lines(const std::vector<std::string>& lines, size_t* begin, size_t* end);
 
 // The file name without its directory.
-std::string base_name(const std::string& path);
+std::string path_file_name(const std::string& path);
 
 #endif  // VESPRA_TOOLS_LSTVIEW_PAGE_OUTLINE_H

@@ -2,7 +2,7 @@
 // file-name keys and the column layout of a cross-reference group line.
 #include "tools/lstview/section_roles.h"
 
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 

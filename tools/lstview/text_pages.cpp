@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <strings.h>
 
-#include "tools/lstview/page_outline.h"
+#include "common/anchor_names.h"
 #include "tools/vqdict/text_encoding.h"
 
 namespace {

@@ -48,7 +48,7 @@ struct DiagramOptions {
   std::string start_table;  // "" for the whole database
   int depth = 1;
   // Each table box links to the table's entry in lstview's HTML page of the dictionary
-  // ("#dict-NAME", dictionary_anchor() of tools/lstview/page_outline.h).
+  // ("#dict-NAME", dictionary_anchor() of common/anchor_names.h).
   bool dictionary_links = false;
 };
 

@@ -1,76 +1,8 @@
-// tools/vqdict/text_encoding.cpp: DOS code page 437 to UTF-8.
+// tools/vqdict/text_encoding.cpp: whether a text is the same in DOS text and in UTF-8.
 #include "tools/vqdict/text_encoding.h"
-
-namespace {
-
-// The characters of bytes 0x80-0xFF in code page 437.
-constexpr char16_t kHighHalf[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
-};
-
-void append_utf8(std::string* out, uint32_t code) {
-  if (code < 0x80) {
-    *out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    *out += static_cast<char>(0xC0 | (code >> 6));
-    *out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    *out += static_cast<char>(0xE0 | (code >> 12));
-    *out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    *out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-}  // namespace
-
-uint32_t cp437_code_point(uint8_t byte) {
-  return byte < 0x80 ? byte : static_cast<uint32_t>(kHighHalf[byte - 0x80]);
-}
-
-std::string utf8_from_dos(std::string_view bytes) {
-  std::string out;
-  append_utf8_from_dos(bytes, &out);
-  return out;
-}
-
-void append_utf8_from_dos(std::string_view bytes, std::string* out) {
-  out->reserve(out->size() + bytes.size());
-  for (char c : bytes) append_utf8(out, cp437_code_point(static_cast<uint8_t>(c)));
-}
 
 bool is_plain_ascii(std::string_view bytes) {
   for (char c : bytes)
-    if (static_cast<uint8_t>(c) >= 0x80) return false;
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
-}
-
-std::string ascii_name(std::string_view bytes) {
-  std::string out;
-  for (char ch : bytes) {
-    const uint8_t b = static_cast<uint8_t>(ch);
-    if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
-      out += ch;
-    } else {
-      static const char kHex[] = "0123456789ABCDEF";
-      out += '_';
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-    }
-  }
-  return out;
 }

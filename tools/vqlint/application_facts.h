@@ -1,19 +1,18 @@
-// tools/vqlint/application_facts.h: what an application's command files name, as the analyser
-// records it when it reads them from the start command.
-// The analysis is the analyser's own (appxref_lib): it follows every RUN, INPUT and QUIT TO, so
-// every command it reads is reached from the start. Its call tree gives the files, procedures,
-// menus and screens the commands name, its kept commands the forms, reports, tables and views,
-// its error list the targets it could not follow and the syntax errors.
-// Objects named by the commands outside the command grammar (the analyser keeps their words):
-//   PRINT report ...                     a report
-//   EDIT, BROWSE, SELECT, DELETE ...     FROM name: a table or view; USING name: a form
-// A command that takes its object from a list the user picks from at run time (CHOOSE ... FROM
-// #FORMS, #REPORTS, #VIEWS), or from a variable, may reach every object of that kind.
+// tools/vqlint/application_facts.h: what an application's command files name, as vqlint checks
+// it, taken from the application model of one analysis (analysis/application_model.h) from the
+// start command.
+// The analysis follows every RUN, INPUT and QUIT TO, so every command it reads is reached from
+// the start. Its references give the files, procedures, menus, screens, forms, reports, tables
+// and views the commands name; its files read, procedures run and error list give the rest.
+// A name that a command does not spell out (a variable, a pattern: is_unresolved_name()) names
+// no object; for a form, a report or a view it may stand for every one of them, as does a
+// command that takes its object from a list the user picks from at run time (CHOOSE ... FROM
+// #FORMS, #REPORTS, #VIEWS).
 // Guarantees:
 //   1. A file read more than once by the analysis gives its uses once per reading; the findings
 //      drop the repeats.
 //   2. File names are kept as the commands write them; file_key() turns any of them into one
-//      key per file, as the analyser would open it.
+//      key per file, as the analysis would open it.
 #ifndef VESPRA_TOOLS_VQLINT_APPLICATION_FACTS_H
 #define VESPRA_TOOLS_VQLINT_APPLICATION_FACTS_H
 
@@ -22,7 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "appxref/run_state.h"
+#include "analysis/application_model.h"
+#include "analysis/settings.h"
 
 enum class UseKind {
   kForm,         // ENTER form, EDIT USING form
@@ -44,13 +44,8 @@ struct ObjectUse {
   int32_t line = 0;
 };
 
-struct ProcedureRun {
-  std::string file;          // as the analyser opened it
-  std::string procedure;
-};
-
 struct ApplicationFacts {
-  AppxrefConfig config;                    // DirPrefix and the extension map of the analysis
+  AnalysisSettings settings;               // DirPrefix and the extension map of the analysis
   std::string start_command;               // "RUN x" or "RUN x IN y"
   std::vector<ObjectUse> uses;
   std::vector<std::string> files_written;  // OUTPUT, RECORD, COPY and RENAME targets
@@ -59,20 +54,18 @@ struct ApplicationFacts {
   bool every_form = false;                 // a form is picked at run time
   bool every_report = false;
   bool every_view = false;
-  std::vector<ErrorEntry> errors;          // the analyser's error list
+  std::vector<ErrorEntry> errors;          // the analysis's error list
 };
 
 // Analyses the application from its start (procedure or none, start file with its directory).
-// Returns 0, or the analyser's exit code that stopped it (2 or 10 the start file's first word,
-// 3 out of memory, 9 the start file cannot be opened as asked).
-int read_application_facts(const std::optional<std::string>& procedure,
-                           const std::string& start_file, ApplicationFacts* facts);
+AnalysisOutcome read_application_facts(const std::optional<std::string>& procedure,
+                                       const std::string& start_file, ApplicationFacts* facts);
 
-// One key per file as the analyser opens names: DirPrefix before a bare name, the host's
+// One key per file as the analysis opens names: DirPrefix before a bare name, the host's
 // spelling of an existing file, capitals otherwise. map: apply the extension map first (the
 // name of a RUN, INPUT or QUIT TO target).
 std::string file_key(const ApplicationFacts& facts, const std::string& name, bool map);
-// The name as the analyser opens it: DirPrefix before a bare name.
+// The name as the analysis opens it: DirPrefix before a bare name.
 std::string file_path(const ApplicationFacts& facts, const std::string& name);
 
 #endif  // VESPRA_TOOLS_VQLINT_APPLICATION_FACTS_H

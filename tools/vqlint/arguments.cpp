@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "appxref/config.h"
+#include "analysis/text_compare.h"
 #include "tools/vqlint/vqlint.h"
 
 const char kVqlintUsageText[] =

@@ -6,10 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "appxref/error_list.h"
+#include "analysis/file_sections.h"
 #include "platform/platform.h"
 #include "tools/vqlint/checks.h"
-#include "tools/vqlint/file_sections.h"
 #include "tools/vqlint/object_names.h"
 
 namespace {
@@ -32,7 +31,7 @@ const std::vector<FileSection>* sections_of(Context* cx, const std::string& name
   if (it == cx->sections.end()) {
     std::vector<FileSection> found;
     std::optional<std::vector<FileSection>> entry;
-    if (read_file_sections(cx->app.config, name, &found)) entry = std::move(found);
+    if (read_file_sections(cx->app.settings, name, &found)) entry = std::move(found);
     it = cx->sections.emplace(key, std::move(entry)).first;
   }
   return it->second.has_value() ? &*it->second : nullptr;
@@ -45,7 +44,7 @@ bool file_exists(const ApplicationFacts& app, const std::string& name) {
 
 // A name as the report shows it: without the application's directory.
 std::string shown_name(const ApplicationFacts& app, const std::string& name) {
-  const std::string& prefix = app.config.dir_prefix;
+  const std::string& prefix = app.settings.dir_prefix;
   if (!prefix.empty() && name.compare(0, prefix.size(), prefix) == 0) return name.substr(prefix.size());
   return name;
 }
@@ -224,7 +223,7 @@ void check_unused_files(Context* cx) {
   for (const std::string& f : app.files_written) used.insert(file_key(app, f, false));
   if (extensions.empty()) return;
   PlatFindEntry entry;
-  std::string pattern = app.config.dir_prefix + "*.*";
+  std::string pattern = app.settings.dir_prefix + "*.*";
   PlatFind* find = plat_find_first(pattern.c_str(), 0, &entry);
   if (find == nullptr) return;
   do {

@@ -56,24 +56,25 @@ int read_database(DbHandle* db, Dictionary* dict, VqlintRun* run) {  // 3
 
 int read_application(const VqlintArgs& args, ApplicationFacts* facts, VqlintRun* run) {  // 4
   switch (read_application_facts(args.procedure, args.start_file, facts)) {
-    case 0:
+    case AnalysisOutcome::kAnalysed:
       return kVqlintClean;
-    case 9:
+    case AnalysisOutcome::kStartNotOpened:
       run->error = args.procedure.has_value()
                        ? "the procedure " + *args.procedure + " cannot be found in " + args.start_file
                        : "the start file " + args.start_file + " cannot be opened";
       return kVqlintStart;
-    case 2:
+    case AnalysisOutcome::kProcedureFileWithoutDollar:
       run->error = "the procedure file " + args.start_file + " does not begin with a $ word";
       return kVqlintStart;
-    case 10:
+    case AnalysisOutcome::kCommandFileWithDollar:
       run->error = "the command file " + args.start_file +
                    " begins with a $ word; give the procedure to start as PROCEDURE IN FILE";
       return kVqlintStart;
-    default:
-      run->error = "out of memory";
-      return kVqlintOutput;
+    case AnalysisOutcome::kNoMemory:
+      break;
   }
+  run->error = "out of memory";
+  return kVqlintOutput;
 }
 
 void check(const ApplicationFacts& app, const Dictionary& db, VqlintRun* run) {  // 5

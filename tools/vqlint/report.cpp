@@ -3,7 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/lstview/visible_text.h"
+#include "common/visible_text.h"
 
 namespace {
 
