@@ -112,7 +112,12 @@ TEST_F(VqdocSiteTest, UsedByListsExactlyTheLinesThatNameTheTable) {
   EXPECT_NE(main_page.find("<span class=\"line\" id=\"L2\"><a class=\"ln\" href=\"#L2\" aria-label=\"line 2\">2</a>"
                            "SELECT NAME FROM <a href=\"../tables/customer.html\" title=\"table CUSTOMER\">CUSTOMER</a></span>"),
             std::string::npos);
-  EXPECT_NE(main_page.find("RUN <a href=\"../files/sub_2ecmd.html\">sub.cmd</a>"), std::string::npos);
+  // The command word from the analyser's keyword table is marked; SELECT, outside the grammar,
+  // is not.
+  EXPECT_NE(main_page.find("<span class=\"command\">RUN</span> <a href=\"../files/sub_2ecmd.html\">sub.cmd</a>"),
+            std::string::npos);
+  EXPECT_NE(main_page.find("<span class=\"command\">OPEN</span> APP"), std::string::npos);
+  EXPECT_EQ(main_page.find("<span class=\"command\">SELECT"), std::string::npos);
   EXPECT_NE(main_page.find("<span class=\"note\" role=\"note\"><a href=\"../findings.html\">not-followed: RUN missing.cmd"),
             std::string::npos);
   EXPECT_NE(page("site", "errors.html").find("missing.cmd"), std::string::npos);

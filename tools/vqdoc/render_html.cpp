@@ -188,8 +188,15 @@ class HtmlWriter {
     for (const SourceLine& l : b.lines) {
       const std::string n = std::to_string(l.number);
       *out += "<span class=\"line\" id=\"L" + n + "\"><a class=\"ln\" href=\"#L" + n + "\" aria-label=\"line " + n + "\">" + n + "</a>";
-      if (l.text.empty()) append_html(out, l.plain);
-      else inlines(l.text, out);
+      if (l.text.empty()) marked_text(l.plain, 0, l, out);
+      else {
+        size_t at = 0;  // where the piece begins in the line's text
+        for (const Inline& piece : l.text) {
+          if (piece.kind == Inline::kText) marked_text(piece.text, at, l, out);
+          else inlines({piece}, out);
+          at += piece.text.size();
+        }
+      }
       *out += "</span>\n";
       for (const Inline& note : l.notes) {
         *out += "<span class=\"note\" role=\"note\">";
@@ -198,6 +205,21 @@ class HtmlWriter {
       }
     }
     *out += "</pre></div>\n";
+  }
+
+  // A piece of a source line that begins at byte `at` of the line, with the line's command
+  // word (where it falls into the piece) marked.
+  static void marked_text(const std::string& piece, size_t at, const SourceLine& l, std::string* out) {
+    const size_t begin = l.command_begin, end = l.command_end;
+    if (end <= begin || end <= at || begin >= at + piece.size() || begin < at || end > at + piece.size()) {
+      append_html(out, piece);
+      return;
+    }
+    append_html(out, piece.substr(0, begin - at));
+    *out += "<span class=\"command\">";
+    append_html(out, piece.substr(begin - at, end - begin));
+    *out += "</span>";
+    append_html(out, piece.substr(end - at));
   }
 
   void tree(const std::vector<TreeNode>& nodes, std::string* out) const {

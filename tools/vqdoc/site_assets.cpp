@@ -9,11 +9,13 @@ const char kSiteCss[] = R"css(/* The stylesheet of a site written by vqdoc. */
 :root {
   --text: #1b1f24; --muted: #57606a; --back: #ffffff; --panel: #f6f8fa; --line: #d0d7de;
   --link: #0b57b0; --mark: #8a4b00; --mark-back: #fff1d6; --note: #a40e26; --note-back: #ffebe9;
+  --command: #6f2da8;
 }
 @media (prefers-color-scheme: dark) {
   :root {
     --text: #e6edf3; --muted: #9da7b3; --back: #0d1117; --panel: #161b22; --line: #30363d;
     --link: #6cb6ff; --mark: #f0b72f; --mark-back: #3a2a00; --note: #ffa198; --note-back: #3d1115;
+    --command: #d2a8ff;
   }
 }
 * { box-sizing: border-box; }
@@ -49,6 +51,7 @@ dl.facts dd { margin: 0; }
 .source { margin: 0; padding: 0.5rem; background: var(--panel); border: 1px solid var(--line); white-space: pre; line-height: 1.45; }
 .source .ln { display: inline-block; min-width: 4.5em; color: var(--muted); text-decoration: none; user-select: none; }
 .source .line:target { background: var(--mark-back); }
+.source .command { color: var(--command); font-weight: 700; }
 .source .note { display: block; color: var(--note); background: var(--note-back); white-space: pre-wrap; padding-left: 4.5em; }
 .source .note a { color: inherit; }
 .diagram svg { max-width: 100%; height: auto; background: #ffffff; border: 1px solid var(--line); border-radius: 4px; }

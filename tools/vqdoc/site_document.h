@@ -7,6 +7,7 @@
 #ifndef VESPRA_TOOLS_VQDOC_SITE_DOCUMENT_H
 #define VESPRA_TOOLS_VQDOC_SITE_DOCUMENT_H
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,9 @@ struct SourceLine {
   std::string plain;  // the line's text when nothing on it is a link
   Inlines text;       // else the line with its links
   Inlines notes;      // findings at this line
+  // The command word that begins the line's statement, as bytes [command_begin, command_end)
+  // of the line's text (both 0 when it begins with none).
+  uint32_t command_begin = 0, command_end = 0;
 };
 
 // A node of a collapsible tree (the call tree).

@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "analysis/keywords.h"
 #include "tools/vqdoc/site_text.h"
 
 namespace {
@@ -695,6 +696,7 @@ class SiteBuilder {
     for (size_t i = 0; i < f.lines.size(); ++i) {
       SourceLine& line = source.lines[i];
       line.number = static_cast<int>(i) + 1;
+      mark_command_word(f.lines[i].text, &line);
       auto w = words.find(line.number);
       if (w == words.end()) line.plain = f.lines[i].text;
       else
@@ -713,6 +715,19 @@ class SiteBuilder {
           for (const DocFinding* finding : findings)
             source.lines[static_cast<size_t>(number) - 1].notes.push_back(link(finding->section + ": " + finding->text, "findings", ""));
     p.blocks.push_back(std::move(source));
+  }
+
+  // The first word of a line, when the analyser's keyword table takes it for a command word
+  // (RUN, CHOOSE, OUTPUT ...; a word of an unmodelled command such as SET is no command word).
+  static void mark_command_word(const std::string& text, SourceLine* line) {
+    const size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string::npos) return;
+    size_t end = begin;
+    while (end < text.size() && std::string_view(kCommandDelimiters).find(text[end]) == std::string_view::npos) ++end;
+    if (end > begin && is_command_word(std::string_view(text).substr(begin, end - begin))) {
+      line->command_begin = static_cast<uint32_t>(begin);
+      line->command_end = static_cast<uint32_t>(end);
+    }
   }
 
   // ---- Call tree, cross-reference, error list --------------------------------------------------
