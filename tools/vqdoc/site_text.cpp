@@ -1,60 +1,14 @@
 // tools/vqdoc/site_text.cpp: showing, escaping and naming.
 #include "tools/vqdoc/site_text.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 
-namespace {
-
-bool valid_utf8(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    int more = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-    if (more < 0 || (more == 1 && c < 0xC2) || i + static_cast<size_t>(more) >= s.size() + 1 - (more > 0))
-      return false;
-    for (int k = 1; k <= more; ++k)
-      if ((static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0xC0) != 0x80) return false;
-    i += static_cast<size_t>(more) + 1;
-  }
-  return true;
-}
-
-// Code page 437 bytes as UTF-8, through the C library's converter; a byte it cannot take is
-// shown as the replacement character.
-std::string from_cp437(const std::string& bytes) {
-  std::string out;
-  iconv_t cd = iconv_open("UTF-8", "CP437");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    for (char c : bytes) out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : "\xEF\xBF\xBD";
-    return out;
-  }
-  for (char c : bytes) {
-    char in_byte = c;
-    char buffer[8];
-    char* in = &in_byte;
-    char* to = buffer;
-    size_t in_left = 1, out_left = sizeof buffer;
-    if (iconv(cd, &in, &in_left, &to, &out_left) == static_cast<size_t>(-1)) out += "\xEF\xBF\xBD";
-    else out.append(buffer, sizeof buffer - out_left);
-  }
-  iconv_close(cd);
-  return out;
-}
-
-}  // namespace
+#include "common/visible_text.h"
 
 std::string show_text(const std::string& bytes) {
-  const std::string text = valid_utf8(bytes) ? bytes : from_cp437(bytes);
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b == 0x7F) out += "^?";
-    else if (b < 0x20 && c != '\t') out += {'^', static_cast<char>(b + 0x40)};
-    else out += c;
-  }
+  out.reserve(bytes.size());
+  append_utf8_text(&out, bytes, is_valid_utf8(bytes));
   return out;
 }
 

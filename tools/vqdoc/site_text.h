@@ -13,8 +13,8 @@
 #include <map>
 #include <string>
 
-// Stored bytes as UTF-8: valid UTF-8 stays, any other text is read as code page 437; control
-// bytes other than tab become their caret form (^A, ^?).
+// Stored bytes as UTF-8 (common/visible_text.h): valid UTF-8 stays, any other text is read as
+// code page 437; control bytes other than tab become their caret form (^A, ^?).
 std::string show_text(const std::string& bytes);
 
 // A shown text escaped for an element's content or an attribute's value.
