@@ -12,8 +12,8 @@ const char kVqdocUsageText[] =
     "  Run it in the application's directory (where its TAVO.CFG lies). Without a start, the\n"
     "  database alone is documented. The site's index page is DIR/index.html (DIR/index.md\n"
     "  with --markdown).\n"
-    "  exit codes: 0 written, 2 usage, 3 database, 4 start file or TAVO.CFG, 5 output,\n"
-    "  6 a program vqdoc runs is missing or failed\n";
+    "  exit codes: 0 written, 2 usage, 3 database, 4 start file or procedure, 5 output,\n"
+    "  6 vqdict (for --since) missing or failed\n";
 
 namespace {
 

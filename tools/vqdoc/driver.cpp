@@ -25,21 +25,29 @@ std::string default_title(const VqdocArgs& args) {
   return title;
 }
 
-// The checker runs in the background while the application is read. Every program that opens
-// the database opens it alone (the library opens it exclusively unless the database is set for
-// several users), so the database is read before the checker starts and the dictionary's listing
-// is made after it has ended; the checker is waited for in every case, so it never outlives the run.
+// appxref (for the printable listing) and the checker run in the background while the
+// application is read. Every program that opens the database opens it alone (the library opens
+// it exclusively unless the database is set for several users), so the database is read before
+// the checker starts and the dictionary's listing is made after it has ended; the programs are
+// waited for in every case, so none outlives the run.
 int gather(const VqdocArgs& args, const std::string& work, DocModel* model, SiteFolder* files, std::string* why) {
   model->title = args.title.empty() ? default_title(args) : show_text(args.title);
-  if (int code = gather_dictionary(args, args.database, &model->database, why, &model->relations); code != kVqdocOk)
-    return code;                                                                                       // 1
-  if (int code = gather_changes(args, model, why); code != kVqdocOk) return code;                      // 2
-  const FindingsRun findings = start_findings(args, work);                                             // 3
-  const int code = gather_application(args, work, model, why);                                         // 4
-  if (code == kVqdocOk) find_uses(model);                                                              // 5
-  finish_findings(findings, model);                                                                    // 6
-  if (code != kVqdocOk) return code;
-  finish_listings(args, start_listings(args, work), work, model, files);                               // 7
+  const ListingRun listing = start_application_listing(args, work);                                    // 1
+  int code = gather_dictionary(args, args.database, &model->database, why, &model->relations);         // 2
+  if (code == kVqdocOk) code = gather_changes(args, model, why);                                       // 3
+  if (code != kVqdocOk) {
+    abandon_listing(listing);
+    return code;
+  }
+  const FindingsRun findings = start_findings(args, work);                                             // 4
+  code = gather_application(args, model, why);                                                         // 5
+  if (code == kVqdocOk) find_uses(model);                                                              // 6
+  finish_findings(findings, model);                                                                    // 7
+  if (code != kVqdocOk) {
+    abandon_listing(listing);
+    return code;
+  }
+  make_listings(args, listing, work, model, files);                                                    // 8
   return kVqdocOk;
 }
 

@@ -1,9 +1,8 @@
 // tools/vqdoc/gather.h: filling the documentation model from the database and the application.
 // The dictionary comes from dictionary/ (read through dblib), its relationships from
-// dictionary/relationships, the changes from `vqdict diff --json`, the findings
-// from `vqlint --json`, the application from a run of `appxref` in a work folder of vqdoc's own
-// (its cross-reference dump, its file list, its call tree and its error list), and the
-// command files themselves are read for their lines and for the names of the database they hold.
+// dictionary/relationships, the application from analysis/ (analyse_application()), the changes
+// from `vqdict diff --json` and the findings from `vqlint --json`; the command files themselves
+// are read for their lines and for the names of the database they hold.
 // Guarantees:
 //   1. Nothing is written outside the work folder: the application's directory is only read.
 //   2. A failure names the program or file and gives its own message; the exit code to end with
@@ -24,8 +23,8 @@ int gather_dictionary(const VqdocArgs& args, const std::string& database, DocDat
 // The changes from the older copy args.since to args.database.
 int gather_changes(const VqdocArgs& args, DocModel* model, std::string* why);
 
-// The application from its start, analysed in the work folder.
-int gather_application(const VqdocArgs& args, const std::string& work, DocModel* model, std::string* why);
+// The application from its start.
+int gather_application(const VqdocArgs& args, DocModel* model, std::string* why);
 
 // The checker runs in the background while the rest is gathered: start_findings() starts it (its
 // report goes into the work folder), finish_findings() waits for it and reads the findings; a

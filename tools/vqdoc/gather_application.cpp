@@ -1,23 +1,22 @@
-// tools/vqdoc/gather_application.cpp: the application, from a run of appxref in a work folder.
-// appxref is run with the application's TAVO.CFG (its extension map, and its call tree indent
-// when that can be read back as the nesting; else two blanks a level, and a second run makes the
-// printable listing with the application's own), DirPrefix the start file's directory,
-// and the message file ky_call.msg, all in the work folder, where it leaves its listings:
-//   KY_files.tmp   the command files read, in the order read, as opened
-//   KY_XREF.tmp    every node of the call tree: procedure, file, calling file, kind, line
-//   CALLTREE.LST   the call tree (one line per flow statement, in the order of the nodes)
-//   errlist.txt    the error list
+// tools/vqdoc/gather_application.cpp: the application, from the analysis (analysis/): the call
+// tree, every reference a command makes, the files read and the error list, as
+// analyse_application() returns them, and the command files' lines read again for their pages.
+// The analysis runs with DirPrefix the start file's directory and the application's TAVO.CFG
+// (the current directory's, else the application directory's; none: no extension map), and with
+// the error labels of the message file ky_call.msg when one is found (else labels of its own).
 // Guarantees:
-//   1. The application's directory is only read; everything appxref writes lies in the work folder.
+//   1. Nothing is written: the application's directory is only read.
 //   2. A start file that cannot be opened, and one whose first word breaks the start rule, are
 //      failures with their own reason; missing targets and syntax errors are part of the model.
+//   3. A file is known by one key, the name the analysis opened it under; every name the
+//      commands write for it (extension as written, letter case as written) leads to that key.
 #include <strings.h>
 
 #include <algorithm>
 #include <map>
-#include <cstdlib>
-#include <sstream>
 
+#include "analysis/application_model.h"
+#include "analysis/tokens.h"
 #include "platform/platform.h"
 #include "tools/vqdoc/gather.h"
 #include "tools/vqdoc/helpers.h"
@@ -25,9 +24,9 @@
 
 namespace {
 
-constexpr int kConfigBytes = 174;
-constexpr int kIndentPerLevel = 2;  // the call tree's indent when the application's cannot be read back
-constexpr int kMaxReadableIndent = 5;  // nine levels of 5 blanks stay within the tree's 48 blanks
+// The error labels when no message file gives them, by message slot.
+const char* const kDefaultLabels[kErrorLabelSlots] = {"", "nested too deeply", "procedure not found",
+                                                      "file not found", "already running", "syntax error"};
 
 std::string directory_of(const std::string& path) {
   const size_t slash = path.rfind('/');
@@ -37,26 +36,6 @@ std::string directory_of(const std::string& path) {
 std::string base_of(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The command words of the cross-reference, by kind (the analyser's own table cut to three
-// letters is what its listing shows; here the whole word is shown).
-std::string command_word(int kind) {
-  static const std::map<int, const char*> kWords = {
-      {1, "START"},    {257, "RUN"},     {258, "INPUT"},    {259, "CALL"},    {260, "ZIP"},
-      {261, "CHOOSE"}, {262, "DISPLAY"}, {263, "PLAYBACK"}, {281, "RETURN"},  {282, "EXIT"},
-      {283, "QUIT TO"}, {284, "QUIT"},   {285, "RENAME"},   {295, "ERASE"},   {296, "COPY"},
-      {297, "RELOAD"}, {298, "RESTORE"}, {299, "TYPE"},     {300, "ENTER"},   {302, "LOAD"},
-      {304, "RECORD"}, {305, "OPEN"},    {310, "OUTPUT"},   {313, "DEFINE"}};
-  auto it = kWords.find(kind);
-  return it == kWords.end() ? std::to_string(kind) : it->second;
-}
-
-bool in_call_tree(int kind) {
-  switch (kind) {
-    case 1: case 257: case 258: case 259: case 260: case 263: case 282: case 283: case 284: return true;
-    default: return false;
-  }
 }
 
 std::vector<std::string> split_lines(const std::string& bytes) {
@@ -73,91 +52,81 @@ std::vector<std::string> split_lines(const std::string& bytes) {
   return lines;
 }
 
-// The extension map of TAVO.CFG: a name's extension, compared over its first three letters
-// with each pair's source in turn, takes the pair's replacement.
-struct ExtensionMap {
-  std::string pairs[3][2];  // replacement, source
-  std::string map(const std::string& name) const {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return name;
-    std::string out = name;
-    for (const auto& pair : pairs) {
-      if (pair[1].empty()) continue;
-      const std::string ext = out.substr(dot + 1, 3);
-      if (strcasecmp(ext.c_str(), pair[1].c_str()) == 0) out.replace(dot + 1, std::min<size_t>(3, out.size() - dot - 1), pair[0]);
-    }
-    return out;
+// The statements the call tree shows: the start and every RUN, INPUT, CALL, ZIP, PLAYBACK, EXIT
+// and QUIT.
+bool is_flow_kind(int kind) {
+  switch (kind) {
+    case kKindStart: case TK_RUN: case TK_INPUT: case TK_CALL: case TK_ZIP:
+    case TK_PLAYBACK: case TK_EXIT: case TK_QUIT: case kKindQuitAlone:
+      return true;
+    default:
+      return false;
   }
-};
-
-std::string config_field(const std::string& bytes, size_t at) {
-  std::string field = at < bytes.size() ? bytes.substr(at, 3) : "";
-  field = field.substr(0, field.find('\0'));
-  while (!field.empty() && field.back() == ' ') field.pop_back();
-  return field;
 }
 
-// The application's TAVO.CFG (the current directory's, else the application directory's), or
-// an empty configuration. When its call tree indent cannot be read back as the nesting (0, or
-// more than kMaxReadableIndent blanks a level), the analysis runs with kIndentPerLevel instead
-// and *indent says which one it runs with.
-std::string work_config(const std::string& app_dir, ExtensionMap* map, std::string* original, int* indent) {
-  std::string bytes;
-  if (!read_whole_file("TAVO.CFG", &bytes)) read_whole_file(app_dir + "/TAVO.CFG", &bytes);
-  bytes.resize(kConfigBytes, '\0');
-  *original = bytes;
-  for (int i = 0; i < 3; ++i) {
-    map->pairs[i][0] = config_field(bytes, 6 + 6 * static_cast<size_t>(i));
-    map->pairs[i][1] = config_field(bytes, 9 + 6 * static_cast<size_t>(i));
-  }
-  *indent = std::atoi(bytes.substr(0, 6).c_str());
-  if (*indent >= 1 && *indent <= kMaxReadableIndent) return bytes;
-  *indent = kIndentPerLevel;
-  bytes.replace(0, 6, "     " + std::to_string(kIndentPerLevel));
-  return bytes;
+// A node that continues in another file (and whose found flag says whether it did).
+bool is_child_kind(int kind) { return kind == kKindStart || kind == TK_RUN || kind == TK_INPUT || kind == TK_QUIT; }
+
+// The nesting the call tree shows is that of the command files (a statement of a file entered
+// by RUN is one level in), which the analysis writes as the indentation of each node's text; the
+// analysis here indents by kIndentPerLevel blanks a level, whatever TAVO.CFG says (the printable
+// listing keeps the application's own), so the depth is read back from the text.
+constexpr int kIndentPerLevel = 2;
+
+void read_settings(const std::string& app_dir, AnalysisSettings* settings) {
+  settings->dir_prefix = app_dir == "/" ? "/" : app_dir + "/";
+  if (!read_config_file(settings, "TAVO.CFG")) read_config_file(settings, settings->dir_prefix + "TAVO.CFG");
+  settings->indent_width = kIndentPerLevel;
+  for (int slot = 0; slot < kErrorLabelSlots; ++slot) settings->error_labels[static_cast<size_t>(slot)] = kDefaultLabels[slot];
+  std::string messages;
+  const std::string file = message_file("ky_call.msg");
+  if (file.empty() || !read_whole_file(file, &messages)) return;
+  const std::vector<std::string> lines = split_lines(messages);  // line k is message k, after 4 characters
+  for (size_t slot = 1; slot < kErrorLabelSlots && slot < lines.size(); ++slot)
+    if (lines[slot].size() > 4) settings->error_labels[slot] = lines[slot].substr(4);
 }
 
+// The key of every file the analysis read, reached from any name the commands write for it.
 class FileKeys {
  public:
-  FileKeys(const std::vector<DocFile>& files, const std::string& prefix, const ExtensionMap& map)
-      : prefix_(prefix), map_(map) {
+  FileKeys(const std::vector<DocFile>& files, const AnalysisSettings& settings) : settings_(settings) {
     for (const DocFile& f : files) by_folded_.emplace(fold_case(f.key), f.key);
     for (const auto& [folded, key] : by_folded_) {
-      std::string base = base_of(key);
+      const std::string base = base_of(key);
       by_short_.emplace(fold_case(base.substr(0, std::min<size_t>(8, base.find('.')))), key);
     }
   }
   // The key of the file a name stands for, "" when the analysis read no such file.
   std::string key_of(const std::string& name) const {
     if (name.empty()) return "";
-    const std::string path = name.find('/') != std::string::npos || name[0] == '.' ? name : prefix_ + name;
-    for (const std::string& candidate : {path, map_.map(path)}) {
-      auto it = by_folded_.find(fold_case(candidate));
+    std::string path = path_of(settings_, name);
+    for (int mapped = 0; mapped < 2; ++mapped) {
+      auto it = by_folded_.find(fold_case(path));
       if (it != by_folded_.end()) return it->second;
+      map_extension(settings_.extension_map, &path);
     }
     return "";
   }
-  // The file whose name, cut at its first "." to 8 characters, is the error list's file column.
+  // The file whose name, cut at its first "." to 8 characters, is an error entry's file name.
   std::string key_of_short(const std::string& short_name) const {
     auto it = by_short_.find(fold_case(short_name));
     return it == by_short_.end() ? "" : it->second;
   }
 
  private:
-  std::string prefix_;
-  const ExtensionMap& map_;
+  const AnalysisSettings& settings_;
   std::map<std::string, std::string> by_folded_;
-  std::map<std::string, std::string> by_short_;  // the error list's file column -> key
+  std::map<std::string, std::string> by_short_;
 };
 
-void read_files(const std::string& list, const std::string& prefix, DocApplication* app) {
-  for (const std::string& name : split_lines(list)) {
-    if (name.empty()) continue;
+void read_files(const std::vector<std::string>& names, const std::string& prefix, DocApplication* app) {
+  for (const std::string& name : names) {
     DocFile file;
     file.key = name;
     file.name = show_text(name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name);
     std::string bytes;
-    file.readable = read_whole_file(name, &bytes);
+    std::string host;
+    file.readable = plat_host_path(name.c_str(), false, &host) && read_whole_file(host, &bytes);
     if (!bytes.empty() && bytes.back() == '\x1a') bytes.pop_back();  // a closing Ctrl-Z
     for (const std::string& raw : split_lines(bytes)) file.lines.push_back({show_text(raw)});
     app->files.push_back(std::move(file));
@@ -165,9 +134,9 @@ void read_files(const std::string& list, const std::string& prefix, DocApplicati
 }
 
 std::string first_word(const std::string& line) {
-  size_t i = line.find_first_not_of(" \t");
+  const size_t i = line.find_first_not_of(" \t");
   if (i == std::string::npos) return "";
-  size_t end = line.find_first_of(" \t;", i);
+  const size_t end = line.find_first_of(" \t;", i);
   return line.substr(i, end == std::string::npos ? std::string::npos : end - i);
 }
 
@@ -183,69 +152,69 @@ void read_procedures(DocApplication* app) {
   }
 }
 
-struct RawNode {
-  std::string procedure, file, calling;
-  int kind = 0, line = 0;
-};
-
-std::vector<RawNode> read_nodes(const std::string& dump) {
-  std::vector<RawNode> nodes;
-  std::istringstream in(dump);
-  std::string w[5];
-  auto field = [](const std::string& s) { return s == "(null)" ? std::string() : s; };
-  while (in >> w[0] >> w[1] >> w[2] >> w[3] >> w[4])
-    nodes.push_back({field(w[0]), field(w[1]), field(w[2]), std::atoi(w[3].c_str()), std::atoi(w[4].c_str())});
-  return nodes;
+std::string shown_file(const std::string& name, const std::string& prefix) {
+  return show_text(name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name);
 }
 
-// The statements of the call tree listing: the lines after its heading, up to the next listing.
-std::vector<std::pair<int, std::string>> read_call_tree_lines(const std::string& listing) {
-  std::vector<std::pair<int, std::string>> lines;
-  bool in_body = false;
-  for (const std::string& raw : split_lines(listing)) {
-    if (raw.find("\x11SH\x10") != std::string::npos && in_body) break;
-    if (raw.find("\x11" "EH\x10") != std::string::npos) {
-      in_body = true;
-      continue;
+void read_references(const ApplicationModel& model, const FileKeys& keys, const std::string& prefix, DocApplication* app) {
+  for (const Reference& r : model.references) {
+    DocReference ref;
+    ref.kind = r.command;
+    ref.command = show_text(r.command_word);
+    // A name in a file (a procedure, menu, screen) names the file apart; any other name is the
+    // object itself (a file, or an object of the database).
+    if (!r.file.empty()) {
+      ref.procedure = show_text(r.name);
+      ref.file = shown_file(r.file, prefix);
+      ref.file_key = keys.key_of(r.file);
+    } else {
+      ref.file = shown_file(r.name, prefix);
+      const bool a_file = r.role == ReferenceRole::kCommandFile || r.role == ReferenceRole::kFileRead;
+      if (a_file) ref.file_key = keys.key_of(r.name);
     }
-    if (!in_body || raw.size() < 10) continue;
-    lines.push_back({std::atoi(raw.substr(0, 5).c_str()), raw.substr(10)});
+    ref.calling_key = keys.key_of(r.calling_file);
+    ref.line = r.line;
+    app->references.push_back(std::move(ref));
+    for (const std::string* name : {&r.calling_file, &r.file})
+      if (!name->empty())
+        if (const std::string key = keys.key_of(*name); !key.empty()) app->key_by_name.emplace(fold_case(show_text(*name)), key);
   }
-  return lines;
 }
 
-std::vector<std::string> error_labels(const std::string& messages) {
-  std::vector<std::string> labels;
-  std::vector<std::string> lines = split_lines(messages);
-  for (size_t i = 1; i <= 5 && i < lines.size(); ++i)
-    if (lines[i].size() > 4) labels.push_back(lines[i].substr(4));
-  return labels;
+void read_call_tree(const ApplicationModel& model, const FileKeys& keys, DocApplication* app) {
+  const CallTree& tree = model.tree;
+  for (int32_t index : walk_call_tree(tree)) {
+    const CallNode& n = tree.nodes[static_cast<size_t>(index)];
+    if (!is_flow_kind(n.kind) || !n.text) continue;
+    DocCallNode node;
+    const size_t blanks = n.text->find_first_not_of(' ');
+    node.depth = blanks == std::string::npos ? 0 : static_cast<int>(blanks) / kIndentPerLevel;
+    node.line = n.line;
+    node.text = show_text(blanks == std::string::npos ? *n.text : n.text->substr(blanks));
+    node.calling_key = n.kind == kKindStart ? "" : keys.key_of(n.calling_file.value_or(""));
+    node.procedure = show_text(n.procedure.value_or(""));
+    node.failed = is_child_kind(n.kind) && n.found == 0;
+    if (is_child_kind(n.kind) && !node.failed) node.target_key = keys.key_of(n.file.value_or(""));
+    app->call_tree.push_back(std::move(node));
+  }
 }
 
-void read_errors(const std::string& list, const FileKeys& keys, DocApplication* app) {
-  size_t at = 0;
-  const std::string start = "\x11SB\x10", end = "\x11" "EB\x10";
-  while ((at = list.find(start, at)) != std::string::npos) {
-    at += start.size();
-    const size_t stop = list.find(end, at);
-    const std::vector<std::string> lines = split_lines(list.substr(at, stop == std::string::npos ? std::string::npos : stop - at));
-    if (lines.size() >= 2 && lines[1].size() >= 16) {
-      DocError e;
-      e.label = show_text(lines[0]);
-      std::string name = lines[1].substr(0, 9);
-      while (!name.empty() && name.back() == ' ') name.pop_back();
-      e.file = show_text(name);
-      e.file_key = keys.key_of_short(name);
-      e.line = std::atoi(lines[1].substr(10, 5).c_str());
-      e.text = show_text(lines[1].substr(16));
-      app->errors.push_back(std::move(e));
-    }
+void read_errors(const ApplicationModel& model, const FileKeys& keys, DocApplication* app) {
+  for (const ErrorEntry& e : model.errors) {
+    DocError error;
+    error.label = show_text(e.label);
+    error.file = show_text(e.source_name.empty() ? e.file_name : e.source_name);
+    error.file_key = !e.source_name.empty() ? keys.key_of(e.source_name) : "";
+    if (error.file_key.empty()) error.file_key = keys.key_of_short(e.file_name);
+    error.line = e.line;
+    error.text = show_text(e.statement.empty() ? e.text : e.statement);
+    app->errors.push_back(std::move(error));
   }
 }
 
 }  // namespace
 
-int gather_application(const VqdocArgs& args, const std::string& work, DocModel* model, std::string* why) {
+int gather_application(const VqdocArgs& args, DocModel* model, std::string* why) {
   if (!args.start_file) return kVqdocOk;
   const std::string start_path = absolute_path(*args.start_file);
   std::string probe;
@@ -253,94 +222,36 @@ int gather_application(const VqdocArgs& args, const std::string& work, DocModel*
     *why = "the start file " + *args.start_file + " cannot be opened";
     return kVqdocApplication;
   }
-  const std::string appxref = tool_program("appxref");
-  const std::string messages = message_file("ky_call.msg");
-  if (appxref.empty() || messages.empty()) {
-    *why = appxref.empty() ? "the program appxref is not installed beside vqdoc" : "the message file ky_call.msg is not found";
-    return kVqdocHelper;
+  AnalysisSettings settings;
+  read_settings(directory_of(start_path), &settings);
+  const StartCommand start{args.procedure, base_of(start_path)};
+  ApplicationModel analysed;
+  switch (analyse_application(start, settings, AnalysisOptions{}, &analysed)) {
+    case AnalysisOutcome::kAnalysed:
+      break;
+    case AnalysisOutcome::kStartNotOpened:
+      *why = args.procedure ? "the procedure " + *args.procedure + " cannot be found in " + *args.start_file
+                            : "the start file " + *args.start_file + " cannot be opened";
+      return kVqdocApplication;
+    case AnalysisOutcome::kProcedureFileWithoutDollar:
+      *why = "the procedure file " + *args.start_file + " does not begin with a $ word";
+      return kVqdocApplication;
+    case AnalysisOutcome::kCommandFileWithDollar:
+      *why = "the command file " + *args.start_file + " begins with a $ word; give the procedure to start as PROCEDURE IN FILE";
+      return kVqdocApplication;
+    case AnalysisOutcome::kNoMemory:
+      *why = "out of memory while analysing the application";
+      return kVqdocOutput;
   }
-  const std::string app_dir = directory_of(start_path), prefix = app_dir == "/" ? "/" : app_dir + "/";
-  const std::string dir = work + "/analysis";
-  ExtensionMap map;
-  std::string message_bytes, original;
-  int indent = kIndentPerLevel;
-  if (plat_make_directory(dir.c_str()) != 0 || !read_whole_file(messages, &message_bytes) ||
-      !write_file_bytes(dir + "/ky_call.msg", message_bytes) ||
-      !write_file_bytes(dir + "/TAVO.CFG", work_config(app_dir, &map, &original, &indent))) {
-    *why = "the work folder " + dir + " cannot be written";
-    return kVqdocOutput;
-  }
-  std::vector<std::string> words = {"80", "1", "1", "CALLTREE.LST", prefix};
-  const std::string start_name = base_of(start_path);
-  if (args.procedure) words.insert(words.end(), {*args.procedure, "IN", start_name});
-  else words.push_back(start_name);
-  HelperResult r = run_helper(appxref, words, dir);
-  std::string tree, dump, list, errors;
-  const bool listed = read_whole_file(dir + "/CALLTREE.LST", &tree);
-  if (r.status == 9 || r.status == 10 || (r.status == 2 && !listed)) {
-    *why = r.status == 9 ? (args.procedure ? "the procedure " + *args.procedure + " cannot be found in " + *args.start_file
-                                           : "the start file " + *args.start_file + " cannot be opened")
-         : r.status == 10 ? "the command file " + *args.start_file + " begins with a $ word; give the procedure to start as PROCEDURE IN FILE"
-                          : "the procedure file " + *args.start_file + " does not begin with a $ word";
-    return kVqdocApplication;
-  }
-  if ((r.status != 0 && r.status != 1 && r.status != 2) || !listed || !read_whole_file(dir + "/KY_XREF.tmp", &dump) ||
-      !read_whole_file(dir + "/KY_files.tmp", &list)) {
-    *why = "appxref failed (status " + std::to_string(r.status) + ")" + (r.errors.empty() ? "" : ": " + first_line(r.errors));
-    return kVqdocHelper;
-  }
-  read_whole_file(dir + "/errlist.txt", &errors);
-  // The printable listing keeps the application's own indent: when it is not the one read back
-  // here, the analysis runs once more for it with the application's TAVO.CFG as it is.
-  if (std::atoi(original.substr(0, 6).c_str()) != indent) {
-    const std::string again = work + "/listing";
-    if (plat_make_directory(again.c_str()) == 0 && write_file_bytes(again + "/ky_call.msg", message_bytes) &&
-        write_file_bytes(again + "/TAVO.CFG", original))
-      run_helper(appxref, words, again);
-  }
-
   DocApplication app;
   app.start_command = "RUN " + (args.procedure ? *args.procedure + " IN " + *args.start_file : *args.start_file);
-  read_files(list, prefix, &app);
+  read_files(analysed.files_read, settings.dir_prefix, &app);
   read_procedures(&app);
-  FileKeys keys(app.files, prefix, map);
-  const std::vector<RawNode> nodes = read_nodes(dump);
-  const auto tree_lines = read_call_tree_lines(tree);
-  const std::vector<std::string> labels = error_labels(message_bytes);
-  size_t next_tree_line = 0;
-  for (const RawNode& n : nodes) {
-    const bool child = n.kind == 1 || n.kind == 257 || n.kind == 258 || n.kind == 283;
-    DocReference ref;
-    ref.kind = n.kind;
-    ref.command = command_word(n.kind);
-    ref.procedure = show_text(n.procedure);
-    ref.file = show_text(n.file.rfind(prefix, 0) == 0 ? n.file.substr(prefix.size()) : n.file);
-    ref.file_key = keys.key_of(n.file);
-    ref.calling_key = n.kind == 1 ? "" : keys.key_of(n.calling);
-    // A procedure without a file of its own lies in the calling file.
-    if (ref.file_key.empty() && n.file.empty() && !n.procedure.empty()) ref.file_key = ref.calling_key;
-    ref.line = n.line;
-    if (n.kind != 1) app.references.push_back(ref);
-    for (const auto& [name, key] : {std::pair{n.calling, ref.calling_key}, std::pair{n.file, ref.file_key}})
-      if (!name.empty() && !key.empty()) app.key_by_name.emplace(fold_case(show_text(name)), key);
-    if (!in_call_tree(n.kind) || next_tree_line >= tree_lines.size()) continue;
-    const auto& [line, text] = tree_lines[next_tree_line++];
-    DocCallNode node;
-    const size_t blanks = text.find_first_not_of(' ');
-    node.depth = blanks == std::string::npos ? 0 : static_cast<int>(blanks) / indent;
-    node.line = line;
-    node.text = show_text(blanks == std::string::npos ? text : text.substr(blanks));
-    node.calling_key = ref.calling_key;
-    node.procedure = ref.procedure;
-    if (child) node.target_key = ref.file_key;
-    for (const std::string& label : labels)
-      if (text.size() > label.size() + 3 && text.compare(text.size() - label.size() - 1, label.size() + 1, label + ")") == 0)
-        node.failed = true;
-    if (node.failed) node.target_key.clear();
-    app.call_tree.push_back(std::move(node));
-  }
-  for (const DocFile& f : app.files) app.key_by_name.emplace(fold_case(show_text(f.name)), f.key);
-  read_errors(errors, keys, &app);
+  const FileKeys keys(app.files, settings);
+  read_references(analysed, keys, settings.dir_prefix, &app);
+  read_call_tree(analysed, keys, &app);
+  read_errors(analysed, keys, &app);
+  for (const DocFile& f : app.files) app.key_by_name.emplace(fold_case(f.name), f.key);
   model->application = std::move(app);
   return kVqdocOk;
 }

@@ -1,4 +1,9 @@
-// tools/vqdoc/listings.h: the printable listings of a site (see listings.cpp).
+// tools/vqdoc/listings.h: the printable listings of a site: dictdoc's report of the whole
+// dictionary and appxref's call tree, cross-reference and error list, each made readable by
+// lstview as pages of 60 lines (listings.cpp).
+// appxref opens no database, so it runs in the background from the start of the run
+// (start_application_listing()); dictdoc opens the database, which the library opens for one
+// process at a time, so it runs once the checker has ended (make_listings()).
 #ifndef VESPRA_TOOLS_VQDOC_LISTINGS_H
 #define VESPRA_TOOLS_VQDOC_LISTINGS_H
 
@@ -6,15 +11,19 @@
 #include "tools/vqdoc/site_files.h"
 #include "tools/vqdoc/vqdoc.h"
 
-// start_listings() starts dictdoc in the work folder; finish_listings() waits for it, renders
-// the listings with lstview, adds their pages to files and names them in the model.
-struct ListingsRun {
+struct ListingRun {
   int handle = -1;
-  std::string why;      // why dictdoc did not start
-  std::string dir, report;
+  std::string why;           // why the program did not start
+  std::string dir, listing;  // its work folder and the listing it writes there
 };
-ListingsRun start_listings(const VqdocArgs& args, const std::string& work);
-void finish_listings(const VqdocArgs& args, const ListingsRun& run, const std::string& work, DocModel* model,
-                     SiteFolder* files);
+
+// Starts appxref on the application in work/listing (nothing when there is no start).
+ListingRun start_application_listing(const VqdocArgs& args, const std::string& work);
+// Makes dictdoc's listing, waits for appxref's, renders both into the site's folder and names
+// them in the model (a listing that cannot be made is named with the reason).
+void make_listings(const VqdocArgs& args, const ListingRun& application, const std::string& work, DocModel* model,
+                   SiteFolder* files);
+// Waits for appxref when the run ends early.
+void abandon_listing(const ListingRun& application);
 
 #endif  // VESPRA_TOOLS_VQDOC_LISTINGS_H

@@ -23,7 +23,7 @@ enum VqdocExit : int {
   kVqdocDatabase = 3,     // the database (or the older copy) cannot be opened or read
   kVqdocApplication = 4,  // the start file, its procedure or TAVO.CFG cannot be read
   kVqdocOutput = 5,       // the site cannot be written
-  kVqdocHelper = 6,       // a program vqdoc runs (vqdict, vqlint, appxref, dot) is missing or failed
+  kVqdocHelper = 6,       // vqdict, which compares the copies for --since, is missing or failed
 };
 
 // The file that marks a folder as a site vqdoc wrote.
