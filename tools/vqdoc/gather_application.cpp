@@ -52,18 +52,6 @@ std::vector<std::string> split_lines(const std::string& bytes) {
   return lines;
 }
 
-// The statements the call tree shows: the start and every RUN, INPUT, CALL, ZIP, PLAYBACK, EXIT
-// and QUIT.
-bool is_flow_kind(int kind) {
-  switch (kind) {
-    case kKindStart: case TK_RUN: case TK_INPUT: case TK_CALL: case TK_ZIP:
-    case TK_PLAYBACK: case TK_EXIT: case TK_QUIT: case kKindQuitAlone:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // A node that continues in another file (and whose found flag says whether it did).
 bool is_child_kind(int kind) { return kind == kKindStart || kind == TK_RUN || kind == TK_INPUT || kind == TK_QUIT; }
 
