@@ -16,4 +16,15 @@
 std::string diagram_dot(const Diagram& diagram, const std::function<std::string(const std::string&)>& href);
 bool run_dot(const std::vector<std::string>& graphs, std::vector<std::string>* svgs, std::string* why);
 
+// dot in the background: start_dot() writes the graphs into the work folder and starts it,
+// finish_dot() waits for it and gives one SVG per graph (or false with the reason).
+struct DotRun {
+  size_t graphs = 0;
+  int handle = -1;
+  std::string why;                      // why it did not start
+  std::string input, output, messages;  // its files in the work folder
+};
+DotRun start_dot(const std::vector<std::string>& graphs, const std::string& work);
+bool finish_dot(const DotRun& run, std::vector<std::string>* svgs, std::string* why);
+
 #endif  // VESPRA_TOOLS_VQDOC_DIAGRAMS_H

@@ -1,5 +1,6 @@
 // tools/vqdoc/driver.cpp: the run order of vqdoc, one step a call.
 #include <cstdio>
+#include <memory>
 
 #include "platform/platform.h"
 #include "tools/vqdoc/gather.h"
@@ -30,7 +31,8 @@ std::string default_title(const VqdocArgs& args) {
 // it exclusively unless the database is set for several users), so the database is read before
 // the checker starts and the dictionary's listing is made after it has ended; the programs are
 // waited for in every case, so none outlives the run.
-int gather(const VqdocArgs& args, const std::string& work, DocModel* model, SiteFolder* files, std::string* why) {
+int gather(const VqdocArgs& args, const std::string& work, DocModel* model, SiteFolder* files,
+           std::unique_ptr<SitePages>* pages, std::string* why) {
   model->title = args.title.empty() ? default_title(args) : show_text(args.title);
   const ListingRun listing = start_application_listing(args, work);                                    // 1
   int code = gather_dictionary(args, args.database, &model->database, why, &model->relations);         // 2
@@ -41,13 +43,16 @@ int gather(const VqdocArgs& args, const std::string& work, DocModel* model, Site
   }
   const FindingsRun findings = start_findings(args, work);                                             // 4
   code = gather_application(args, model, why);                                                         // 5
-  if (code == kVqdocOk) find_uses(model);                                                              // 6
-  finish_findings(findings, model);                                                                    // 7
+  if (code == kVqdocOk) {
+    find_uses(model);                                                                                  // 6
+    *pages = std::make_unique<SitePages>(*model);  // what needs no findings, while the checker runs  // 7
+  }
+  finish_findings(findings, model);                                                                    // 8
   if (code != kVqdocOk) {
     abandon_listing(listing);
     return code;
   }
-  make_listings(args, listing, work, model, files);                                                    // 8
+  make_listings(args, listing, work, model, files);                                                    // 9
   return kVqdocOk;
 }
 
@@ -62,10 +67,12 @@ int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
   }
   DocModel model;
   SiteFolder folder;
-  int code = folder.open(work) ? gather(args, work, &model, &folder, &why) : kVqdocOutput;
+  std::unique_ptr<SitePages> pages;
+  int code = folder.open(work) ? gather(args, work, &model, &folder, &pages, &why) : kVqdocOutput;
   if (code == kVqdocOutput && why.empty()) why = folder.why();
   if (code == kVqdocOk) {
-    Site site = build_site(model);
+    Site site = pages ? pages->finish() : build_site(model);
+    pages.reset();
     model.application.reset();  // the pages hold what they show of it
     bool drawn;  // every page written
     if (args.markdown) {
@@ -73,7 +80,7 @@ int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
     } else {
       const std::string lunr = lunr_library();
       if (lunr.empty()) run->notes += "the search library lunr.js (Debian's libjs-lunr) is not installed: the site has no search box\n";
-      drawn = render_html(&site, lunr, &folder, &why, &run->notes);
+      drawn = render_html(&site, lunr, work, &folder, &why, &run->notes);
     }
     if (!drawn) {
       code = kVqdocOutput;

@@ -15,7 +15,8 @@
 #include "tools/vqdoc/site_document.h"
 #include "tools/vqdoc/site_files.h"
 
-bool render_html(Site* site, const std::string& lunr, SiteFolder* folder, std::string* why, std::string* notes);
+bool render_html(Site* site, const std::string& lunr, const std::string& work, SiteFolder* folder, std::string* why,
+                 std::string* notes);
 bool render_markdown(Site* site, SiteFolder* folder, std::string* why, std::string* notes);
 
 #endif  // VESPRA_TOOLS_VQDOC_RENDER_H

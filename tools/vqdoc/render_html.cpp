@@ -32,8 +32,10 @@ class HtmlWriter {
   HtmlWriter(const Site& site, bool search, const std::vector<std::string>& svgs)
       : site_(site), search_(search), svgs_(svgs) {}
 
-  std::string page(const Page& p) {
+  // The page, its diagrams from svgs[first_diagram] on.
+  std::string page(const Page& p, size_t first_diagram) {
     key_ = p.key;
+    next_diagram_ = first_diagram;
     std::string out;
     out.reserve(4096);
     const std::string root = root_of(p.key);
@@ -259,25 +261,40 @@ class HtmlWriter {
 
 }  // namespace
 
-bool render_html(Site* site, const std::string& lunr, SiteFolder* folder, std::string* why, std::string* notes) {
+bool render_html(Site* site, const std::string& lunr, const std::string& work, SiteFolder* folder, std::string* why,
+                 std::string* notes) {
   const bool search = !lunr.empty();
-  // The diagrams first, in one run of dot; then each page, written as it is made.
+  // The diagrams go to dot in the background while the pages without one are written; the
+  // pages with diagrams follow once dot has drawn them.
   std::vector<std::string> graphs, svgs;
-  for (const Page& p : site->pages) HtmlWriter::graphs_of(p, &graphs);
-  std::string not_drawn;
-  if (!run_dot(graphs, &svgs, &not_drawn)) {
-    *notes += "the diagrams are not drawn: " + not_drawn + "\n";
-    svgs.assign(graphs.size(), "<p>The diagram is not drawn: " + html(not_drawn) + ".</p>");
+  std::vector<size_t> first_diagram;  // per page, the index of its first graph
+  for (const Page& p : site->pages) {
+    first_diagram.push_back(graphs.size());
+    HtmlWriter::graphs_of(p, &graphs);
   }
+  const DotRun dot = start_dot(graphs, work);
+  const size_t graph_count = graphs.size();
   graphs.clear();
   HtmlWriter writer(*site, search, svgs);
   bool written = folder->add("assets/site.css", kSiteCss) && folder->add("assets/site.js", kSiteJs);
   if (search) written = written && folder->add("assets/lunr.min.js", lunr) && folder->add("assets/search-data.js", search_data_script(*site));
-  for (Page& p : site->pages) {
-    if (!written) break;
-    written = folder->add(p.key + ".html", writer.page(p));
+  auto write_page = [&](size_t i) {
+    Page& p = site->pages[i];
+    written = written && folder->add(p.key + ".html", writer.page(p, first_diagram[i]));
     p.blocks = std::vector<Block>();
+  };
+  auto has_diagram = [&](size_t i) {
+    return (i + 1 < first_diagram.size() ? first_diagram[i + 1] : graph_count) > first_diagram[i];
+  };
+  for (size_t i = 0; i < site->pages.size(); ++i)
+    if (!has_diagram(i)) write_page(i);
+  std::string not_drawn;
+  if (!finish_dot(dot, &svgs, &not_drawn)) {
+    *notes += "the diagrams are not drawn: " + not_drawn + "\n";
+    svgs.assign(graph_count, "<p>The diagram is not drawn: " + html(not_drawn) + ".</p>");
   }
+  for (size_t i = 0; i < site->pages.size(); ++i)
+    if (has_diagram(i)) write_page(i);
   if (!written) *why = folder->why();
   return written;
 }

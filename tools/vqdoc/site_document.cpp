@@ -4,7 +4,7 @@
 Inline text(const std::string& t) { return {Inline::kText, t, "", "", ""}; }
 Inline code(const std::string& t) { return {Inline::kCode, t, "", "", ""}; }
 Inline mark(const std::string& t) { return {Inline::kMark, t, "", "", ""}; }
-Inline link(const std::string& t, const std::string& page, const std::string& anchor, const std::string& title) {
+Inline link_to(const std::string& t, const std::string& page, const std::string& anchor, const std::string& title) {
   return {page.empty() ? Inline::kText : Inline::kLink, t, page, anchor, title};
 }
 

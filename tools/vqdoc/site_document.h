@@ -24,7 +24,7 @@ using Inlines = std::vector<Inline>;
 Inline text(const std::string& t);
 Inline code(const std::string& t);
 Inline mark(const std::string& t);
-Inline link(const std::string& t, const std::string& page, const std::string& anchor = "",
+Inline link_to(const std::string& t, const std::string& page, const std::string& anchor = "",
             const std::string& title = "");
 
 // A node of the diagram of tables: a table box linked to its page.

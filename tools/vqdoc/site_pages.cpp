@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <tuple>
 
@@ -91,19 +92,19 @@ class Links {
     return it == procedures_.end() ? 0 : it->second;
   }
 
-  Inline table_link(const std::string& name) { return link(name, relation(name)); }
+  Inline table_link(const std::string& name) { return link_to(name, relation(name)); }
   // A name a command writes (letter case as written) linked to the database's object of that
   // name, or shown as code when the database has none.
   Inline named_object(const std::string& written) {
     auto it = by_folded_.find(fold_case(written));
     if (it == by_folded_.end()) return code(written);
-    return link(written, object(it->second.first, it->second.second), "", it->second.first + " " + it->second.second);
+    return link_to(written, object(it->second.first, it->second.second), "", it->second.first + " " + it->second.second);
   }
   Inline column_link(const std::string& table_name, const std::string& column) {
-    return link(column, table(table_name), column_anchor(table_name, column));
+    return link_to(column, table(table_name), column_anchor(table_name, column));
   }
   Inline line_link(const std::string& key, int line, const std::string& shown = "") {
-    return link(shown.empty() ? file_name(key) + ":" + std::to_string(line) : shown, file(key), line > 0 ? line_anchor(line) : "");
+    return link_to(shown.empty() ? file_name(key) + ":" + std::to_string(line) : shown, file(key), line > 0 ? line_anchor(line) : "");
   }
 
  private:
@@ -194,9 +195,9 @@ class SiteBuilder {
  public:
   explicit SiteBuilder(const DocModel& m) : m_(m), links_(m) { index_model(); }
 
-  Site build() {
+  // The pages that need neither the findings nor the listings.
+  void build_first() {
     site_.title = m_.title;
-    index_page();
     tables_pages();
     views_pages();
     rules_page();
@@ -204,14 +205,23 @@ class SiteBuilder {
     reports_pages();
     relations_page();
     if (m_.application) {
-      files_pages();
       call_tree_page();
       xref_page();
       errors_page();
     }
-    findings_page();
     if (m_.since) changes_page();
+  }
+
+  // The rest, once the model holds the findings and the listings; the index comes first.
+  Site build_rest() {
+    index_findings();
+    std::vector<Page> first = std::move(site_.pages);
+    site_.pages.clear();
+    index_page();
+    if (m_.application) files_pages();
+    findings_page();
     listings_page();
+    for (Page& p : first) site_.pages.push_back(std::move(p));
     return std::move(site_);
   }
 
@@ -245,6 +255,9 @@ class SiteBuilder {
       for (const DocReference& r : m_.application->references)
         if (!r.file_key.empty()) callers_of_[r.file_key].push_back(&r);
     }
+  }
+
+  void index_findings() {
     for (const DocFinding& f : m_.findings) {
       if (!f.file_key.empty()) findings_at_[f.file_key][f.line].push_back(&f);
       findings_of_file_[f.file_key]++;
@@ -267,13 +280,13 @@ class SiteBuilder {
                               {"Kind", {text(db.kind == 2 ? "2 (.vqs files)" : "1 (.vqf files)")}},
                               {"Format", {text(std::to_string(db.format))}},
                               {"Owner", {text(db.owner ? "set" : "none")}},
-                              {"Tables", {link(std::to_string(db.tables.size()), "tables")}},
+                              {"Tables", {link_to(std::to_string(db.tables.size()), "tables")}},
                               {"Columns", {text(std::to_string(column_count()))}},
-                              {"Views", {link(std::to_string(db.views.size()), "views")}},
-                              {"Rules", {link(std::to_string(db.rules.size()), "rules")}},
-                              {"Forms", {link(std::to_string(db.forms.size()), "forms")}},
-                              {"Reports", {link(std::to_string(db.reports.size()), "reports")}},
-                              {"Relationships", {link(std::to_string(m_.relations.size()), "relations")}}}));
+                              {"Views", {link_to(std::to_string(db.views.size()), "views")}},
+                              {"Rules", {link_to(std::to_string(db.rules.size()), "rules")}},
+                              {"Forms", {link_to(std::to_string(db.forms.size()), "forms")}},
+                              {"Reports", {link_to(std::to_string(db.reports.size()), "reports")}},
+                              {"Relationships", {link_to(std::to_string(m_.relations.size()), "relations")}}}));
     if (!db.unreadable.empty()) {
       Inlines note = {text("Not readable as this user, so missing here: ")};
       for (const std::string& n : db.unreadable) note.push_back(code(n + " "));
@@ -295,34 +308,34 @@ class SiteBuilder {
       std::vector<Inline> procedures;
       for (const DocProcedure& pr : app.procedures) procedures.push_back(links_.line_link(pr.file_key, pr.line, pr.name));
       p.blocks.push_back(facts({{"Start command", {code(app.start_command)}},
-                                {"Command files", {link(std::to_string(app.files.size()), "files")}},
+                                {"Command files", {link_to(std::to_string(app.files.size()), "files")}},
                                 {"Lines", {text(std::to_string(line_count()))}},
                                 {"Procedures", joined(procedures)},
-                                {"Errors", {link(std::to_string(app.errors.size()), "errors")}}}));
+                                {"Errors", {link_to(std::to_string(app.errors.size()), "errors")}}}));
     } else {
       p.blocks.push_back(paragraph({text("No start command was given: the database alone is documented.")}));
     }
     p.blocks.push_back(heading(2, "Findings", "findings"));
-    p.blocks.push_back(paragraph(m_.findings_run ? Inlines{link(plural(m_.findings.size(), "finding", "findings"), "findings"),
+    p.blocks.push_back(paragraph(m_.findings_run ? Inlines{link_to(plural(m_.findings.size(), "finding", "findings"), "findings"),
                                                            text(" of the checker.")}
                                                  : Inlines{text("Not checked: " + m_.findings_why + ".")}));
     p.blocks.push_back(heading(2, "Contents", "contents"));
     std::vector<Inlines> entries = {
-        {link("Tables", "tables"), text(": every table with its columns, rules, relationships and the lines that use it")},
-        {link("Views", "views")},
-        {link("Rules", "rules"), text(": every rule with its conditions and messages")},
-        {link("Forms", "forms")},
-        {link("Reports", "reports")},
-        {link("Relationships", "relations"), text(": declared and inferred, with the diagram of the database")}};
+        {link_to("Tables", "tables"), text(": every table with its columns, rules, relationships and the lines that use it")},
+        {link_to("Views", "views")},
+        {link_to("Rules", "rules"), text(": every rule with its conditions and messages")},
+        {link_to("Forms", "forms")},
+        {link_to("Reports", "reports")},
+        {link_to("Relationships", "relations"), text(": declared and inferred, with the diagram of the database")}};
     if (m_.application) {
-      entries.push_back({link("Command files", "files"), text(": every file read, numbered, with its links")});
-      entries.push_back({link("Call tree", "calltree")});
-      entries.push_back({link("Cross-reference", "xref")});
-      entries.push_back({link("Error list", "errors")});
+      entries.push_back({link_to("Command files", "files"), text(": every file read, numbered, with its links")});
+      entries.push_back({link_to("Call tree", "calltree")});
+      entries.push_back({link_to("Cross-reference", "xref")});
+      entries.push_back({link_to("Error list", "errors")});
     }
-    entries.push_back({link("Findings", "findings")});
-    if (m_.since) entries.push_back({link("Changes", "changes"), text(" since " + *m_.since)});
-    entries.push_back({link("Printable listings", "listings")});
+    entries.push_back({link_to("Findings", "findings")});
+    if (m_.since) entries.push_back({link_to("Changes", "changes"), text(" since " + *m_.since)});
+    entries.push_back({link_to("Printable listings", "listings")});
     p.blocks.push_back(bullet_list(std::move(entries)));
   }
 
@@ -352,7 +365,7 @@ class SiteBuilder {
       const std::string line = f != nullptr && u->line >= 1 && static_cast<size_t>(u->line) <= f->lines.size()
                                    ? f->lines[static_cast<size_t>(u->line) - 1].text
                                    : "";
-      add_row(&uses, {{link(links_.file_name(u->file_key), links_.file(u->file_key))},
+      add_row(&uses, {{link_to(links_.file_name(u->file_key), links_.file(u->file_key))},
                       {links_.line_link(u->file_key, u->line, std::to_string(u->line))},
                       {code(trimmed_statement(line))}});
     }
@@ -412,7 +425,7 @@ class SiteBuilder {
     std::vector<Inlines> rules;
     for (size_t i : rules_of_[t.name]) {
       const DocRule& r = m_.database.rules[i];
-      Inlines item = {link("Rule " + std::to_string(r.number), "rules", rule_anchor(i)), text(": "), code(r.text)};
+      Inlines item = {link_to("Rule " + std::to_string(r.number), "rules", rule_anchor(i)), text(": "), code(r.text)};
       for (const DocRuleTarget& target : r.targets)
         if (target.table == t.name) item.push_back(text(" — \"" + target.message + "\""));
       rules.push_back(std::move(item));
@@ -421,9 +434,9 @@ class SiteBuilder {
 
     p.blocks.push_back(heading(2, "Views, forms and reports", "objects"));
     std::vector<Inlines> objects;
-    for (const DocView* v : views_of_[t.name]) objects.push_back({text("view "), link(v->name, links_.view(v->name))});
-    for (const DocForm* f : forms_of_[t.name]) objects.push_back({text("form "), link(f->name, links_.form(f->name))});
-    for (const DocReport* r : reports_of_[t.name]) objects.push_back({text("report "), link(r->name, links_.report(r->name))});
+    for (const DocView* v : views_of_[t.name]) objects.push_back({text("view "), link_to(v->name, links_.view(v->name))});
+    for (const DocForm* f : forms_of_[t.name]) objects.push_back({text("form "), link_to(f->name, links_.form(f->name))});
+    for (const DocReport* r : reports_of_[t.name]) objects.push_back({text("report "), link_to(r->name, links_.report(r->name))});
     p.blocks.push_back(objects.empty() ? paragraph({text("No view, form or report uses it.")}) : bullet_list(std::move(objects)));
 
     p.blocks.push_back(heading(2, "Relationships", "relationships"));
@@ -472,8 +485,8 @@ class SiteBuilder {
       if (!r->to_column.empty()) to.insert(to.end(), {text("."), links_.column_link(r->to_table, r->to_column)});
       Inlines kind = {r->inferred() ? mark("inferred") : text(r->kind)};
       Inlines why = {text(r->reason)};
-      if (r->kind == "view") why = {text("view "), link(r->via, links_.view(r->via)), text(" draws from both")};
-      if (r->kind == "form") why = {text("form "), link(r->via, links_.form(r->via)), text(" uses both")};
+      if (r->kind == "view") why = {text("view "), link_to(r->via, links_.view(r->via)), text(" draws from both")};
+      if (r->kind == "form") why = {text("form "), link_to(r->via, links_.form(r->via)), text(" uses both")};
       add_row(&b, {from, to, kind, why});
     }
     p->blocks.push_back(std::move(b));
@@ -535,7 +548,7 @@ class SiteBuilder {
       for (const DocViewColumn& c : v.columns) tables.insert(c.tables.begin(), c.tables.end());
       std::vector<Inline> names;
       for (const std::string& t : tables) names.push_back(links_.table_link(t));
-      add_row(&all, {{link(v.name, links_.view(v.name))}, {text(std::to_string(v.columns.size()))}, joined(names),
+      add_row(&all, {{link_to(v.name, links_.view(v.name))}, {text(std::to_string(v.columns.size()))}, joined(names),
                      {v.where ? code(*v.where) : text("")}});
     }
     list.blocks.push_back(m_.database.views.empty() ? paragraph({text("The database has no views.")}) : std::move(all));
@@ -565,7 +578,7 @@ class SiteBuilder {
     for (const DocForm& f : m_.database.forms) {
       std::vector<Inline> tables;
       for (const std::string& t : f.tables) tables.push_back(links_.table_link(t));
-      add_row(&all, {{link(f.name, links_.form(f.name))}, joined(tables)});
+      add_row(&all, {{link_to(f.name, links_.form(f.name))}, joined(tables)});
     }
     list.blocks.push_back(m_.database.forms.empty() ? paragraph({text("The database has no forms.")}) : std::move(all));
     for (const DocForm& f : m_.database.forms) {
@@ -582,7 +595,7 @@ class SiteBuilder {
   void reports_pages() {
     Page& list = new_page("reports", "Reports", "reports");
     Block all = table_block({"Report", "Table"}, true);
-    for (const DocReport& r : m_.database.reports) add_row(&all, {{link(r.name, links_.report(r.name))}, {links_.table_link(r.table)}});
+    for (const DocReport& r : m_.database.reports) add_row(&all, {{link_to(r.name, links_.report(r.name))}, {links_.table_link(r.table)}});
     list.blocks.push_back(m_.database.reports.empty() ? paragraph({text("The database has no reports.")}) : std::move(all));
     for (const DocReport& r : m_.database.reports) {
       Page& p = new_page(links_.report(r.name), "Report " + r.name, "reports");
@@ -648,7 +661,7 @@ class SiteBuilder {
     std::map<std::string, size_t> procedures;
     for (const DocProcedure& pr : app.procedures) procedures[pr.file_key]++;
     for (const DocFile& f : app.files)
-      add_row(&all, {{link(f.name, links_.file(f.key))}, {text(std::to_string(f.lines.size()))},
+      add_row(&all, {{link_to(f.name, links_.file(f.key))}, {text(std::to_string(f.lines.size()))},
                      {text(std::to_string(procedures[f.key]))}, {text(std::to_string(findings_of_file_[f.key]))}});
     list.blocks.push_back(std::move(all));
     std::map<std::string, std::vector<const DocReference*>> refs_by_file;
@@ -664,7 +677,7 @@ class SiteBuilder {
     std::vector<Inline> procedures, callers;
     for (const DocProcedure& pr : m_.application->procedures) {
       if (pr.file_key != f.key) continue;
-      procedures.push_back(link(pr.name, links_.file(f.key), line_anchor(pr.line)));
+      procedures.push_back(link_to(pr.name, links_.file(f.key), line_anchor(pr.line)));
       site_.search.push_back({pr.name, "procedure in " + f.name, p.key, line_anchor(pr.line), "", 3});
     }
     std::set<std::pair<std::string, int>> seen;
@@ -682,14 +695,14 @@ class SiteBuilder {
       std::map<std::string, Inline>& on_line = words[r->line];
       if (!r->procedure.empty()) {
         const int at = links_.procedure_line(r->file_key, r->procedure);
-        if (!r->file_key.empty()) on_line.emplace(fold_case(r->procedure), link(r->procedure, links_.file(r->file_key), at > 0 ? line_anchor(at) : ""));
+        if (!r->file_key.empty()) on_line.emplace(fold_case(r->procedure), link_to(r->procedure, links_.file(r->file_key), at > 0 ? line_anchor(at) : ""));
       }
       if (!r->file.empty() && !r->file_key.empty()) {
         const size_t slash = r->file.rfind('/');
-        on_line.emplace(fold_case(slash == std::string::npos ? r->file : r->file.substr(slash + 1)), link(r->file, links_.file(r->file_key)));
+        on_line.emplace(fold_case(slash == std::string::npos ? r->file : r->file.substr(slash + 1)), link_to(r->file, links_.file(r->file_key)));
       }
     }
-    for (const DocUse* u : uses) words[u->line].emplace(fold_case(u->name), link(u->name, links_.object(u->kind, u->name), "", u->kind + " " + u->name));
+    for (const DocUse* u : uses) words[u->line].emplace(fold_case(u->name), link_to(u->name, links_.object(u->kind, u->name), "", u->kind + " " + u->name));
     Block source;
     source.kind = Block::kSource;
     source.lines.resize(f.lines.size());
@@ -713,7 +726,7 @@ class SiteBuilder {
       for (const auto& [number, findings] : found->second)
         if (number >= 1 && static_cast<size_t>(number) <= source.lines.size())
           for (const DocFinding* finding : findings)
-            source.lines[static_cast<size_t>(number) - 1].notes.push_back(link(finding->section + ": " + finding->text, "findings", ""));
+            source.lines[static_cast<size_t>(number) - 1].notes.push_back(link_to(finding->section + ": " + finding->text, "findings", ""));
     p.blocks.push_back(std::move(source));
   }
 
@@ -753,7 +766,7 @@ class SiteBuilder {
       if (n.failed) node.label.push_back(mark(" not followed"));
       if (!n.target_key.empty()) {
         const int at = n.procedure.empty() ? 0 : links_.procedure_line(n.target_key, n.procedure);
-        node.label.insert(node.label.end(), {text(" → "), link(n.procedure.empty() ? links_.file_name(n.target_key) : n.procedure + " in " + links_.file_name(n.target_key),
+        node.label.insert(node.label.end(), {text(" → "), link_to(n.procedure.empty() ? links_.file_name(n.target_key) : n.procedure + " in " + links_.file_name(n.target_key),
                                                                links_.file(n.target_key), at > 0 ? line_anchor(at) : "")});
       }
       levels.back()->push_back(std::move(node));
@@ -778,10 +791,10 @@ class SiteBuilder {
     for (const auto& [name, r] : sorted) refs.push_back(r);
     for (const DocReference* r : refs) {
       const std::string name = r->procedure.empty() ? r->file : r->procedure;
-      Inlines name_cell = {name.empty() ? text("(picked at run time)") : r->file_key.empty() ? links_.named_object(name) : link(name, links_.file(r->file_key),
+      Inlines name_cell = {name.empty() ? text("(picked at run time)") : r->file_key.empty() ? links_.named_object(name) : link_to(name, links_.file(r->file_key),
                                                                   r->procedure.empty() ? "" : procedure_anchor(r->file_key, r->procedure))};
-      Inlines file_cell = {r->procedure.empty() ? text("") : (r->file_key.empty() ? code(r->file) : link(links_.file_name(r->file_key), links_.file(r->file_key)))};
-      add_row(&b, {name_cell, file_cell, {text(r->command)}, {link(links_.file_name(r->calling_key), links_.file(r->calling_key))},
+      Inlines file_cell = {r->procedure.empty() ? text("") : (r->file_key.empty() ? code(r->file) : link_to(links_.file_name(r->file_key), links_.file(r->file_key)))};
+      add_row(&b, {name_cell, file_cell, {text(r->command)}, {link_to(links_.file_name(r->calling_key), links_.file(r->calling_key))},
                    {links_.line_link(r->calling_key, r->line, std::to_string(r->line))}});
     }
     p.blocks.push_back(std::move(b));
@@ -801,7 +814,7 @@ class SiteBuilder {
     }
     Block b = table_block({"Error", "File", "Line", "Statement"}, true);
     for (const DocError& e : app.errors)
-      add_row(&b, {{text(e.label)}, {e.file_key.empty() ? code(e.file) : link(links_.file_name(e.file_key), links_.file(e.file_key))},
+      add_row(&b, {{text(e.label)}, {e.file_key.empty() ? code(e.file) : link_to(links_.file_name(e.file_key), links_.file(e.file_key))},
                    {e.file_key.empty() ? text(std::to_string(e.line)) : links_.line_link(e.file_key, e.line, std::to_string(e.line))},
                    {code(e.text)}});
     p.blocks.push_back(std::move(b));
@@ -849,10 +862,10 @@ class SiteBuilder {
         l.text = f.table + "." + f.column;
         return l;
       }
-      return link(f.table, links_.object("", f.table).empty() ? links_.object("form", f.table) : links_.object("", f.table));
+      return link_to(f.table, links_.object("", f.table).empty() ? links_.object("form", f.table) : links_.object("", f.table));
     }
     for (const char* kind : {"table", "view", "form", "report"})
-      if (f.kind == kind) return link(f.name, links_.object(kind, f.name));
+      if (f.kind == kind) return link_to(f.name, links_.object(kind, f.name));
     return code(f.name);
   }
 
@@ -867,11 +880,11 @@ class SiteBuilder {
     for (const DocChange& c : m_.changes) {
       std::string object = c.subject.substr(0, c.subject.find_first_of(". "));
       Inline subject = text(c.subject);
-      if (c.area == "table" || c.area == "column" || c.area == "computed") subject = link(c.subject, links_.table(object));
-      else if (c.area == "view") subject = link(c.subject, links_.view(object));
-      else if (c.area == "form") subject = link(c.subject, links_.form(object));
-      else if (c.area == "report") subject = link(c.subject, links_.report(object));
-      else if (c.area == "rule") subject = link(c.subject, "rules");
+      if (c.area == "table" || c.area == "column" || c.area == "computed") subject = link_to(c.subject, links_.table(object));
+      else if (c.area == "view") subject = link_to(c.subject, links_.view(object));
+      else if (c.area == "form") subject = link_to(c.subject, links_.form(object));
+      else if (c.area == "report") subject = link_to(c.subject, links_.report(object));
+      else if (c.area == "rule") subject = link_to(c.subject, "rules");
       add_row(&b, {{text(c.area)}, {subject}, {text(c.field)}, {text(c.change)}, {code(c.from)}, {code(c.to)}});
     }
     p.blocks.push_back(std::move(b));
@@ -904,4 +917,15 @@ class SiteBuilder {
 
 }  // namespace
 
-Site build_site(const DocModel& model) { return SiteBuilder(model).build(); }
+struct SitePages::Builder {
+  explicit Builder(const DocModel& model) : pages(model) {}
+  SiteBuilder pages;
+};
+
+SitePages::SitePages(const DocModel& model) : builder_(std::make_unique<Builder>(model)) { builder_->pages.build_first(); }
+
+SitePages::~SitePages() = default;
+
+Site SitePages::finish() { return builder_->pages.build_rest(); }
+
+Site build_site(const DocModel& model) { return SitePages(model).finish(); }
