@@ -34,15 +34,9 @@ std::string tool_program(const std::string& name) {
   return plat_program_exists(name.c_str()) ? name : "";
 }
 
-HelperResult run_helper(const std::string& program, const std::vector<std::string>& args,
-                        const std::string& dir, const std::string& input) {
-  std::vector<std::string> words;
-  // env -C starts the program in dir; /usr/bin/env where it lies (a PATH without it still works).
-  if (!dir.empty()) words = {plat_program_exists("/usr/bin/env") ? "/usr/bin/env" : "env", "-C", dir};
-  words.push_back(program);
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<const char*> argv;
-  for (const std::string& w : words) argv.push_back(w.c_str());
+HelperResult run_helper(const std::string& program, const std::vector<std::string>& args, const std::string& input) {
+  std::vector<const char*> argv = {program.c_str()};
+  for (const std::string& a : args) argv.push_back(a.c_str());
   argv.push_back(nullptr);
   HelperResult result;
   result.status = plat_run_filter(argv.data(), input, &result.output, &result.errors);

@@ -3,8 +3,8 @@
 // Guarantees:
 //   1. A program of the tool set is taken from vqdoc's own installation or build tree before
 //      PATH, so one vqdoc always runs the programs of its own version.
-//   2. No program is run through a shell; a program run in a directory is started there by
-//      env -C, the only change to its environment.
+//   2. No program is run through a shell, and every program gets vqdoc's environment unchanged;
+//      one started in the background runs in the directory it is given.
 #ifndef VESPRA_TOOLS_VQDOC_HELPERS_H
 #define VESPRA_TOOLS_VQDOC_HELPERS_H
 
@@ -20,10 +20,9 @@ struct HelperResult {
 // none is found.
 std::string tool_program(const std::string& name);
 
-// Runs a program with its arguments (in the directory dir when it is not ""), input on its
-// standard input.
+// Runs a program with its arguments, input on its standard input, and waits for it.
 HelperResult run_helper(const std::string& program, const std::vector<std::string>& args,
-                        const std::string& dir = "", const std::string& input = "");
+                        const std::string& input = "");
 
 // Starts a program in the background in dir, its output and messages into the files out and err.
 // Returns the handle for wait_helper(), or -1 when it cannot be started.
