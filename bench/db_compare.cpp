@@ -331,7 +331,7 @@ int run_lookup(const std::string& base, const std::string& csv, int rounds, long
                           grouped(key_count) + " keys of " + grouped(rows) + " rows";
     print_row(2, measure, format_us(ms[0] * per_key),
               "SQLite prepared per key " + format_us(ms[1] * per_key), ms[0] / ms[1], 0.30);
-    // Issue 37's goal: a tenth of SQLite's time with one prepared statement.
+    // The goal: a tenth of SQLite's time with one prepared statement.
     print_row(2, measure, format_us(ms[0] * per_key),
               "SQLite bound " + format_us(ms[2] * per_key), ms[0] / ms[2], 0.10);
     // The host calls and File 3 pages of one more pass, as the library counts them.

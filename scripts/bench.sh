@@ -91,7 +91,7 @@ mkdir -p "$work/lookup"
 "$build/bench/db_compare" lookup "$work/lookup/LOOKUP" "$work/lookup/lookup.csv" "$rounds" "$lookup_keys"
 # System calls and File 3 pages per look-up, counted by strace from outside: the look-ups run
 # twice less once, divided by their number: the calls of a look-up whose index pages and rows
-# were read before (issue 37: none in single-user mode).
+# were read before (the goal: none in single-user mode).
 count_keys=$(( lookup_keys < 10000 ? lookup_keys : 10000 ))
 for column in IKEY TKEY; do
   kind=$([[ $column == IKEY ]] && echo INTEGER || echo TEXT)
