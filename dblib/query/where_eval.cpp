@@ -206,10 +206,15 @@ constexpr int kPlanDepth = 48;
 
 // The plan block: plan_first_cell[cell_count] (the first cell of the sub-clause each cell ends),
 // then, aligned, one PlanStep for every cell (used for TEST and STORED cells only), at least one.
-size_t plan_steps_offset(int32_t cell_count) {
+constexpr size_t plan_steps_offset(int32_t cell_count) {
   size_t bytes = sizeof(int32_t) * static_cast<size_t>(cell_count);
   return (bytes + alignof(PlanStep) - 1) / alignof(PlanStep) * alignof(PlanStep);
 }
+constexpr size_t plan_block_bytes(int32_t steps) {
+  return plan_steps_offset(steps) + sizeof(PlanStep) * static_cast<size_t>(steps);
+}
+// The plan of a clause of one condition lies in the program's own block.
+static_assert(plan_block_bytes(1) <= kWherePlanRoomBytes && alignof(PlanStep) <= 16);
 
 // True when a TEXT value can be tested for equality by the short way: it has characters, no NUL,
 // and no blank at its end, so a column's text equals it exactly when the column's first
@@ -348,37 +353,48 @@ void link_plan(WhereProgram* p, int32_t i, int32_t on_true, int32_t on_false) {
 // Fills plan_first_cell; true when the cells form one well-formed clause nested no deeper than
 // kPlanDepth, which the steps can then take.
 bool first_cells(WhereProgram* p) {
-  std::vector<int32_t> first;   // stack of first cells of pending sub-clauses
-  std::vector<int> depth;       // and their nesting depths
+  // The stack of the first cells of pending sub-clauses and their nesting depths: one entry a
+  // cell at most, inline for a short clause.
+  struct Pending {
+    int32_t first;
+    int depth;
+  };
+  constexpr int32_t kInlinePending = 16;
+  Pending inline_pending[kInlinePending];
+  std::vector<Pending> heap_pending;
+  Pending* pending = inline_pending;
+  if (p->cell_count > kInlinePending) {
+    heap_pending.resize(static_cast<size_t>(p->cell_count));
+    pending = heap_pending.data();
+  }
+  int32_t count = 0;
   for (int32_t i = 0; i < p->cell_count; ++i) {
     const WhereCell& cell = p->cells[i];
     switch (cell.op) {
       case kCellTest:
       case kCellStored:
         if (cell.arg < 1 || cell.arg > p->condition_count) return false;
-        first.push_back(i);
-        depth.push_back(1);
+        pending[count++] = Pending{i, 1};
         break;
       case kCellNot:
-        if (first.empty()) return false;
-        if (++depth.back() > kPlanDepth) return false;
+        if (count == 0) return false;
+        if (++pending[count - 1].depth > kPlanDepth) return false;
         break;
       case kCellAnd:
       case kCellOr: {
-        if (first.size() < 2) return false;
-        int d = std::max(depth[depth.size() - 1], depth[depth.size() - 2]) + 1;
+        if (count < 2) return false;
+        int d = std::max(pending[count - 1].depth, pending[count - 2].depth) + 1;
         if (d > kPlanDepth) return false;
-        first.pop_back();
-        depth.pop_back();
-        depth.back() = d;
+        --count;
+        pending[count - 1].depth = d;
         break;
       }
       default:
         return false;
     }
-    p->plan_first_cell[i] = first.back();
+    p->plan_first_cell[i] = pending[count - 1].first;
   }
-  return first.size() == 1;
+  return count == 1;
 }
 
 }  // namespace
@@ -386,10 +402,11 @@ bool first_cells(WhereProgram* p) {
 // Makes the evaluation plan: the clause's steps when they can take it (no COUNT, well formed,
 // not too deep), else one general step; a clause without cells passes every row at once.
 void make_plan(WhereProgram* p) {
-  if (p->plan_first_cell != nullptr) lib_free(p->plan_first_cell);
+  free_plan_block(p);
   const int32_t steps = p->cell_count > 0 ? p->cell_count : 1;
-  p->plan_first_cell = static_cast<int32_t*>(
-      lib_alloc(plan_steps_offset(p->cell_count) + sizeof(PlanStep) * static_cast<size_t>(steps)));
+  const size_t bytes = plan_steps_offset(p->cell_count) + sizeof(PlanStep) * static_cast<size_t>(steps);
+  p->plan_first_cell = bytes <= sizeof p->plan_room ? reinterpret_cast<int32_t*>(p->plan_room)
+                                                    : static_cast<int32_t*>(lib_alloc(bytes));
   p->plan_steps = reinterpret_cast<PlanStep*>(reinterpret_cast<uint8_t*>(p->plan_first_cell) +
                                               plan_steps_offset(p->cell_count));
   std::memset(static_cast<void*>(p->plan_steps), 0, sizeof(PlanStep) * static_cast<size_t>(steps));

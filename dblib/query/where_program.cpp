@@ -1,10 +1,12 @@
 // dblib/query/where_program.cpp: making, growing and freeing a WhereProgram.
 // The room is counted in the program's logical record sizes (cells 4, conditions 8, operands 12
 // bytes behind a 46-byte header); the arrays themselves grow in memory on demand, never past
-// the number of entries the room could hold.
+// the number of entries the room could hold; the first kWhereInlineEntries of each, and a small
+// plan, lie in the program's own block.
 #include "dblib/query/where_program.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 #include "dblib/base/frame.h"
@@ -18,20 +20,27 @@ int32_t where_program_bytes(int32_t clause_length) {
 
 namespace {
 
-constexpr int32_t kFirstCapacity = 8;
 
 int32_t used_bytes(const WhereProgram* p) {
   return p->cell_count * kWhereCellBytes + p->condition_count * kWhereConditionBytes +
          p->operand_count * kWhereOperandBytes;
 }
 
-// Makes room in memory for at least `needed` entries of an array of entry_size bytes.
+// Makes room in memory for at least `needed` entries of an array; an array still in the
+// program's own block (at inline) moves to a block of its own.
 template <typename T>
-void reserve_entries(T** array, int32_t* capacity, int32_t needed) {
+void reserve_entries(T** array, int32_t* capacity, int32_t needed, T* inline_entries) {
   if (needed <= *capacity) return;
   int32_t grown = std::max(needed, *capacity * 2);
-  *array = static_cast<T*>(lib_realloc(*array, sizeof(T) * static_cast<size_t>(grown)));
-  std::memset(*array + *capacity, 0, sizeof(T) * static_cast<size_t>(grown - *capacity));
+  size_t bytes = sizeof(T) * static_cast<size_t>(grown);
+  if (*array == inline_entries) {
+    T* moved = static_cast<T*>(lib_alloc(bytes));
+    std::memcpy(static_cast<void*>(moved), inline_entries, sizeof(T) * static_cast<size_t>(*capacity));
+    *array = moved;
+  } else {
+    *array = static_cast<T*>(lib_realloc(*array, bytes));
+  }
+  std::memset(static_cast<void*>(*array + *capacity), 0, sizeof(T) * static_cast<size_t>(grown - *capacity));
   *capacity = grown;
 }
 
@@ -39,18 +48,15 @@ void reserve_entries(T** array, int32_t* capacity, int32_t needed) {
 
 WhereProgram* new_where(TableCursor* cursor, int32_t clause_length) {
   auto* p = static_cast<WhereProgram*>(lib_alloc(sizeof(WhereProgram)));
-  std::memset(p, 0, sizeof *p);
+  // Everything but the plan's room, which make_plan() fills before it is read.
+  std::memset(static_cast<void*>(p), 0, offsetof(WhereProgram, plan_room));
   p->cursor = cursor;
   p->db = cursor != nullptr ? cursor->db : nullptr;
   p->room_bytes = where_program_bytes(clause_length) - kWhereHeaderBytes;
-  p->cells = static_cast<WhereCell*>(lib_alloc(sizeof(WhereCell) * kFirstCapacity));
-  p->conditions =
-      static_cast<WhereCondition*>(lib_alloc(sizeof(WhereCondition) * kFirstCapacity));
-  p->operands = static_cast<WhereOperand*>(lib_alloc(sizeof(WhereOperand) * kFirstCapacity));
-  std::memset(p->cells, 0, sizeof(WhereCell) * kFirstCapacity);
-  std::memset(p->conditions, 0, sizeof(WhereCondition) * kFirstCapacity);
-  std::memset(p->operands, 0, sizeof(WhereOperand) * kFirstCapacity);
-  p->cell_capacity = p->condition_capacity = p->operand_capacity = kFirstCapacity;
+  p->cells = p->inline_cells;
+  p->conditions = p->inline_conditions;
+  p->operands = p->inline_operands;
+  p->cell_capacity = p->condition_capacity = p->operand_capacity = kWhereInlineEntries;
   return p;
 }
 
@@ -79,15 +85,15 @@ int grow_where(WhereProgram* p, WhereArray array, int count) {
   int32_t needed = *n + count;
   switch (array) {
     case kWhereCells:
-      reserve_entries(&p->cells, &p->cell_capacity, needed);
+      reserve_entries(&p->cells, &p->cell_capacity, needed, p->inline_cells);
       std::memset(p->cells + *n, 0, sizeof(WhereCell) * count);
       break;
     case kWhereConditions:
-      reserve_entries(&p->conditions, &p->condition_capacity, needed);
+      reserve_entries(&p->conditions, &p->condition_capacity, needed, p->inline_conditions);
       std::memset(p->conditions + *n, 0, sizeof(WhereCondition) * count);
       break;
     case kWhereOperands:
-      reserve_entries(&p->operands, &p->operand_capacity, needed);
+      reserve_entries(&p->operands, &p->operand_capacity, needed, p->inline_operands);
       std::memset(p->operands + *n, 0, sizeof(WhereOperand) * count);
       break;
   }
@@ -127,11 +133,17 @@ void free_where(WhereProgram* p) {
   for (int32_t i = 0; i < p->operand_count; ++i) {
     if (p->operands[i].value != nullptr) lib_free(p->operands[i].value);
   }
-  lib_free(p->cells);
-  if (p->plan_first_cell != nullptr) lib_free(p->plan_first_cell);
-  lib_free(p->conditions);
-  lib_free(p->operands);
+  if (p->cells != p->inline_cells) lib_free(p->cells);
+  free_plan_block(p);
+  if (p->conditions != p->inline_conditions) lib_free(p->conditions);
+  if (p->operands != p->inline_operands) lib_free(p->operands);
   lib_free(p);
+}
+
+void free_plan_block(WhereProgram* p) {
+  if (p->plan_first_cell != nullptr && p->plan_first_cell != reinterpret_cast<int32_t*>(p->plan_room))
+    lib_free(p->plan_first_cell);
+  p->plan_first_cell = nullptr;
 }
 
 }  // namespace dblib

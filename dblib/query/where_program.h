@@ -9,6 +9,8 @@
 //   2. Condition and operand numbers are one-based; every number stored in a cell or condition
 //      refers to an entry that exists.
 //   3. A value operand owns its value block (from lib_alloc); free_where() frees all of them.
+//   4. The arrays and the plan lie in the program's own block while they fit in it
+//      (kWhereInlineEntries entries, kWherePlanRoomBytes bytes), else in blocks of their own.
 #ifndef VESPRA_DBLIB_QUERY_WHERE_PROGRAM_H
 #define VESPRA_DBLIB_QUERY_WHERE_PROGRAM_H
 
@@ -23,6 +25,14 @@ constexpr int kWhereHeaderBytes = 46;
 constexpr int kWhereCellBytes = 4;
 constexpr int kWhereConditionBytes = 8;
 constexpr int kWhereOperandBytes = 12;
+
+// Entries of each of the three arrays that a program holds in its own block: the arrays of a
+// short clause (any usual look-up) are made with the program, and move to blocks of their own
+// only when they grow past these.
+constexpr int32_t kWhereInlineEntries = 8;
+// Bytes a program holds in its own block for its evaluation plan: a plan of one condition fits
+// (where_eval.cpp checks), a larger one gets a block of its own.
+constexpr int32_t kWherePlanRoomBytes = 160;
 
 // Cell operations.
 enum : int16_t {
@@ -115,6 +125,12 @@ struct WhereProgram {
   // scan's loop to choose how it takes that step (cursor_rows.cpp).
   int32_t first_tested;
   int32_t first_kept;
+  // The arrays' first entries and the room of a small plan, in the program's own block (cells,
+  // conditions, operands and plan_first_cell point here while they fit).
+  dblib::WhereCell inline_cells[dblib::kWhereInlineEntries];
+  dblib::WhereCondition inline_conditions[dblib::kWhereInlineEntries];
+  dblib::WhereOperand inline_operands[dblib::kWhereInlineEntries];
+  alignas(16) uint8_t plan_room[dblib::kWherePlanRoomBytes];
 };
 
 namespace dblib {
@@ -151,8 +167,12 @@ inline const WhereOperand* where_operand(const WhereProgram* p, int32_t n) {
 // Gives a value operand a zeroed block of bytes bytes (at least 1), replacing any block it had.
 uint8_t* set_operand_block(WhereOperand* operand, int32_t bytes);
 
-// Frees a compiled program and every value block its operands own. Null is allowed.
+// Frees a compiled program, its plan and every value block its operands own. Null is allowed.
 void free_where(WhereProgram* program);
+
+// Frees the program's plan block when it has one of its own (not its plan_room); the plan is then
+// gone (plan_first_cell null).
+void free_plan_block(WhereProgram* program);
 
 }  // namespace dblib
 
