@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kNameChars = 8;
 
-bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+bool is_blank(char c) { return is_white_space(c); }
 
 // The text without leading blank characters and trailing blanks.
 std::string trimmed(const char* text, int length) {
@@ -64,7 +64,7 @@ bool is_null_literal(const std::string& s) {
   std::memset(padded, static_cast<char>(lib_settings.special_chars[0]), 4);
   std::memcpy(padded, s.data(), s.size());
   padded[4] = '\0';
-  return compare_padded(padded, lib_settings.null_text, 4) == 0;
+  return equal_padded(padded, lib_settings.null_text, 4);
 }
 
 bool wildcards_allowed(int op) {

@@ -4,6 +4,10 @@
 // left to right, so A AND B OR C is (A AND B) OR C. The output is postfix: each finished item
 // pushes its result, a NOT cell follows the item it negates, and a pending AND or OR is emitted
 // once its second item is finished and the next operator (or the end of the level) arrives.
+// The clause of most look-ups, one comparison "LEFT OP RIGHT" and nothing else, is compiled
+// without the general parser (single_comparison()): its tokens are read once to see that it is
+// that form, and the comparison is then compiled by the same parse_condition() call that the
+// general parser makes for it, so the program and the status are the general parser's.
 // Guarantees: a program that compiles leaves exactly one result on the evaluation stack (an empty
 // clause compiles to no cells and passes every row); every failure returns its status code.
 #include "dblib/query/where_parser.h"
@@ -190,13 +194,51 @@ struct Parser {
   }
 };
 
+// The operators the single comparison takes: those parse_condition() compiles as one
+// comparison of a left side with the token that follows (EQ .. SOUNDS-LIKE, and the
+// column-to-column EQA .. LEA); not IN, BETWEEN, LIKE, IS, EXISTS or FAILS.
+bool single_comparison_operator(int code) {
+  return (code >= kTokEq && code <= kTokSoundsLike) || (code <= -kTokEq && code >= -kTokLe);
+}
+
+// When the clause is "LEFT OP RIGHT" alone, with LEFT a word the general parser reads as the
+// left side (no keyword, not ending in "("), OP a single-comparison operator and RIGHT a token
+// that does not end in "(": compiles it as the general parser does (word(), then comparison()'s
+// parse_condition(); the end of the text then finishes the level without a further check) and
+// sets *status. False, with nothing compiled, for any other clause.
+bool single_comparison(WhereProgram* program, const WhereSource& text, int* status) {
+  WhereSource src = text;
+  const WhereToken left = next_where_token(&src.pos, &src.remaining, src.chars);
+  if (left.length == 0 || left.start[left.length - 1] == '(' ||
+      classify_token(left.start, left.length) != kTokWord)
+    return false;
+  const WhereToken op = next_where_token(&src.pos, &src.remaining, src.chars);
+  const int code = classify_token(op.start, op.length);
+  if (op.length == 0 || !single_comparison_operator(code)) return false;
+  const WhereSource right_side = src;
+  const WhereToken right = next_where_token(&src.pos, &src.remaining, src.chars);
+  if (right.length == 0 || right.start[right.length - 1] == '(') return false;
+  if (next_where_token(&src.pos, &src.remaining, src.chars).length != 0) return false;
+  WhereSource rest = right_side;
+  *status = parse_condition(program, &rest, code, left.start, left.length);
+  return true;
+}
+
 }  // namespace
 
-int parse_where(WhereProgram* program, const char* text, int length) {
+int parse_where_general(WhereProgram* program, const char* text, int length) {
   Parser parser;
   parser.program = program;
   parser.src = WhereSource{text, length, where_chars(program->db)};
   int status = parser.run();
+  if (status != 0) set_status(static_cast<int16_t>(status));
+  return status;
+}
+
+int parse_where(WhereProgram* program, const char* text, int length) {
+  int status = 0;
+  if (!single_comparison(program, WhereSource{text, length, where_chars(program->db)}, &status))
+    return parse_where_general(program, text, length);
   if (status != 0) set_status(static_cast<int16_t>(status));
   return status;
 }

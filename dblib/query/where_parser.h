@@ -15,8 +15,12 @@ namespace dblib {
 constexpr int kWhereMaxLevel = 19;
 
 // Compiles the clause text after "WHERE" (length characters, or up to a NUL) into the program.
-// Returns 0, or the code of the failure, which is also left in lib_status.
+// Returns 0, or the code of the failure, which is also left in lib_status. A clause of one
+// comparison alone takes a short way to the same program and status.
 int parse_where(WhereProgram* program, const char* text, int length);
+// parse_where() by the general parser alone, whatever the clause (what the short way is checked
+// against).
+int parse_where_general(WhereProgram* program, const char* text, int length);
 
 }  // namespace dblib
 

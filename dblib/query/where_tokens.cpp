@@ -5,7 +5,9 @@
 #include "dblib/query/where_tokens.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "dblib/base/value_chars.h"
 
@@ -29,26 +31,61 @@ bool is_separator(char c, const WhereChars& chars) {
   return c == chars.blank || c == chars.delimiter;
 }
 
-// Compares the token, read with blanks behind its end, with a keyword over n characters.
-bool keyword_matches(const char* token, int length, const char* keyword, int n) {
-  int keyword_length = static_cast<int>(std::strlen(keyword));
+struct Keyword {
+  const char* text;
+  int length;   // of text
+  int code;
+};
+
+// Compares the token, read with blanks behind its end, with a keyword over n characters, the
+// keyword read with NULs behind its end.
+bool keyword_matches(const char* token, int length, const Keyword& keyword, int n) {
   for (int i = 0; i < n; ++i) {
     int t = i < length ? upper(token[i]) : ' ';
-    int k = i < keyword_length ? keyword[i] : '\0';
+    int k = i < keyword.length ? keyword.text[i] : '\0';
     if (t != k) return false;
   }
   return true;
 }
 
-struct Keyword {
-  const char* text;
-  int code;
-};
+// In order of their first letters, so that a token is compared with those of its own letter.
 constexpr Keyword kKeywords[] = {
-    {"AND", kTokAnd},           {"OR ", kTokOr},        {"NOT ", kTokNot},
-    {"EXISTS", kTokExists},     {"FAILS", kTokFails},   {"CONTAINS", kTokContains},
-    {"SOUNDS-LIKE", kTokSoundsLike}, {"IN ", kTokIn},   {"BETWEEN", kTokBetween},
-    {"LIKE", kTokLike},         {"IS ", kTokIs}};
+    {"AND", 3, kTokAnd},      {"BETWEEN", 7, kTokBetween}, {"CONTAINS", 8, kTokContains},
+    {"EXISTS", 6, kTokExists}, {"FAILS", 5, kTokFails},    {"IN ", 3, kTokIn},
+    {"IS ", 3, kTokIs},       {"LIKE", 4, kTokLike},       {"NOT ", 4, kTokNot},
+    {"OR ", 3, kTokOr},       {"SOUNDS-LIKE", 11, kTokSoundsLike}};
+constexpr int kKeywordCount = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]);
+constexpr bool keywords_hold() {
+  for (int i = 0; i < kKeywordCount; ++i) {
+    if (std::char_traits<char>::length(kKeywords[i].text) != static_cast<size_t>(kKeywords[i].length))
+      return false;
+    if (i > 0 && kKeywords[i - 1].text[0] > kKeywords[i].text[0]) return false;
+  }
+  return true;
+}
+static_assert(keywords_hold());
+
+// For each letter A-Z, the first keyword whose first letter is not before it.
+struct KeywordStarts {
+  int8_t at[26];
+};
+constexpr KeywordStarts keyword_starts() {
+  KeywordStarts starts{};
+  for (int letter = 0; letter < 26; ++letter) {
+    int i = 0;
+    while (i < kKeywordCount && kKeywords[i].text[0] < 'A' + letter) ++i;
+    starts.at[letter] = static_cast<int8_t>(i);
+  }
+  return starts;
+}
+constexpr KeywordStarts kKeywordStarts = keyword_starts();
+
+// The first keyword whose first letter is `letter` (upper case), or one with another letter, or
+// kKeywordCount, when none is: every keyword has a letter A-Z first.
+int first_keyword(char letter) {
+  const unsigned index = static_cast<unsigned char>(letter) - 'A';
+  return index < 26 ? kKeywordStarts.at[index] : kKeywordCount;
+}
 
 struct Comparison {
   const char* word;
@@ -98,6 +135,12 @@ WhereToken next_where_token(const char** pos, int* remaining, const WhereChars& 
   } else {
     while (n > 0) {
       char c = *p;
+      // Most characters of a word are none of the ones that end it or open a level.
+      if (static_cast<unsigned char>(c) > ')' && c != '=' && !is_separator(c, chars)) {
+        ++p;
+        --n;
+        continue;
+      }
       if (c == '\0' || is_separator(c, chars) || c == ')') break;
       if (c == '=' && !(p > start && (p[-1] == '<' || p[-1] == '>'))) break;
       if (c == '(') {
@@ -121,13 +164,13 @@ int classify_token(const char* token, int length) {
   int n = length < 3 ? 3 : length;
   if (n > 8) n = 8;
   const char first = static_cast<char>(upper(token[0]));
-  for (const Keyword& k : kKeywords)
-    if (k.text[0] == first && keyword_matches(token, length, k.text, n)) return k.code;
+  for (int i = first_keyword(first); i < kKeywordCount && kKeywords[i].text[0] == first; ++i)
+    if (keyword_matches(token, length, kKeywords[i], n)) return kKeywords[i].code;
   if (length == 1 && token[0] == '(') return kTokOpen;
   if (length == 1 && token[0] == ')') return kTokClose;
 
   int cut = 0;
-  while (cut < length && !std::isspace(static_cast<unsigned char>(token[cut]))) ++cut;
+  while (cut < length && !is_white_space(token[cut])) ++cut;
   int sign = 1;
   char follower = ' ';
   if (cut > 0 && upper(token[cut - 1]) == 'A') {
@@ -146,12 +189,5 @@ int classify_token(const char* token, int length) {
   return kTokWord;
 }
 
-bool token_is_prefix(const char* token, int length, const char* word, int min_length) {
-  int word_length = static_cast<int>(std::strlen(word));
-  if (length < min_length || length > word_length || length <= 0) return false;
-  for (int i = 0; i < length; ++i)
-    if (upper(token[i]) != upper(word[i])) return false;
-  return true;
-}
 
 }  // namespace dblib

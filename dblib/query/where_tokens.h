@@ -6,6 +6,10 @@
 #ifndef VESPRA_DBLIB_QUERY_WHERE_TOKENS_H
 #define VESPRA_DBLIB_QUERY_WHERE_TOKENS_H
 
+#include <cctype>
+#include <cstring>
+
+#include "dblib/base/value_chars.h"
 #include "dblib/dblib.h"
 
 namespace dblib {
@@ -50,7 +54,22 @@ int classify_token(const char* token, int length);
 
 // True when the token (length characters) is a case-blind prefix of word at least min_length
 // characters long: "W" and "WH" count for "WHERE", "CUR" for "CURRENT" with min_length 3.
-bool token_is_prefix(const char* token, int length, const char* word, int min_length);
+// (Inline: the word is a literal, whose length the compiler knows.)
+inline bool token_is_prefix(const char* token, int length, const char* word, int min_length) {
+  int word_length = static_cast<int>(std::strlen(word));
+  if (length < min_length || length > word_length || length <= 0) return false;
+  for (int i = 0; i < length; ++i)
+    if (value_chars::upper(token[i]) != value_chars::upper(word[i])) return false;
+  return true;
+}
+
+// std::isspace() of the character, as the clause's white space is read: a letter or digit is
+// never white space in any locale, so those are answered without the call.
+inline bool is_white_space(char c) {
+  const unsigned u = static_cast<unsigned char>(c);
+  if ((u | 0x20u) - 'a' < 26u || u - '0' < 10u) return false;
+  return std::isspace(static_cast<int>(u)) != 0;
+}
 
 }  // namespace dblib
 

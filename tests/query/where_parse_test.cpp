@@ -2,6 +2,7 @@
 // every syntax error, the room of a program, and the cursor after a failed Vqwhere.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -320,6 +321,103 @@ TEST(WhereParse, RandomTokenSoupNeverBreaksTheParser) {
     EXPECT_TRUE(status == 0 || (status >= 300 && status <= 337)) << status;
     if (status == 0) t.passes();
   }
+}
+
+// Everything a compiled program holds, as text: its counters, cells, conditions and operands, the
+// bytes of every value included.
+std::string program_text(const WhereProgram* p) {
+  std::string out = "room " + std::to_string(p->room_bytes) + " limit " +
+                    std::to_string(p->limit_counter) + "/" + std::to_string(p->limit_given) +
+                    " count " + std::to_string(p->count_last_given) + "/" +
+                    std::to_string(p->count_numeric_given) + " |";
+  for (int32_t i = 0; i < p->cell_count; ++i)
+    out += " " + std::to_string(p->cells[i].op) + ":" + std::to_string(p->cells[i].arg);
+  out += " |";
+  for (int32_t i = 0; i < p->condition_count; ++i) {
+    const WhereCondition& c = p->conditions[i];
+    out += " " + std::to_string(c.op) + "," + std::to_string(c.result) + "," +
+           std::to_string(c.left) + "," + std::to_string(c.right);
+  }
+  out += " |";
+  for (int32_t i = 0; i < p->operand_count; ++i) {
+    const WhereOperand& o = p->operands[i];
+    out += " " + std::to_string(o.kind) + "," + std::to_string(o.type) + "," +
+           (o.column != nullptr ? o.column->name : "-") + "," + std::to_string(o.wildcard) + "," +
+           std::to_string(o.is_null) + "," + std::to_string(o.item_count) + "," +
+           std::to_string(o.length) + ",";
+    if (o.value == nullptr) {
+      out += "null";
+    } else {
+      char hex[4];
+      for (int32_t b = 0; b < o.length; ++b) {
+        std::snprintf(hex, sizeof hex, "%02X", o.value[b]);
+        out += hex;
+      }
+    }
+  }
+  return out;
+}
+
+// A clause compiled by parse_where() or by the general parser alone: the status returned, the
+// status left, and the program.
+std::string compiled_text(WhereTable* t, const std::string& clause, bool general) {
+  WhereProgram* p = new_where(t->cursor(), static_cast<int32_t>(clause.size()));
+  set_status(12345);
+  const int length = static_cast<int>(clause.size());
+  int status = general ? parse_where_general(p, clause.c_str(), length)
+                       : parse_where(p, clause.c_str(), length);
+  std::string out = std::to_string(status) + " " + std::to_string(lib_status) + " " +
+                    program_text(p);
+  free_where(p);
+  return out;
+}
+
+// The short way of a clause of one comparison gives the general parser's program and status:
+// every left side, operator and right side of a set that look-ups and near misses of that form
+// use, and such clauses with other separators, pieces in front and pieces behind.
+TEST(WhereParse, SingleComparisonCompilesAsTheGeneralParserDoes) {
+  const char* lefts[] = {"A", "NAME", "name", "AGE", "DT", "R", "NT", "COUNT", "LIMIT", "LIM",
+                         ".#DATE", ".NOSUCH", "ZZ", "NAMES", "\"A\"", "NOT", "AND", "(", "A(",
+                         "EQ", "12", "CURRENT", "IN"};
+  const char* operators[] = {"EQ", "=", "NE", "<>", "GT", ">", "GE", ">=", "LT", "<", "LE", "<=",
+                             "eq", "Ge", "EQA", "NEA", "LTA", "LEA", "CONTAINS", "CON",
+                             "SOUNDS-LIKE", "IN", "BETWEEN", "LIKE", "IS", "EXISTS", "FAILS",
+                             "NOT", "AND", "OF", "X", "=="};
+  const char* rights[] = {"1", "-5", "12345", "99999999999", "+-1", "abc", "Smith",
+                          "\"two words\"", "\"\"", "\"a\"\"b\"", "\"open", "*", "ab*", "?x",
+                          "NULL", "null", "Null", "1/2/88", "*/2/*", "12:30", "3.5", "1e40",
+                          "A", "NAME", "AGE", "(1 2)", "(", "x(", "LAST", "AND", "EQ", "0", "-0",
+                          ".#DATE", "\"     \""};
+  WhereTable t(columns());
+  int compiled = 0, single = 0;
+  auto check = [&](const std::string& clause) {
+    SCOPED_TRACE(clause);
+    const std::string general = compiled_text(&t, clause, true);
+    ASSERT_EQ(compiled_text(&t, clause, false), general);
+    if (general.rfind("0 ", 0) == 0) {
+      ++compiled;
+      if (general.find("| 4:1 |") != std::string::npos) ++single;
+    }
+  };
+  for (const char* left : lefts)
+    for (const char* op : operators)
+      for (const char* right : rights) check(std::string(left) + " " + op + " " + right);
+  // The same with other separators, a missing right side, and pieces in front or behind.
+  const char* around[] = {"", " ", ",", "  ,", "AND B = 1", ")", "(", "X", "OR", "NOT", "\""};
+  std::mt19937 rng(11);
+  auto pick = [&](auto& list) { return list[rng() % (sizeof list / sizeof list[0])]; };
+  for (int round = 0; round < 20000; ++round) {
+    std::string clause;
+    if (rng() % 8 == 0) clause += std::string(pick(around)) + " ";
+    clause += std::string(rng() % 5 == 0 ? "  " : "") + pick(lefts);
+    clause += std::string(rng() % 3 == 0 ? "," : " ") + pick(operators);
+    if (rng() % 10 != 0) clause += std::string(rng() % 3 == 0 ? ", " : " ") + pick(rights);
+    if (rng() % 4 == 0) clause += std::string(rng() % 2 ? " " : "") + pick(around);
+    check(clause);
+  }
+  // Most clauses of the set compile, most of those as the one comparison of the short way.
+  EXPECT_GT(compiled, 3000);
+  EXPECT_GT(single, 3000);
 }
 
 TEST(WhereParse, LongClausesAreBoundedByTheirRoomOnly) {
