@@ -23,7 +23,7 @@ void set_null_value(void* value) {
 
 bool is_null_text(const LibSettings& settings, const char* text) {
   if (text == nullptr) return false;
-  return compare_padded(text, settings.null_text, 4) == 0;
+  return equal_padded(text, settings.null_text, 4);
 }
 
 bool is_null_text(const char* text) { return is_null_text(lib_settings, text); }

@@ -136,6 +136,25 @@ int compare_padded(const char* a, const char* b, int n) {
   return compare_blank_padded(a, n, b, n, true);
 }
 
+bool equal_padded(const char* a, const char* b, int n) {
+  if (a == nullptr) a = "";
+  if (b == nullptr) b = "";
+  int i = 0;
+  for (; i < n; ++i) {
+    const int ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+    if (ca == cb) {
+      if (ca == 0) return true;   // both ended together
+    } else if (upper(ca) != upper(cb)) {
+      break;
+    }
+  }
+  if (i >= n) return true;
+  // The texts differ at i: equal only when one has ended there and the other is blank from there.
+  if (a[i] == '\0') return rest_is_blank(b, i, n);
+  if (b[i] == '\0') return rest_is_blank(a, i, n);
+  return false;
+}
+
 int compare_counted(const char* a, int na, const char* b, int nb) {
   return compare_blank_padded(a, na, b, nb, !case_sensitive());
 }

@@ -16,6 +16,7 @@ int trim_fixed(char* field, int width);                      // trailing blanks 
 int trim_trailing(char* text);                               // same for a NUL-terminated text
 int equal_nocase(const char* a, const char* b, int n);       // 1 when equal ignoring case
 int compare_padded(const char* a, const char* b, int n);     // -1, 0, 1; case-blind
+bool equal_padded(const char* a, const char* b, int n);      // compare_padded() == 0, sooner
 int compare_counted(const char* a, int na, const char* b, int nb);  // -1, 0, 1; case rule
 int compare_bytes(const void* a, const void* b, int n);      // -1, 0, 1; signed bytes
 int trimmed_length(const char* text, int width);             // without trailing blanks, NULs

@@ -38,6 +38,37 @@ TEST_F(TextRoutines, ComparePadded) {
   EXPECT_EQ(compare_padded("ABC", "abc", 3), 0);
 }
 
+// equal_padded() is compare_padded() == 0: every pair of short texts over letters of both cases,
+// blanks, a NUL and a byte above 127, at every width.
+TEST_F(TextRoutines, EqualPaddedIsComparePaddedEqual) {
+  const char kChars[] = {'a', 'A', 'b', ' ', '\t', '\0', '\xE9'};
+  constexpr int kLength = 4;
+  constexpr int kCount = sizeof kChars;
+  auto text_of = [&](int code, char* out) {
+    for (int i = 0; i < kLength; ++i, code /= kCount) out[i] = kChars[code % kCount];
+    out[kLength] = '\0';
+  };
+  int texts = 1;
+  for (int i = 0; i < kLength; ++i) texts *= kCount;
+  int equal = 0;
+  for (int x = 0; x < texts; ++x) {
+    for (int y = 0; y < texts; y += 7) {   // every seventh partner keeps the run short
+      char a[kLength + 1], b[kLength + 1];
+      text_of(x, a);
+      text_of(y, b);
+      for (int n = -1; n <= kLength; ++n) {
+        bool expected = compare_padded(a, b, n) == 0;
+        ASSERT_EQ(equal_padded(a, b, n), expected) << x << " " << y << " " << n;
+        ASSERT_EQ(equal_padded(b, a, n), expected) << x << " " << y << " " << n;
+        equal += expected;
+      }
+    }
+  }
+  EXPECT_GT(equal, 1000);
+  EXPECT_TRUE(equal_padded(nullptr, "  ", 2));
+  EXPECT_FALSE(equal_padded("A", nullptr, 2));
+}
+
 TEST_F(TextRoutines, CompareCountedFollowsTheCaseRule) {
   EXPECT_EQ(compare_counted("abc", 3, "ABC  ", 5), 0);
   EXPECT_EQ(compare_counted("ABCDEF", 3, "ABC", 3), 0);   // lengths bound both texts

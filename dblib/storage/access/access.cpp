@@ -20,7 +20,7 @@ namespace {
 
 constexpr char kNobody[] = "NONE    ";
 
-bool same_name(const char* a, const char* b) { return compare_padded(a, b, 8) == 0; }
+bool same_name(const char* a, const char* b) { return equal_padded(a, b, 8); }
 
 // Bit index k (1-6) stands for bit 1 << (k - 1) of a table's permission byte.
 constexpr uint8_t bit_of(int k) { return static_cast<uint8_t>(1u << (k - 1)); }

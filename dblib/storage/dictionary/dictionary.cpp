@@ -1,7 +1,7 @@
 // dblib/storage/dictionary/dictionary.cpp: look-ups in the table and column directories, and the two list
 // entry points Vqtablelist() and Vqcolumnlist().
-// Names compare over 8 characters with compare_padded(): case-blind, trailing blanks and the NUL
-// not counting. The lists are arrays of 18-byte entries with room for one entry more than they
+// Names compare over 8 characters as compare_padded() compares them (equal_padded()): case-blind,
+// trailing blanks and the NUL not counting. The lists are arrays of 18-byte entries with room for one entry more than they
 // fill; the entry after the last starts with a zero byte. The caller frees them with lib_free().
 // Invariants:
 //   1. No look-up reads outside the directories: a table's column range is checked against the
@@ -54,7 +54,7 @@ ColumnDef* search_columns(ColumnDef* cols, int count, const char* column, int ba
   char want[9];
   name8(want, column);
   for (int i = 0; i < count; ++i) {
-    if (compare_padded(cols[i].name, want, 8) == 0) {
+    if (equal_padded(cols[i].name, want, 8)) {
       last_found_column = static_cast<int16_t>(base + i + 1);
       return &cols[i];
     }
@@ -90,7 +90,7 @@ TableDef* find_table(DbHandle* db, const char* name) {
   char want[9];
   name8(want, name);
   for (int i = 0; i < db->table_count; ++i) {
-    if (compare_padded(db->tables[i].name, want, 8) == 0) {
+    if (equal_padded(db->tables[i].name, want, 8)) {
       last_found_table = static_cast<int16_t>(i + 1);
       return &db->tables[i];
     }
