@@ -2,14 +2,17 @@
 // between look-ups.
 // Each attached handle has a record on a short list (one per open database) with two sets of
 // kept blocks of 512 bytes, one for File 3's pages and one for File 2: a directory of chunks of 64
-// blocks, made as blocks arrive, each with a bit per block that says whether the block is kept.
+// blocks, made as blocks arrive, and beside it for each chunk a word with a bit per block that
+// says whether the block is kept (in the directory, so that asking for a block touches the
+// chunk's memory only where the block lies).
 // File 2's end, where it falls inside a block, is kept apart: the one short block (possibly
 // empty) that a read found the file to end in. Memory comes from malloc, not lib_alloc(): a store
 // that cannot grow keeps fewer blocks, which is no failure of the library, and lib_alloc() would
 // reset the status word in the middle of a read.
 // Invariants: see page_store.h; besides, a chunk exists only for an index below
-// kMaxChunkIndex, at most a set's limit / kChunkBlocks chunks are made per set, and the short
-// block of File 2 is never a block that the set keeps whole.
+// kMaxChunkIndex, at most a set's limit / kChunkBlocks chunks are made per set, a block's bit is
+// set only in the word of a chunk that exists, and the short block of File 2 is never a block
+// that the set keeps whole.
 #include "dblib/storage/pages/page_store.h"
 
 #include <algorithm>
@@ -31,14 +34,14 @@ constexpr int kChunkBlocks = 64;
 constexpr int64_t kMaxChunkIndex = int64_t{1} << 16;  // blocks of a file up to 2 GB
 
 struct Chunk {
-  uint64_t present;  // bit i: the chunk's block i is kept
   uint8_t blocks[kChunkBlocks][kPageBytes];
 };
 
 // The kept blocks of one file, by block number from 1.
 struct KeptBlocks {
   Chunk** chunks;        // by (block number - 1) / kChunkBlocks; null where none was made
-  int64_t chunk_slots;   // entries of chunks
+  uint64_t* present;     // by the same index: bit i, the chunk's block i is kept
+  int64_t chunk_slots;   // entries of chunks and of present
   int32_t chunks_made;
   int32_t max_chunks;
 };
@@ -84,16 +87,23 @@ Chunk* chunk_of(KeptBlocks* set, int64_t block_no, bool make) {
   if (index >= set->chunk_slots) {
     int64_t slots = set->chunk_slots < 16 ? 16 : set->chunk_slots * 2;
     if (slots <= index) slots = index + 1;
-    void* grown = std::realloc(set->chunks, static_cast<size_t>(slots) * sizeof(Chunk*));
-    if (grown == nullptr) return nullptr;
-    set->chunks = static_cast<Chunk**>(grown);
+    // Both arrays grow to the new number of slots before it is recorded: one that grew while the
+    // other could not is only larger than the slots say.
+    void* chunks = std::realloc(set->chunks, static_cast<size_t>(slots) * sizeof(Chunk*));
+    if (chunks == nullptr) return nullptr;
+    set->chunks = static_cast<Chunk**>(chunks);
+    void* present = std::realloc(set->present, static_cast<size_t>(slots) * sizeof(uint64_t));
+    if (present == nullptr) return nullptr;
+    set->present = static_cast<uint64_t*>(present);
     std::memset(set->chunks + set->chunk_slots, 0,
                 static_cast<size_t>(slots - set->chunk_slots) * sizeof(Chunk*));
+    std::memset(set->present + set->chunk_slots, 0,
+                static_cast<size_t>(slots - set->chunk_slots) * sizeof(uint64_t));
     set->chunk_slots = slots;
   }
   Chunk* chunk = static_cast<Chunk*>(std::malloc(sizeof(Chunk)));
   if (chunk == nullptr) return nullptr;
-  chunk->present = 0;
+  set->present[index] = 0;
   set->chunks[index] = chunk;
   ++set->chunks_made;
   return chunk;
@@ -102,40 +112,38 @@ Chunk* chunk_of(KeptBlocks* set, int64_t block_no, bool make) {
 uint64_t block_bit(int64_t block_no) { return uint64_t{1} << ((block_no - 1) % kChunkBlocks); }
 int64_t block_in_chunk(int64_t block_no) { return (block_no - 1) % kChunkBlocks; }
 
-// The kept copy of block block_no, or null.
-const uint8_t* kept_block(KeptBlocks* set, int64_t block_no) {
-  const Chunk* chunk = chunk_of(set, block_no, false);
-  if (chunk == nullptr || (chunk->present & block_bit(block_no)) == 0) return nullptr;
-  return chunk->blocks[block_in_chunk(block_no)];
-}
-
 // The kept copy of block block_no to write into, or null.
 uint8_t* kept_block_to_change(KeptBlocks* set, int64_t block_no) {
-  Chunk* chunk = chunk_of(set, block_no, false);
-  if (chunk == nullptr || (chunk->present & block_bit(block_no)) == 0) return nullptr;
-  return chunk->blocks[block_in_chunk(block_no)];
+  if (block_no < 1) return nullptr;
+  const int64_t index = (block_no - 1) / kChunkBlocks;
+  if (index >= set->chunk_slots || (set->present[index] & block_bit(block_no)) == 0) return nullptr;
+  return set->chunks[index]->blocks[block_in_chunk(block_no)];
 }
+
+// The kept copy of block block_no, or null.
+const uint8_t* kept_block(KeptBlocks* set, int64_t block_no) { return kept_block_to_change(set, block_no); }
 
 void keep_block(KeptBlocks* set, int64_t block_no, const uint8_t* buf) {
   Chunk* chunk = chunk_of(set, block_no, true);
   if (chunk == nullptr) return;
   std::memcpy(chunk->blocks[block_in_chunk(block_no)], buf, kPageBytes);
-  chunk->present |= block_bit(block_no);
+  set->present[(block_no - 1) / kChunkBlocks] |= block_bit(block_no);
 }
 
 void drop_block(KeptBlocks* set, int64_t block_no) {
-  Chunk* chunk = chunk_of(set, block_no, false);
-  if (chunk != nullptr) chunk->present &= ~block_bit(block_no);
+  if (block_no < 1) return;
+  const int64_t index = (block_no - 1) / kChunkBlocks;
+  if (index < set->chunk_slots) set->present[index] &= ~block_bit(block_no);
 }
 
 void forget_blocks(KeptBlocks* set) {
-  for (int64_t i = 0; i < set->chunk_slots; ++i)
-    if (set->chunks[i] != nullptr) set->chunks[i]->present = 0;
+  for (int64_t i = 0; i < set->chunk_slots; ++i) set->present[i] = 0;
 }
 
 void free_blocks(KeptBlocks* set) {
   for (int64_t i = 0; i < set->chunk_slots; ++i) std::free(set->chunks[i]);
   std::free(set->chunks);
+  std::free(set->present);
 }
 
 // ---- File 2 ----------------------------------------------------------------------------------
@@ -270,6 +278,21 @@ int32_t store_read_file2(DbHandle* db, int64_t at, uint8_t* buf, int32_t count) 
   int32_t piece = std::min<int32_t>(count, got - static_cast<int32_t>(skip));
   std::memcpy(buf, blocks + skip, static_cast<size_t>(piece));
   return piece;
+}
+
+void store_prefetch_file2(const DbHandle* db, int64_t at, int32_t count) {
+  PageStore* s = keeping_store(db);
+  if (s == nullptr || at < 0 || count <= 0 || count > kStoreFile2ReadMax) return;
+  constexpr int64_t kLine = 64;
+  const int64_t end = at + count;
+  for (int64_t b = at / kPageBytes; b <= (end - 1) / kPageBytes; ++b) {
+    const uint8_t* kept = kept_block(&s->file2, b + 1);
+    if (kept == nullptr) continue;
+    const int64_t block_start = b * kPageBytes;
+    const int64_t from = std::max(at, block_start) - block_start;
+    const int64_t to = std::min(end, block_start + kPageBytes) - block_start;
+    for (int64_t line = from & ~(kLine - 1); line < to; line += kLine) __builtin_prefetch(kept + line);
+  }
 }
 
 void store_wrote_file2(const DbHandle* db, int64_t at, const uint8_t* buf, int32_t count,

@@ -72,6 +72,10 @@ const uint8_t* store_kept_page(const DbHandle* db, int32_t page_no);
 // a keeping store and count up to kStoreFile2ReadMax, the kept blocks, or the blocks around the
 // piece read from the file and kept; a longer piece (a scan's window) comes from the file alone.
 int32_t store_read_file2(DbHandle* db, int64_t at, uint8_t* buf, int32_t count);
+// Asks the processor to bring the kept blocks of File 2 that hold [at, at + count) into its cache,
+// for a read of them soon after (a look-up's next row); nothing where they are not kept. Reads
+// nothing from the file, changes nothing and counts nothing.
+void store_prefetch_file2(const DbHandle* db, int64_t at, int32_t count);
 // Tells the store that count bytes of buf were written at byte offset at of File 2 (written) or
 // that the write failed: the kept blocks it touched take the bytes, or are forgotten.
 void store_wrote_file2(const DbHandle* db, int64_t at, const uint8_t* buf, int32_t count,

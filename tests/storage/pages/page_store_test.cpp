@@ -2,7 +2,8 @@
 // handle over a File 2 of known bytes: pieces read from the kept blocks are the file's bytes (at
 // the end of the file too) and need no call of the host once read; writes told to the store reach
 // the kept blocks, a failed one makes them be read again, one past the end shows the new end; a
-// shared database, a long piece and the blocks past the bound are read from the file each time.
+// shared database, a long piece and the blocks past the bound are read from the file each time;
+// fetching pieces ahead reads nothing.
 #include "dblib/storage/pages/page_store.h"
 
 #include <gtest/gtest.h>
@@ -96,6 +97,12 @@ TEST_F(PageStoreTest, PiecesAreTheFilesBytesAndOnceReadNeedNoHostCall) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     plat_reset_call_counts();
+    // Fetching a piece ahead, kept or not, reads nothing and changes nothing.
+    for (const Piece& p : kPieces) store_prefetch_file2(&db_, p.at, p.count);
+    store_prefetch_file2(&db_, -1, 10);
+    store_prefetch_file2(&db_, 0, 0);
+    store_prefetch_file2(&db_, 0, kStoreFile2ReadMax + 1);
+    EXPECT_EQ(plat_call_total(plat_call_counts()), 0u);
     for (const Piece& p : kPieces)
       EXPECT_EQ(store_piece(p.at, p.count), file_piece(p.at, p.count)) << p.at << " " << p.count;
     if (round == 1) {
