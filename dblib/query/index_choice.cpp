@@ -28,6 +28,7 @@
 #include "dblib/storage/files/db_files.h"
 #include "dblib/storage/index/index_key.h"
 #include "dblib/storage/index/index_scan.h"
+#include "dblib/storage/rows/row_read.h"
 
 namespace dblib {
 
@@ -169,7 +170,8 @@ int choose_index(TableCursor* cursor) {
   int count = where_candidates(program, cands, kMaxWhereCandidates);
   IndexChoice choice;
   if (!choose_condition(db, cands, count, &choice)) return 1;
-  follow_index_key(cursor, choice.column_no, choice.key);
+  // The key's first row is fetched ahead while the clause's plan is made.
+  if (follow_index_key(cursor, choice.column_no, choice.key)) expect_row(cursor, cursor->index_next_row);
   return 1;
 }
 

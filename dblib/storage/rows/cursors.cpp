@@ -2,8 +2,9 @@
 // closing one. The walk over a cursor's rows is row_walk.h.
 // Invariants:
 //   1. A cursor is one block: record, buffer (cursor + 1, one spare byte), CursorWalk. The
-//      buffer's bytes are 0x40 until File 2 is read into them (a kind-1 buffer is filled beyond
-//      its first window only when the walk first reads a large piece). Every open cursor is on
+//      buffer's bytes are 0x40 until File 2 is read into them; a kind-1 buffer's are set only as
+//      far as a row handed out may reach (CursorWalk::buffer_set), so that opening a cursor for
+//      a look-up sets none of its 64 KB. Every open cursor is on
 //      its database's list and on the list of open cursors, so a closed or foreign pointer is
 //      answered with status 12 without being touched.
 //   2. A closed cursor is off both lists before its block is freed; its sorted row order and
@@ -74,11 +75,9 @@ TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_lev
   cursor->table = table;
   cursor->buffer_size = buffer_bytes;
   cursor->buffer = reinterpret_cast<uint8_t*>(cursor + 1);
-  // A kind-1 buffer is filled only as far as a first window reaches; the rest is filled before
-  // the walk first reads a large piece into it (row_read.cpp), so opening a cursor for a look-up
-  // costs no more than a small window.
-  size_t filled = db->kind == kDbKindVqf ? kRowWindowBytes : static_cast<size_t>(buffer_bytes);
-  std::memset(cursor->buffer, 0x40, filled);
+  // A kind-1 buffer's bytes are set as the rows read into it need them (row_read.cpp).
+  const int32_t set = db->kind == kDbKindVqf ? 0 : buffer_bytes;
+  std::memset(cursor->buffer, 0x40, static_cast<size_t>(set));
   cursor->buffer[buffer_bytes] = 0x40;
   ++table->open_cursors;
   cursor->next_cursor = db->cursors;
@@ -91,7 +90,7 @@ TableCursor* open_table_cursor(DbHandle* db, TableDef* table, int16_t access_lev
   trailer->walk.buffer_valid = 0;
   trailer->walk.window_bytes = kRowWindowBytes;
   trailer->walk.serve_ready = 0;
-  trailer->walk.buffer_filled = db->kind == kDbKindVqf ? 0 : 1;
+  trailer->walk.buffer_set = set;
   trailer->walk.step_limit = 0;
   trailer->walk.column_end = table_column_end(db, table);
   // A row length of 2047 words and more marks a table whose rows vary in length (NOTE columns).

@@ -1,7 +1,7 @@
 // dblib/storage/rows/cursors.h: table cursors as the storage layer keeps them.
 // A cursor is one block: the TableCursor record, its row buffer right behind it (buffer =
 // cursor + 1, buffer_size bytes plus one spare byte), then a CursorWalk that only this layer
-// reads. The CursorWalk bounds a walk over the chain or an index answer (so a loop ends),
+// reads. A kind-1 buffer's bytes are set as they are needed (set_buffer_to()), not at open. The CursorWalk bounds a walk over the chain or an index answer (so a loop ends),
 // remembers how many bytes of the buffer were really read from File 2, how far the table's
 // columns reach into a row, and the rows of the window the walk has handed out as spans and not
 // yet passed (row_walk.h).
@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "dblib/dblib.h"
 
@@ -45,8 +46,9 @@ struct CursorWalk {
   int32_t window_bytes;       // kind 1: the extent of the window the buffer holds, in which rows
                               // are served: kRowWindowBytes, or the whole buffer while the walk
                               // reads File 2 in large pieces
-  int16_t buffer_filled;      // kind 1: the buffer beyond the first kRowWindowBytes has been set
-                              // to 0x40 (done before its first large piece is read)
+  int32_t buffer_set;         // kind 1: bytes from the buffer's start that hold what the
+                              // buffer shows: 0x40 until File 2's bytes were read into them
+                              // (buffer_fill()); the ones beyond are set before they can be read
   // Kind 1: what next_rows() serves from the window, worked out once for the
   // window held and the recorded end of File 2 (serve_file2_end): a row header at buffer offset
   // `at` is served when at <= serve_last_header and the row ends at or before serve_end.
@@ -72,6 +74,21 @@ struct CursorWalk {
   RowSpan read_span;          // the row next_rows() handed out as read_row() read it
   int16_t read_from_sorted;   // that row came from an attached sorted row order
 };
+
+// Sets the bytes of a kind-1 cursor's buffer from buffer_set up to `end` (at most the buffer's
+// size) to 0x40, as they would be had the whole buffer been set when the cursor was opened: done
+// for the bytes a row handed out may reach before they can be read, so that a look-up sets only
+// the few bytes its window did not read.
+inline void set_buffer_to(TableCursor* cursor, CursorWalk* walk, int64_t end) {
+  if (end > cursor->buffer_size) end = cursor->buffer_size;
+  if (end <= walk->buffer_set) return;
+  std::memset(cursor->buffer + walk->buffer_set, 0x40, static_cast<size_t>(end - walk->buffer_set));
+  walk->buffer_set = static_cast<int32_t>(end);
+}
+// Records that File 2's bytes were read into the first `bytes` bytes of a kind-1 buffer.
+inline void buffer_read_into(CursorWalk* walk, int32_t bytes) {
+  if (bytes > walk->buffer_set) walk->buffer_set = bytes;
+}
 
 // Counts the spans taken or passed as visited and drops the spans: done before the window
 // changes, and whenever the walk goes on otherwise than by its spans.

@@ -22,6 +22,9 @@
 //      columns would run past it. Bytes beyond the row's own length belong to no value of it.
 //   5. A cursor following an index reads a fresh window away from the one it held only as far as
 //      its row needs (at least kSingleRowBytes); what it has not read it never serves.
+//   6. The bytes of a kind-1 buffer that a row handed out reaches (its data and its table's
+//      columns) are File 2's or 0x40, as if the whole buffer had been set at open: after every
+//      read the bytes up to the window's last row's columns are set (set_buffer_to()).
 #include "dblib/storage/rows/row_read.h"
 
 #include <algorithm>
@@ -77,6 +80,10 @@ uint8_t* row_in_file(TableCursor* cursor, uint8_t* header) {
 }
 
 uint8_t* row_appended(TableCursor* cursor, int64_t pos, int length) {
+  // The caller writes the row into the buffer: the bytes it and its columns take are set first.
+  CursorWalk* walk = cursor_walk(cursor);
+  set_buffer_to(cursor, walk,
+                pos - cursor->buffer_start + kRowHeaderBytes + std::max(length, walk->column_end));
   cursor->next = 0;
   cursor->previous = cursor->table->last_row;
   cursor->row_bytes = static_cast<int16_t>(length);
@@ -104,19 +111,12 @@ bool columns_fit_window(TableCursor* cursor, int64_t at) {
 // The extent of a fresh window starting at pos: the whole buffer when pos lies past the start of
 // the window held and no further than its extent (the walk goes on forward), else a small one; a
 // cursor following an index jumps from row to row and always takes a small one.
-// The part of the buffer beyond a small window is set to 0x40 before it first takes File 2's
-// bytes, as the whole buffer would have been at open.
 int32_t fresh_window_bytes(TableCursor* cursor, int64_t pos) {
-  CursorWalk* walk = cursor_walk(cursor);
+  const CursorWalk* walk = cursor_walk(cursor);
   int64_t start = cursor->buffer_start;
   bool onward = start != 0 && pos > start && pos - start <= walk->window_bytes;
   if (!onward || cursor->index_scan_active || cursor->buffer_size <= kRowWindowBytes)
     return kRowWindowBytes;
-  if (!walk->buffer_filled) {
-    std::memset(cursor->buffer + kRowWindowBytes, 0x40,
-                static_cast<size_t>(cursor->buffer_size - kRowWindowBytes));
-    walk->buffer_filled = 1;
-  }
   return cursor->buffer_size;
 }
 
@@ -127,7 +127,7 @@ int32_t fresh_window_bytes(TableCursor* cursor, int64_t pos) {
 // behind the window held, it reads only the first kSingleRowBytes, and the rest of the window only
 // when the row at pos does not lie wholly in them; the rows of a key that lie close together are
 // read in whole windows. Returns the bytes read (fewer than asked only at the end of File 2), or
-// -1 on a failed read.
+// -1 on a failed read. The bytes read into the buffer are recorded as set (buffer_read_into()).
 int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int length,
                     int64_t held_start) {
   DbHandle* db = cursor->db;
@@ -135,11 +135,14 @@ int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int 
   bool one_row = cursor->index_scan_active && cursor->sorted == nullptr && !close_behind &&
                  window_bytes > kSingleRowBytes;
   int32_t first = one_row ? kSingleRowBytes : window_bytes;
+  CursorWalk* walk = cursor_walk(cursor);
   int32_t got = store_read_file2(db, pos - 1, cursor->buffer, first);
+  buffer_read_into(walk, got);
   if (!one_row || got < first) return got;
   int64_t span = row_span(cursor->buffer, pos, pos + got, length);
   if (span >= 0 && span <= got) return got;
   int32_t rest = store_read_file2(db, pos - 1 + got, cursor->buffer + got, window_bytes - got);
+  if (rest > 0) buffer_read_into(walk, got + rest);
   return rest < 0 ? -1 : got + rest;
 }
 
@@ -201,6 +204,9 @@ int32_t read_window(TableCursor* cursor, int64_t pos, int32_t window_bytes, int 
   }
   int32_t got = read_window(cursor, pos, window_bytes, length, start);
   if (got < 0) got = 0;
+  // The rows served from the window lie in the bytes read; their columns may reach column_end
+  // bytes further, up to the window's extent, and are set to 0x40 there.
+  set_buffer_to(cursor, walk, std::min<int64_t>(window_bytes, int64_t{got} + walk->column_end));
   bool reaches_end = pos - 1 + got >= db->file2_end;
   bool covers_asked = got >= kRowHeaderBytes + length;
   if (!reaches_end && !covers_asked) return fail(cursor, kStatusReadError);
@@ -280,6 +286,11 @@ uint8_t* read_row(TableCursor* cursor, int length) {
   return nullptr;
 }
 
+void expect_row(TableCursor* cursor, int32_t position) {
+  if (position <= 0 || cursor->db->kind != kDbKindVqf || !cursor->index_scan_active) return;
+  store_prefetch_file2(cursor->db, int64_t{position} - 1, kSingleRowBytes);
+}
+
 int flush_row_buffer(TableCursor* cursor) {
   if (cursor->changed_count == 0) return 1;
   DbHandle* db = cursor->db;
@@ -310,6 +321,7 @@ int flush_row_buffer(TableCursor* cursor) {
     set_status(kStatusWriteError);
     return 0;
   }
+  set_buffer_to(cursor, cursor_walk(cursor), from + count);
   int64_t at = static_cast<int64_t>(cursor->changed_start) - 1;
   bool written =
       plat_seek(db->file2, at) == at && plat_write(db->file2, cursor->buffer + from, count) == count;
@@ -337,8 +349,9 @@ void sync_buffers(TableCursor* cursor) {
     int64_t to = std::min<int64_t>({static_cast<int64_t>(other->changed_start) + other->changed_count,
                                     mine_to,
                                     static_cast<int64_t>(other->buffer_start) + cursor_walk(other)->window_bytes});
-    if (from < to)
-      std::memcpy(cursor->buffer + (from - mine_from), other->buffer + (from - other->buffer_start),
+    if (from >= to) continue;
+    set_buffer_to(other, cursor_walk(other), to - other->buffer_start);
+    std::memcpy(cursor->buffer + (from - mine_from), other->buffer + (from - other->buffer_start),
                   static_cast<size_t>(to - from));
   }
 }

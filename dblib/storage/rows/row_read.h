@@ -30,6 +30,12 @@ inline bool may_reread(const DbHandle* db) {
   return lib_settings.multi_user != 0 && db->locking_active != 0 && db->lock_depth == 0;
 }
 
+// Tells a cursor following an index the row it will read next (its File 2 address): on kind 1
+// the bytes a fresh window reads first there are fetched into the processor's cache ahead, so
+// that the rows of a look-up, which lie far apart, are not waited for one after the other.
+// Changes nothing that can be seen.
+void expect_row(TableCursor* cursor, int32_t position);
+
 // Writes the changed range of a cursor's buffer back. 1, or 0 with status 90.
 int flush_row_buffer(TableCursor* cursor);
 // Brings into cursor's buffer the bytes that other cursors on the same table have changed but

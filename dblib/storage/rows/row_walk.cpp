@@ -56,6 +56,7 @@ const uint8_t* next_live_row_read(TableCursor* cursor, bool* from_sorted) {
       *from_sorted = true;
     } else if (cursor->index_scan_active && db->open_mode != kOpenModeReadOnly) {
       cursor->next = index_scan_next(cursor);
+      expect_row(cursor, cursor->index_next_row);   // read by the next call
     }
     if (db->kind == kDbKindVqs) cursor->previous = cursor->current;
     cursor->current = cursor->next;

@@ -177,6 +177,51 @@ TEST_F(CursorRows, ZeroLengthRowIsSkipped) {
   EXPECT_EQ(names(db, "CUST", "NAME", nullptr, kEveryName), (Names{"ALPHA", "DELTA", "ZETA"}));
 }
 
+// A row shorter than its table's columns, the last in File 2: the columns behind it read the bytes
+// a buffer holds before File 2 is read into it, 0x40, whether the row is reached along the chain,
+// by a clause's plan or through an index.
+TEST_F(CursorRows, ColumnsBehindAShortLastRowRead0x40) {
+  ASSERT_TRUE(build("database X kind 1\ntable T\n  column ID integer index\n  column NAME text 8\n"
+                    "  row 1 | ALPHA\n  row 2 | BETA\n  row 3 | GAMMA\nend\n",
+                    "SHORT"));
+  std::vector<uint8_t> file2 = read_bytes(file("SHORT", 2, 1));
+  std::vector<int32_t> rows;
+  {
+    DbHandle* db = Vqopendb(base("SHORT").c_str(), kDbKindVqf);
+    ASSERT_NE(db, nullptr);
+    rows = chain_positions(file2, find_table(db, "T")->first_row);
+    close_files(db);
+  }
+  ASSERT_EQ(rows.size(), 3u);
+  const int32_t last = rows[2];
+  ASSERT_EQ(static_cast<size_t>(last - 1 + kRowHeaderBytes + 12), file2.size());
+  put_le16(&file2[last - 1 + 8], 4);                // GAMMA keeps its ID, not its NAME
+  file2.resize(static_cast<size_t>(last - 1 + kRowHeaderBytes + 4));
+  write_bytes(file("SHORT", 2, 1), file2);
+  DbHandle* db = Vqopendb(base("SHORT").c_str(), kDbKindVqf);
+  ASSERT_NE(db, nullptr);
+  for (const char* clause : {static_cast<const char*>(nullptr), "WHERE ID GT 0", "WHERE ID EQ 3"}) {
+    SCOPED_TRACE(clause != nullptr ? clause : "no clause");
+    TableCursor* cursor = Vqopentable(db, "T");
+    ASSERT_NE(cursor, nullptr);
+    if (clause != nullptr) {
+      ASSERT_EQ(Vqwhere(cursor, clause), 1);
+    }
+    EXPECT_EQ(cursor->index_scan_active, clause != nullptr && clause[9] == 'E');
+    int seen = 0;
+    while (const char* row = Vqnextrow(cursor)) {
+      if (cursor->current != last) continue;
+      ++seen;
+      EXPECT_EQ(cursor->row_bytes, 4);
+      EXPECT_EQ(get_le32(row), 3);
+      for (int i = 4; i < 12; ++i) EXPECT_EQ(static_cast<uint8_t>(row[i]), 0x40) << i;
+    }
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(status(), kStatusEndOfData);
+    Vqclosetable(cursor);
+  }
+}
+
 TEST_F(CursorRows, RowsAcrossWindowsAndBlocks) {
   // Kind 1: 1000-byte rows, so the fifth row starts inside the first 4106-byte window and ends
   // beyond it, and the last window is short because File 2 ends inside it. Kind 2: one such row
