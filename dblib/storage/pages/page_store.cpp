@@ -285,13 +285,15 @@ void store_prefetch_file2(const DbHandle* db, int64_t at, int32_t count) {
   if (s == nullptr || at < 0 || count <= 0 || count > kStoreFile2ReadMax) return;
   constexpr int64_t kLine = 64;
   const int64_t end = at + count;
-  for (int64_t b = at / kPageBytes; b <= (end - 1) / kPageBytes; ++b) {
-    const uint8_t* kept = kept_block(&s->file2, b + 1);
-    if (kept == nullptr) continue;
-    const int64_t block_start = b * kPageBytes;
-    const int64_t from = std::max(at, block_start) - block_start;
-    const int64_t to = std::min(end, block_start + kPageBytes) - block_start;
-    for (int64_t line = from & ~(kLine - 1); line < to; line += kLine) __builtin_prefetch(kept + line);
+  // Line by line from the one that holds `at`, in the kept blocks that hold the piece.
+  for (int64_t line = at & ~(kLine - 1); line < end;) {
+    const int64_t block_end = (line / kPageBytes + 1) * kPageBytes;
+    const uint8_t* kept = kept_block(&s->file2, line / kPageBytes + 1);
+    const int64_t stop = std::min(end, block_end);
+    if (kept != nullptr)
+      for (const uint8_t* p = kept + (line - (block_end - kPageBytes)); line < stop; line += kLine, p += kLine)
+        __builtin_prefetch(p);
+    line = block_end;
   }
 }
 
