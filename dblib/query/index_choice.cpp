@@ -100,9 +100,17 @@ uint32_t value_key(const DbHandle* db, const ColumnDef* column, const WhereOpera
     size_t width = n;
     if (column->length > 0 && static_cast<size_t>(column->length) > width) width = column->length;
     if (width < 4) width = 4;
-    std::vector<uint8_t> text(width, ' ');
-    if (n > 0) std::memcpy(text.data(), value->value, n);
-    return make_index_key(db->kind, text.data(), static_cast<int>(width), type, column->length);
+    // The padded text on the stack unless it is long.
+    uint8_t short_text[64];
+    std::vector<uint8_t> long_text;
+    uint8_t* text = short_text;
+    if (width > sizeof short_text) {
+      long_text.resize(width);
+      text = long_text.data();
+    }
+    std::memset(text, ' ', width);
+    if (n > 0) std::memcpy(text, value->value, n);
+    return make_index_key(db->kind, text, static_cast<int>(width), type, column->length);
   }
   uint8_t bytes[8];
   std::memset(bytes, 0, sizeof bytes);

@@ -162,16 +162,21 @@ bool position_is_slot(int kind, int32_t pos) {
   return word_offset >= 1 && (word_offset - 1) % 4 == 0;
 }
 
-// Walks a whole duplicate chain once; *first_live gets its first live row (0 when none). False
+// Walks a whole duplicate chain once; *first_live gets its first live row (0 when none) and
+// *after_first the chain position its slot leads on to (as index_next() would leave it). False
 // when the chain is damaged.
-bool chain_is_sound(DbHandle* db, int32_t pos, int32_t* first_live) {
+bool chain_is_sound(DbHandle* db, int32_t pos, int32_t* first_live, int32_t* after_first) {
   *first_live = 0;
+  *after_first = 0;
   const int64_t limit = index_chain_slot_limit(db);
   for (int64_t steps = 0; pos != 0; ++steps) {
     ChainSlot slot{};
     if (steps >= limit || !position_is_slot(db->kind, pos) || !read_chain_slot_at(db, pos, &slot))
       return false;
-    if (slot.row_address > 0 && *first_live == 0) *first_live = slot.row_address;
+    if (slot.row_address > 0 && *first_live == 0) {
+      *first_live = slot.row_address;
+      *after_first = slot.next;
+    }
     pos = slot.next;
   }
   return true;
@@ -194,16 +199,15 @@ IndexKeyOutcome look_up_key(DbHandle* db, uint32_t key, int column_no, IndexKeyR
     rows->first_row = e.pointer;
     return kKeyRows;
   }
-  int32_t first_live = 0;
-  if (!chain_is_sound(db, e.chain, &first_live)) return kKeyUnusable;
+  int32_t first_live = 0, after_first = 0;
+  if (!chain_is_sound(db, e.chain, &first_live, &after_first)) return kKeyUnusable;
   // Kind 2: the entry's pointer must name the chain's first live row, or the chain field's
   // meaning is not the one the chain layout gives it.
   if (db->kind == kDbKindVqs && first_live != (e.pointer > 0 ? e.pointer : 0)) return kKeyUnusable;
-  int32_t pos = e.chain;
-  int32_t row = index_next(db, &pos);
-  if (row <= 0) return kKeyNoRows;
-  rows->first_row = row;
-  rows->chain_pos = pos;
+  // The walk of the chain from its start that index_next() makes, whose slots were just read.
+  if (first_live <= 0) return kKeyNoRows;
+  rows->first_row = first_live;
+  rows->chain_pos = after_first;
   rows->chained = true;
   return kKeyRows;
 }
