@@ -8,6 +8,7 @@
 #include "dblib/storage/access/access.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "dblib/base/frame.h"
 #include "dblib/storage/dictionary/dictionary.h"
@@ -20,7 +21,10 @@ namespace {
 
 constexpr char kNobody[] = "NONE    ";
 
-bool same_name(const char* a, const char* b) { return equal_padded(a, b, 8); }
+// Both are 8-character fields (or the 8 characters of kNobody): the same bytes need no folding.
+bool same_name(const char* a, const char* b) {
+  return std::memcmp(a, b, 8) == 0 || equal_padded(a, b, 8);
+}
 
 // Bit index k (1-6) stands for bit 1 << (k - 1) of a table's permission byte.
 constexpr uint8_t bit_of(int k) { return static_cast<uint8_t>(1u << (k - 1)); }

@@ -29,6 +29,13 @@ void name8(char* out, const char* name) {
   for (int i = 0; i < 8 && name[i] != '\0'; ++i) out[i] = name[i];
 }
 
+// Whether a directory name (10 bytes) equals a name made by name8() (9 bytes) as
+// compare_padded() compares 8 characters: at once when their 8 bytes are the same, as they are
+// for a name looked up by the name the directory gave it.
+bool same_name8(const char* entry, const char* want) {
+  return std::memcmp(entry, want, 8) == 0 || equal_padded(entry, want, 8);
+}
+
 // The columns of a table as a range of the column directory; false when it does not lie inside.
 bool table_range(const DbHandle* db, const TableDef* t, int* first, int* count) {
   if (t->column_count <= 0) {
@@ -54,7 +61,7 @@ ColumnDef* search_columns(ColumnDef* cols, int count, const char* column, int ba
   char want[9];
   name8(want, column);
   for (int i = 0; i < count; ++i) {
-    if (equal_padded(cols[i].name, want, 8)) {
+    if (same_name8(cols[i].name, want)) {
       last_found_column = static_cast<int16_t>(base + i + 1);
       return &cols[i];
     }
@@ -90,7 +97,7 @@ TableDef* find_table(DbHandle* db, const char* name) {
   char want[9];
   name8(want, name);
   for (int i = 0; i < db->table_count; ++i) {
-    if (equal_padded(db->tables[i].name, want, 8)) {
+    if (same_name8(db->tables[i].name, want)) {
       last_found_table = static_cast<int16_t>(i + 1);
       return &db->tables[i];
     }
