@@ -133,14 +133,18 @@ WhereToken next_where_token(const char** pos, int* remaining, const WhereChars& 
     ++p;
     --n;
   } else {
+    const char blank = chars.blank, delimiter = chars.delimiter;
     while (n > 0) {
-      char c = *p;
       // Most characters of a word are none of the ones that end it or open a level.
-      if (static_cast<unsigned char>(c) > ')' && c != '=' && !is_separator(c, chars)) {
-        ++p;
+      const char* q = p;
+      while (n > 0 && static_cast<unsigned char>(*q) > ')' && *q != '=' && *q != blank &&
+             *q != delimiter) {
+        ++q;
         --n;
-        continue;
       }
+      p = q;
+      if (n <= 0) break;
+      char c = *p;
       if (c == '\0' || is_separator(c, chars) || c == ')') break;
       if (c == '=' && !(p > start && (p[-1] == '<' || p[-1] == '>'))) break;
       if (c == '(') {
