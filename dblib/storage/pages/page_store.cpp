@@ -157,9 +157,11 @@ int32_t read_file2(DbHandle* db, int64_t at, uint8_t* buf, int32_t count) {
 // where the kept short block ends the file), or -1 when a block it needs is not kept.
 int32_t kept_piece(PageStore* s, int64_t at, uint8_t* buf, int32_t count, int64_t first,
                    int64_t last) {
+  const uint8_t* kept[kStoreFile2ReadMax / kPageBytes + 1];
+  static_assert(sizeof kept / sizeof kept[0] >= (kStoreFile2ReadMax + kPageBytes - 2) / kPageBytes + 1);
   for (int64_t b = first; b <= last; ++b) {
     if (b + 1 == s->short_block) break;  // the file ends in it: only blocks before need be whole
-    if (kept_block(&s->file2, b + 1) == nullptr) return -1;
+    if ((kept[b - first] = kept_block(&s->file2, b + 1)) == nullptr) return -1;
   }
   int32_t done = 0;
   for (int64_t b = first; b <= last; ++b) {
@@ -176,8 +178,7 @@ int32_t kept_piece(PageStore* s, int64_t at, uint8_t* buf, int32_t count, int64_
       }
       return done;
     }
-    std::memcpy(buf + done, kept_block(&s->file2, b + 1) + (from - block_start),
-                static_cast<size_t>(to - from));
+    std::memcpy(buf + done, kept[b - first] + (from - block_start), static_cast<size_t>(to - from));
     done += static_cast<int32_t>(to - from);
   }
   return done;
