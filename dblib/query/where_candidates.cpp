@@ -59,8 +59,48 @@ struct WorkLists {
 
 }  // namespace
 
+namespace {
+
+// Fills out[] from the conditions found (each with its NOT parity), sorted; returns the count.
+int list_candidates(const WhereProgram* p, Visit* found, int32_t found_count, WhereCandidate* out,
+                    int max_out) {
+  std::sort(found, found + found_count);
+  int count = 0;
+  for (int32_t f = 0; f < found_count; ++f) {
+    const auto& [n, parity] = found[f];
+    if (count == max_out) break;
+    const WhereCondition* c = where_condition(p, n);
+    if (c->op == kOpCount || c->op == kOpLimit) continue;
+    WhereCandidate& w = out[count++];
+    w.condition = n;
+    w.op = c->op;
+    w.negated = static_cast<int16_t>(parity);
+    w.left = (c->left >= 1 && c->left <= p->operand_count) ? where_operand(p, c->left) : nullptr;
+    bool has_right = c->op != kOpExists && c->op != kOpFails && c->right >= 1 &&
+                     c->right <= p->operand_count;
+    w.right = has_right ? where_operand(p, c->right) : nullptr;
+    w.left_is_value = w.left != nullptr && w.left->kind == kOperandValue;
+    w.right_is_value = w.right != nullptr && w.right->kind == kOperandValue;
+  }
+  return count;
+}
+
+}  // namespace
+
 int where_candidates(const WhereProgram* p, WhereCandidate* out, int max_out) {
   if (p == nullptr || p->cell_count <= 0 || max_out <= 0) return 0;
+  if (p->cell_count == 1) {
+    // One cell, the clause of a look-up: its condition when it is tested, none when its result is
+    // stored, nothing for a malformed program (a NOT, AND or OR without operands), as the walk
+    // below would find.
+    const WhereCell& cell = p->cells[0];
+    if (cell.op != kCellTest && cell.op != kCellStored) return 0;
+    Visit found[1];
+    int32_t found_count = 0;
+    if (cell.op == kCellTest && cell.arg >= 1 && cell.arg <= p->condition_count)
+      found[found_count++] = {cell.arg, 0};
+    return list_candidates(p, found, found_count, out, max_out);
+  }
   WorkLists lists(p->cell_count);
   Node* nodes = lists.nodes;
   int32_t* stack = lists.stack;
@@ -116,26 +156,7 @@ int where_candidates(const WhereProgram* p, WhereCandidate* out, int max_out) {
         break;
     }
   }
-  std::sort(found, found + found_count);
-
-  int count = 0;
-  for (int32_t f = 0; f < found_count; ++f) {
-    const auto& [n, parity] = found[f];
-    if (count == max_out) break;
-    const WhereCondition* c = where_condition(p, n);
-    if (c->op == kOpCount || c->op == kOpLimit) continue;
-    WhereCandidate& w = out[count++];
-    w.condition = n;
-    w.op = c->op;
-    w.negated = static_cast<int16_t>(parity);
-    w.left = (c->left >= 1 && c->left <= p->operand_count) ? where_operand(p, c->left) : nullptr;
-    bool has_right = c->op != kOpExists && c->op != kOpFails && c->right >= 1 &&
-                     c->right <= p->operand_count;
-    w.right = has_right ? where_operand(p, c->right) : nullptr;
-    w.left_is_value = w.left != nullptr && w.left->kind == kOperandValue;
-    w.right_is_value = w.right != nullptr && w.right->kind == kOperandValue;
-  }
-  return count;
+  return list_candidates(p, found, found_count, out, max_out);
 }
 
 }  // namespace dblib

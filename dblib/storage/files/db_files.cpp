@@ -99,11 +99,6 @@ bool write_at(int handle, int64_t byte_pos, const void* buf, int32_t count) {
   return true;
 }
 
-int64_t file3_bytes(const DbHandle* db) {
-  if (db->kind == kDbKindVqs) return (static_cast<int64_t>(db->file3_size_raw) - 1) * kPageBytes;
-  return db->file3_size_raw;
-}
-
 int read_page(int handle, int32_t page_no, uint8_t* buf) {
   if (page_no < 1) return 0;
   return read_at(handle, static_cast<int64_t>(page_no - 1) * kPageBytes, buf, kPageBytes) ? 1 : 0;

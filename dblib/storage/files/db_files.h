@@ -47,8 +47,12 @@ int open_db_file(const char* name, int code);
 // kOpenSharedRead, any other kOpenReadOnly (others may read, nobody may write). *read_only is set to true
 // when that happened, and left alone otherwise.
 int open_db_file_readable(const char* name, int code, bool* read_only);
-// The byte size of File 3: the size field for kind 1, (size - 1) * 512 for kind 2.
-int64_t file3_bytes(const DbHandle* db);
+// The byte size of File 3: the size field for kind 1, (size - 1) * 512 for kind 2. (Inline: every
+// index page read checks its number against it.)
+inline int64_t file3_bytes(const DbHandle* db) {
+  if (db->kind == kDbKindVqs) return (static_cast<int64_t>(db->file3_size_raw) - 1) * kPageBytes;
+  return db->file3_size_raw;
+}
 // Page page_no (from 1) of File 3 into / from buf[512]. 1 on success, 0 otherwise.
 int read_page(int handle, int32_t page_no, uint8_t* buf);
 int write_page(int handle, int32_t page_no, const uint8_t* buf);
