@@ -402,7 +402,7 @@ bool first_cells(WhereProgram* p) {
 // Makes the evaluation plan: the clause's steps when they can take it (no COUNT, well formed,
 // not too deep), else one general step; a clause without cells passes every row at once.
 void make_plan(WhereProgram* p) {
-  free_plan_block(p);
+  if (p->plan_first_cell != nullptr) free_plan_block(p);
   const int32_t steps = p->cell_count > 0 ? p->cell_count : 1;
   const size_t bytes = plan_steps_offset(p->cell_count) + sizeof(PlanStep) * static_cast<size_t>(steps);
   p->plan_first_cell = bytes <= sizeof p->plan_room ? reinterpret_cast<int32_t*>(p->plan_room)
