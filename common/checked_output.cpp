@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "common/file_errors.h"
 #include "platform/platform.h"
@@ -30,8 +31,8 @@ void flush_pending(CheckedOutput* out) {
   while (done < out->pending.size() && !out->failed) {
     const int32_t chunk = static_cast<int32_t>(std::min<size_t>(out->pending.size() - done, size_t{1} << 20));
     const int32_t wrote = plat_write(out->handle, out->pending.data() + done, chunk);
-    if (wrote < 0) fail(out, file_failure("write", out->name));
-    else if (wrote < chunk) fail(out, file_failure("write", out->name, kDosErrWriteFault));
+    // A short count is a full disk, whose reason the platform kept.
+    if (wrote < chunk) fail(out, file_failure("write", out->name));
     else done += static_cast<size_t>(chunk);
   }
   out->pending.clear();
@@ -46,6 +47,27 @@ void remove_staged(CheckedOutput* out) {
 
 CheckedOutput::~CheckedOutput() { output_discard(this); }
 
+CheckedOutput::CheckedOutput(CheckedOutput&& other) noexcept { *this = std::move(other); }
+
+CheckedOutput& CheckedOutput::operator=(CheckedOutput&& other) noexcept {
+  if (this == &other) return *this;
+  output_discard(this);
+  name = std::move(other.name);
+  path = std::move(other.path);
+  staged = other.staged;
+  to_stdout = other.to_stdout;
+  finished = other.finished;
+  handle = other.handle;
+  pending = std::move(other.pending);
+  failed = other.failed;
+  error = std::move(other.error);
+  other.handle = -1;
+  other.staged = false;
+  other.finished = false;
+  other.pending.clear();
+  return *this;
+}
+
 void output_to_stdout(CheckedOutput* out) {
   output_discard(out);
   out->name = "standard output";
@@ -57,26 +79,56 @@ void output_to_stdout(CheckedOutput* out) {
   out->error.clear();
 }
 
-bool output_create(CheckedOutput* out, const std::string& name, OutputStaging staging) {
+namespace {
+
+void start_file(CheckedOutput* out, const std::string& name, bool staged) {
   output_discard(out);
   out->name = name;
-  out->staged = staging == OutputStaging::kStaged;
-  out->path = out->staged ? name + kStagingSuffix : name;
+  out->staged = staged;
+  out->path = staged ? name + kStagingSuffix : name;
   out->to_stdout = false;
   out->finished = false;
   out->pending.clear();
   out->failed = false;
   out->error.clear();
+}
+
+}  // namespace
+
+bool output_create(CheckedOutput* out, const std::string& name, OutputStaging staging,
+                   OutputLinks links) {
+  start_file(out, name, staging == OutputStaging::kStaged);
   // A leftover staging file goes first, so that a link planted under its name is replaced and
   // never written through.
   if (out->staged) plat_delete(out->path.c_str());
-  out->handle = plat_create(out->path.c_str());
+  out->handle = links == OutputLinks::kNoFollow ? plat_create_no_follow(out->path.c_str())
+                                                : plat_create(out->path.c_str());
   if (out->handle < 0) {
     fail(out, file_failure("create", name));
     return false;
   }
   return true;
 }
+
+bool output_append(CheckedOutput* out, const std::string& name) {
+  start_file(out, name, false);
+  int handle = plat_open(name.c_str(), kOpenWriteDenyNone);
+  if (handle < 0 && plat_last_error() == kDosErrFileNotFound) handle = plat_create(name.c_str());
+  if (handle < 0) {
+    fail(out, file_failure("open", name));
+    return false;
+  }
+  const int64_t end = plat_handle_size(handle);
+  if (end < 0 || plat_seek(handle, end) != end) {
+    fail(out, file_failure("open", name));
+    plat_close(handle);
+    return false;
+  }
+  out->handle = handle;
+  return true;
+}
+
+bool output_is_open(const CheckedOutput* out) { return out->to_stdout || out->handle >= 0; }
 
 void output_write(CheckedOutput* out, std::string_view bytes) {
   if (out->failed || bytes.empty()) return;

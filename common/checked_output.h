@@ -7,7 +7,7 @@
 // output_write() / output_printf() for every byte, output_close() at the end, and on false its
 // own documented failure code with `error` on standard error.
 // A file is written in place (created or emptied under its name: for a name the user gave, which
-// may be a device) or staged (written as NAME.part, which replaces a leftover of that name, and
+// may be a device), appended to (a report or listing that grows run by run), or staged (written as NAME.part, which replaces a leftover of that name, and
 // renamed to NAME only when complete: for files whose place the writer owns, such as an
 // export's), so that a staged NAME is either what it was before or the whole new file.
 // Guarantees:
@@ -18,6 +18,8 @@
 //   3. Standard output is written through stdio at once, so what other code prints there keeps
 //      its order; closing flushes it and checks its error flag (the descriptor stays open for the
 //      C run-time to close at exit).
+//   4. With OutputLinks::kNoFollow a symbolic link under the name is refused, never written
+//      through (files a program writes under fixed names in the current directory).
 #ifndef VESPRA_COMMON_CHECKED_OUTPUT_H
 #define VESPRA_COMMON_CHECKED_OUTPUT_H
 
@@ -29,6 +31,7 @@ constexpr const char kStagingSuffix[] = ".part";
 constexpr size_t kCheckedOutputFlushBytes = size_t{1} << 18;
 
 enum class OutputStaging { kInPlace, kStaged };
+enum class OutputLinks { kFollow, kNoFollow };
 
 struct CheckedOutput {
   std::string name;        // as the user named it; "standard output" for standard output
@@ -44,6 +47,9 @@ struct CheckedOutput {
   CheckedOutput() = default;
   CheckedOutput(const CheckedOutput&) = delete;
   CheckedOutput& operator=(const CheckedOutput&) = delete;
+  // A moved output is the other's open file; the other is left closed, owning nothing.
+  CheckedOutput(CheckedOutput&& other) noexcept;
+  CheckedOutput& operator=(CheckedOutput&& other) noexcept;
   ~CheckedOutput();
 };
 
@@ -52,7 +58,14 @@ void output_to_stdout(CheckedOutput* out);
 
 // Creates the file `name` (in place) or `name` + ".part" (staged). False, with `error` set
 // ("cannot create NAME: reason"), when it cannot be created.
-bool output_create(CheckedOutput* out, const std::string& name, OutputStaging staging);
+bool output_create(CheckedOutput* out, const std::string& name, OutputStaging staging,
+                   OutputLinks links = OutputLinks::kFollow);
+
+// Opens the file `name` for writing at its end, creating it when it does not exist. False, with
+// `error` set ("cannot open NAME: reason"), when it cannot be opened (a directory, no right).
+bool output_append(CheckedOutput* out, const std::string& name);
+
+bool output_is_open(const CheckedOutput* out);
 
 // Writes bytes (nothing once a write has failed).
 void output_write(CheckedOutput* out, std::string_view bytes);

@@ -74,13 +74,19 @@ constexpr int kOpenWriteDenyNone = 0x41;  // write, others may read and write
 // given. Returns a handle or -1 (3 no such directory, 5 read-only file or a directory, 32 the
 // file is open elsewhere with deny write or deny all; nothing is truncated then).
 int plat_create(const char* dos_name);
+// As plat_create, but a symbolic link under the name is not followed: it is refused (error 5,
+// "is a symbolic link"), whatever it points at, and nothing is created or emptied. For the files
+// a program writes under fixed names in the current directory, which a planted link must not
+// turn into a write elsewhere.
+int plat_create_no_follow(const char* dos_name);
 // Seeks to an absolute byte offset. Returns the new offset, or -1.
 int64_t plat_seek(int handle, int64_t offset);
 // Reads up to count bytes at the current offset (fewer only at the end of the file). Returns the
 // bytes read (0 at end), or -1 (5 when the handle was not opened for reading).
 int32_t plat_read(int handle, void* buf, int32_t count);
 // Writes count bytes at the current offset. Returns the bytes written (fewer when the disk is
-// full), or -1 (5 when the handle was not opened for writing).
+// full: plat_last_error() and plat_last_error_text() then say so), or -1 (5 when the handle was
+// not opened for writing).
 int32_t plat_write(int handle, const void* buf, int32_t count);
 // Size of an open file in bytes, or -1.
 int64_t plat_handle_size(int handle);
@@ -91,6 +97,10 @@ int plat_close(int handle);
 int plat_delete(const char* dos_name);
 // The DOS error number of the last failed call of this layer.
 int plat_last_error();
+// The system's own words for the last failure ("No space left on device", "Is a directory"),
+// which are finer than the DOS number; "" when the failure was this layer's own ruling (a sharing
+// violation, a read-only file, a bad handle), which the DOS number then says in full.
+const char* plat_last_error_text();
 // The DOS version as major * 100 + minor; 330 or later, so sharing is used.
 int plat_dos_version();
 
