@@ -19,6 +19,9 @@
 //   VESPRA_PRINTER     file or device the printer appends to, or "|prog arg ..." for a spooler
 //                      command run without a shell; default: "|lp" when lp is installed
 //   VESPRA_SCRAMBLE_KEY  sixteen hex digits overriding the database library's scramble key
+//   VESPRA_DATA_DIR    the directory where a message file not in the current directory is looked
+//                      for, in place of the installed data directory and the build tree's
+//                      message folder; set but empty, none (only the current directory)
 #ifndef VESPRA_PLATFORM_H
 #define VESPRA_PLATFORM_H
 
@@ -234,6 +237,9 @@ bool plat_error_is_terminal();
 // The directory (host path) that holds the running program's executable; false when the system
 // cannot tell. An installed program finds its installed data files from there.
 bool plat_program_directory(std::string* dir);
+// True when the running program's executable lies in the directory host_dir or below it, the
+// links of both resolved; false when either cannot be found.
+bool plat_program_runs_from(const char* host_dir);
 // The width in columns of the terminal on standard error; 0 when it is no terminal or the width
 // is not known.
 int plat_error_columns();
