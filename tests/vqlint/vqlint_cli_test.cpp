@@ -69,7 +69,7 @@ TEST_F(VqlintCliTest, ExitCodesAndTheirMessages) {
       EXPECT_EQ(run.out, "");
     }
   }
-  EXPECT_EQ(run_program({"--help"}).out, kVqlintUsageText);
+  EXPECT_EQ(run_program({"--help"}).out, program_help_text(kVqlintHelp));
 }
 
 TEST_F(VqlintCliTest, AProcedureStartsInEitherSpelling) {

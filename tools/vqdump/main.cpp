@@ -7,8 +7,9 @@
 // library reported a failure (its status message on standard error; with several tables the
 // others are still shown), or standard output could not be written (a full disk, a closed pipe:
 // the reason on standard error, and nothing more is written); 2 a wrong command line (usage on
-// standard error). In the dump of every table, a table the user may not read is noted in the
-// listing and is not a failure. Everything shown goes through one checked output.
+// standard error). --help and --version are answered as the only argument. In the dump of
+// every table, a table the user may not read is noted in the listing and is not a failure.
+// Everything shown goes through one checked output.
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <string>
 
 #include "common/checked_output.h"
+#include "common/program_help.h"
 #include "dblib/dblib.h"
 #include "tools/vqdump/value_text.h"
 
@@ -35,12 +37,29 @@ struct Options {
   long rows = kDefaultRows;
 };
 
-int usage() {
-  std::fputs("usage: vqdump BASE [--kind 1|2] [--user NAME] [--table NAME [--where \"WHERE ...\"]]"
-             " [--rows N]\n",
-             stderr);
-  return kExitUsage;
-}
+constexpr const char* kSynopsis[] = {
+    "vqdump BASE [--kind 1|2] [--user NAME] [--table NAME [--where \"WHERE ...\"]] [--rows N]"};
+constexpr HelpItem kArguments[] = {
+    {"BASE", "the database's base name (SHOP for SHOP1.vqf, SHOP2.vqf, SHOP3.vqf)"},
+    {"--kind 1|2", "1: .vqf files (the default), 2: .vqs files"},
+    {"--user NAME", "read as this user (the owner reads every table)"},
+    {"--table NAME", "only this table"},
+    {"--where \"WHERE ...\"", "with --table: only the rows the clause selects"},
+    {"--rows N", "at most N rows a table (default 20)"},
+};
+constexpr ExitCodeItem kExitCodes[] = {
+    {kExitOk, "everything was shown"},
+    {kExitFailure, "the library reported a failure, or standard output cannot be written"},
+    {kExitUsage, "a wrong command line"},
+};
+
+const ProgramHelp kHelp = {
+    "vqdump",
+    "Shows a VESPRA database: its owner, a summary of its settings, the table list, the\n"
+    "columns of each table and its rows, one line a row with the values between \" | \".",
+    kSynopsis, kArguments, kExitCodes, "vqdump(1)", kExitUsage, kExitFailure};
+
+int usage() { return write_usage(kHelp); }
 
 // A whole decimal number in [low, high]; false for anything else.
 bool read_count(const char* text, long low, long high, long* out) {
@@ -246,6 +265,7 @@ int dump(CheckedOutput* out, const Options& opt) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (int code = 0; answer_help_or_version(kHelp, argc, argv, &code)) return code;
   Options opt;
   if (!parse_options(argc, argv, &opt)) return usage();
   CheckedOutput out;

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <new>
 
+#include "common/checked_output.h"
 #include "dblib/dblib.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/names.h"
@@ -119,25 +120,25 @@ int run_vqlint(const VqlintArgs& args, VqlintRun* run) {
 }
 
 int vqlint_main(int argc, const char* const* argv) {
+  if (int code = 0; answer_help_or_version(kVqlintHelp, argc, argv, &code)) return code;
   VqlintArgs args;
   std::string why;
   if (!parse_vqlint_args(argc, argv, &args, &why)) {
-    std::fprintf(stderr, "vqlint: %s\n%s", why.c_str(), kVqlintUsageText);
-    return kVqlintUsage;
-  }
-  if (args.help) {
-    std::fputs(kVqlintUsageText, stdout);
-    return kVqlintClean;
+    say_failure("vqlint", why);
+    return write_usage(kVqlintHelp);
   }
   VqlintRun run;
   int code = run_vqlint(args, &run);
   if (code >= kVqlintUsage) {
-    std::fprintf(stderr, "vqlint: %s\n", run.error.c_str());
+    say_failure("vqlint", run.error);
     return code;
   }
-  if (std::fwrite(run.report.data(), 1, run.report.size(), stdout) != run.report.size() ||
-      std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "vqlint: the report cannot be written\n");
+  // The report through the one checked output: a full disk or a closed pipe is a failure.
+  CheckedOutput out;
+  output_to_stdout(&out);
+  output_write(&out, run.report);
+  if (!output_close(&out)) {
+    say_failure("vqlint", out.error);
     return kVqlintOutput;
   }
   return code;

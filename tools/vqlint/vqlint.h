@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_help.h"
 #include "tools/vqlint/findings.h"
 
 enum VqlintExit : int {
@@ -43,7 +44,6 @@ struct VqlintArgs {
   std::string database;
   std::optional<std::string> procedure;  // the procedure form's procedure
   std::string start_file;                // as given, with its directory
-  bool help = false;
 };
 
 struct VqlintRun {
@@ -54,7 +54,8 @@ struct VqlintRun {
 
 // Parses argv (argc counts the program name). True with args filled, false with a reason.
 bool parse_vqlint_args(int argc, const char* const* argv, VqlintArgs* args, std::string* why);
-extern const char kVqlintUsageText[];
+// What vqlint says for --help and --version (as the only argument), and its usage.
+extern const ProgramHelp kVqlintHelp;
 
 // Checks the application against the database and leaves the report in run->report. Returns
 // the exit code (run->error says why for codes 2 and above).
