@@ -20,9 +20,13 @@ void fail(CheckedOutput* out, const std::string& why) {
   out->error = why;
 }
 
+// errno tells why when this writer's own call failed; when the failure came from a flush by the
+// console calls (a screen prompt), the platform kept the reason.
 void fail_stdout(CheckedOutput* out) {
   const int err = errno;
-  fail(out, std::string("cannot write to standard output: ") + (err != 0 ? std::strerror(err) : "write error"));
+  const std::string screen = plat_screen_error_text();
+  const std::string why = err != 0 ? std::strerror(err) : !screen.empty() ? screen : "write error";
+  fail(out, "cannot write to standard output: " + why);
 }
 
 // Writes the pending bytes of a file. A short count is a full disk.
@@ -134,7 +138,8 @@ void output_write(CheckedOutput* out, std::string_view bytes) {
   if (out->failed || bytes.empty()) return;
   if (out->to_stdout) {
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) fail_stdout(out);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::ferror(stdout))
+      fail_stdout(out);
     return;
   }
   if (out->handle < 0) {

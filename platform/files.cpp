@@ -143,7 +143,8 @@ int create_file(const char* dos_name, bool follow_link) {
   const PlatOpenCode read_write_deny_none = {true, true, false, false};
   bool regular = false;
   if (finish_open(fd, read_write_deny_none, &regular) < 0) return -1;
-  if (ftruncate(fd, 0) != 0) {
+  // Only a regular file is emptied: a device (/dev/null, a terminal) is written as it is.
+  if (regular && ftruncate(fd, 0) != 0) {
     int err = errno;
     close(fd);
     return plat_fail_host(err, kDosErrAccessDenied);

@@ -74,7 +74,7 @@ int plat_open(const char* dos_name, int code);
 constexpr int kOpenReadDenyNone = 0x40;   // read, others may read and write
 constexpr int kOpenWriteDenyNone = 0x41;  // write, others may read and write
 // Creates (or truncates) a file for read-write, deny none; the name's last component is kept as
-// given. Returns a handle or -1 (3 no such directory, 5 read-only file or a directory, 32 the
+// given. A device (/dev/null, a terminal) is opened for writing and not truncated. Returns a handle or -1 (3 no such directory, 5 read-only file or a directory, 32 the
 // file is open elsewhere with deny write or deny all; nothing is truncated then).
 int plat_create(const char* dos_name);
 // As plat_create, but a symbolic link under the name is not followed: it is refused (error 5,
@@ -192,6 +192,10 @@ int64_t plat_free_space_path(const char* dos_name);
 void plat_clear_screen();
 // Places the cursor on row 25, column 1.
 void plat_cursor_to_last_row();
+// The system's words for the first failed flush of standard output by the console calls (which
+// flush it to show the screen); "" when none failed. The error flag of standard output stays set,
+// so its writer finds the failure at its next check and can name this reason.
+const char* plat_screen_error_text();
 // True when a key is waiting (a byte is ready on standard input).
 bool plat_key_pressed();
 // Reads one key without echo; at the end of a non-terminal input returns 13 (Enter). On a
