@@ -3,6 +3,9 @@
 // Every multi-byte number of the database files and of stored values goes through these helpers,
 // so the byte order is handled in one place: no read or write depends on the host's alignment or
 // byte order, and any address will do.
+// A format header: the byte order of every number the database files hold is defined here once,
+// and the database builder (tools/vqbuild), which writes those files, includes it so that it
+// writes exactly what the reader reads (the include rules allow the builder the format headers).
 #ifndef VESPRA_DBLIB_BASE_BYTE_ORDER_H
 #define VESPRA_DBLIB_BASE_BYTE_ORDER_H
 
