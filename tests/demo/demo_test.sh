@@ -12,7 +12,11 @@ fail() { echo "demo test: $*" >&2; exit 1; }
 out=$tmp/demo-out
 bash "$src/scripts/demo.sh" --built "$build" "$out" >"$tmp/shown.txt" 2>&1 ||
   fail "the demo failed: $(tail -n 20 "$tmp/shown.txt")"
-grep -q "^Done: the results are in demo-out/" "$tmp/shown.txt" || fail "the demo did not say where its results are"
+grep -q "^Done: the results are in $out/" "$tmp/shown.txt" || fail "the demo did not say where its results are"
+# One line a step: no compiler output, no dump of the database, no raw escaped bytes.
+(( $(wc -l <"$tmp/shown.txt") < 200 )) || fail "the demo printed $(wc -l <"$tmp/shown.txt") lines"
+! grep -q '\\x[0-9a-f][0-9a-f]' "$tmp/shown.txt" || fail "the demo printed escaped bytes"
+[[ -s $out/demo.log && -s $out/vqdump.txt ]] || fail "no demo.log or vqdump.txt"
 
 for f in SHOP.DOC shop_app/SHOPAPP.LST srclist/SHOP.LST dirlist.txt namelist/forms/KY_FLBLD.LST shop_app.html \
          view/dictionary.txt view/dictionary.html view/application.txt view/application.html; do
