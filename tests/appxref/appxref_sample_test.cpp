@@ -2,6 +2,10 @@
 // in-process and by the appxref program as a separate process: its call tree, its two deliberate
 // faults in the error list (a missing command file, a missing procedure) and the exit code; and
 // the progress the program shows on a terminal, which changes no listing.
+// GCC 12 warns, in the sanitizer build, that std::regex's compiler copies a std::function that
+// may be uninitialized (-Wmaybe-uninitialized inside <regex>, a known false positive of that
+// compiler); silenced for this file, before any header brings <functional> in.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <sys/wait.h>
 
 #include <cstdlib>
