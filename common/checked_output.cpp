@@ -39,6 +39,7 @@ void flush_pending(CheckedOutput* out) {
     if (wrote < chunk) fail(out, file_failure("write", out->name));
     else done += static_cast<size_t>(chunk);
   }
+  out->written += done;
   out->pending.clear();
 }
 
@@ -63,6 +64,7 @@ CheckedOutput& CheckedOutput::operator=(CheckedOutput&& other) noexcept {
   finished = other.finished;
   handle = other.handle;
   pending = std::move(other.pending);
+  written = other.written;
   failed = other.failed;
   error = std::move(other.error);
   other.handle = -1;
@@ -93,6 +95,7 @@ void start_file(CheckedOutput* out, const std::string& name, bool staged) {
   out->to_stdout = false;
   out->finished = false;
   out->pending.clear();
+  out->written = 0;
   out->failed = false;
   out->error.clear();
 }
@@ -114,6 +117,17 @@ bool output_create(CheckedOutput* out, const std::string& name, OutputStaging st
   return true;
 }
 
+bool output_create_as(CheckedOutput* out, const std::string& path, const std::string& shown_name) {
+  start_file(out, shown_name, false);
+  out->path = path;
+  out->handle = plat_create(path.c_str());
+  if (out->handle < 0) {
+    fail(out, file_failure("create", shown_name));
+    return false;
+  }
+  return true;
+}
+
 bool output_append(CheckedOutput* out, const std::string& name) {
   start_file(out, name, false);
   int handle = plat_open(name.c_str(), kOpenWriteDenyNone);
@@ -129,6 +143,7 @@ bool output_append(CheckedOutput* out, const std::string& name) {
     return false;
   }
   out->handle = handle;
+  out->written = static_cast<uint64_t>(end);
   return true;
 }
 
@@ -172,6 +187,27 @@ void output_printf(CheckedOutput* out, const char* format, ...) {
 }
 
 bool output_failed(const CheckedOutput* out) { return out->failed; }
+
+uint64_t output_size(const CheckedOutput* out) { return out->written + out->pending.size(); }
+
+void output_patch(CheckedOutput* out, uint64_t offset, std::string_view bytes) {
+  if (out->failed || bytes.empty() || out->handle < 0) return;
+  // The part that lies in the file already is written in place, then back to the end.
+  if (offset < out->written) {
+    const size_t in_file = static_cast<size_t>(std::min<uint64_t>(bytes.size(), out->written - offset));
+    const int32_t count = static_cast<int32_t>(in_file);
+    const int64_t end = static_cast<int64_t>(out->written);
+    if (plat_seek(out->handle, static_cast<int64_t>(offset)) != static_cast<int64_t>(offset) ||
+        plat_write(out->handle, bytes.data(), count) != count || plat_seek(out->handle, end) != end) {
+      fail(out, file_failure("write", out->name));
+      return;
+    }
+    bytes.remove_prefix(in_file);
+    offset += in_file;
+  }
+  // The rest is still pending.
+  if (!bytes.empty()) out->pending.replace(static_cast<size_t>(offset - out->written), bytes.size(), bytes);
+}
 
 bool output_finish(CheckedOutput* out) {
   if (out->to_stdout) {

@@ -20,10 +20,13 @@
 //      C run-time to close at exit).
 //   4. With OutputLinks::kNoFollow a symbolic link under the name is refused, never written
 //      through (files a program writes under fixed names in the current directory).
+//   5. output_patch() changes bytes already written (a link learnt later) in place; the bytes
+//      after them are as they were, and the next write goes to the end again.
 #ifndef VESPRA_COMMON_CHECKED_OUTPUT_H
 #define VESPRA_COMMON_CHECKED_OUTPUT_H
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +44,7 @@ struct CheckedOutput {
   bool finished = false;   // a staged file is complete under `path`, waiting for its commit
   int handle = -1;         // platform handle while a file is open
   std::string pending;     // bytes of a file not yet written
+  uint64_t written = 0;    // bytes of a file already handed to the platform
   bool failed = false;
   std::string error;       // the first failure, in words
 
@@ -61,6 +65,10 @@ void output_to_stdout(CheckedOutput* out);
 bool output_create(CheckedOutput* out, const std::string& name, OutputStaging staging,
                    OutputLinks links = OutputLinks::kFollow);
 
+// Creates (or empties) the file at `path`, in place, while every message names it `shown_name`
+// (a file written under a temporary name that the writer renames later itself).
+bool output_create_as(CheckedOutput* out, const std::string& path, const std::string& shown_name);
+
 // Opens the file `name` for writing at its end, creating it when it does not exist. False, with
 // `error` set ("cannot open NAME: reason"), when it cannot be opened (a directory, no right).
 bool output_append(CheckedOutput* out, const std::string& name);
@@ -73,6 +81,12 @@ void output_write(CheckedOutput* out, std::string_view bytes);
 void output_printf(CheckedOutput* out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 bool output_failed(const CheckedOutput* out);
+
+// The bytes of a file written so far, pending ones included.
+uint64_t output_size(const CheckedOutput* out);
+// Overwrites bytes.size() bytes at `offset` of a file; offset + size must not pass
+// output_size(). Bytes still pending are changed in memory; bytes already written, in the file.
+void output_patch(CheckedOutput* out, uint64_t offset, std::string_view bytes);
 
 // Writes what waits and closes the file (standard output: flushes it). A staged file then lies
 // complete under `path` until output_commit(). False on any failure (a staged file is removed).

@@ -289,6 +289,14 @@ TEST_F(Usability, ListingsThatCannotBeWrittenEndWithTheirCodes) {
     EXPECT_EQ(r.code, f.code);
     EXPECT_EQ(r.err, f.line);
   }
+  // vqbuild's database files: nothing is left of a build that could not be written.
+  const std::string description = std::string(VESPRA_SOURCE_DIR) + "/samples/shop.vqd";
+  const ExeRun built = run("vqbuild", {description, "NEW"}, no_room);
+  EXPECT_EQ(built.code, 1);
+  EXPECT_EQ(built.err, description + ": cannot write NEW1.vqf: File too large\n");
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_NE(entry.path().filename().string().rfind("NEW", 0), 0u) << entry.path();
+
   // The screen itself: a listing to a full standard output.
   const std::string command = "cd '" + dir_ + "' && '" + executable("srclist") + "' MENU.CMD >/dev/full 2>err.txt";
   const int status = std::system(command.c_str());
