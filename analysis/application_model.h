@@ -59,7 +59,13 @@ struct ApplicationModel {
   // 1 when a target file could not be opened, 2 when a procedure was missing, the last such
   // failure deciding; 0 when every target was found (or not followed).
   int16_t target_status = 0;
+  // Why the start could not be opened (AnalysisOutcome::kStartNotOpened): the system's reason
+  // for its file ("No such file or directory"), or kStartProcedureMissing; "" otherwise.
+  std::string start_problem;
 };
+
+// The start_problem of a start procedure that its file does not hold.
+constexpr const char kStartProcedureMissing[] = "the procedure is not in the file";
 
 struct AnalysisProgress;
 

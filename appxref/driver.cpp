@@ -104,12 +104,13 @@ void analyse(AppxrefRun* run) {  // 5, 9, 10
   switch (analyse_application(start, run->settings, options, &run->model)) {
     case AnalysisOutcome::kAnalysed: return;
     case AnalysisOutcome::kStartNotOpened:
+      if (run->model.start_problem == kStartProcedureMissing)
+        fatal(kAppxrefStartNotOpened, "the procedure " + *start.procedure + " is not in " +
+                                          run->start.start_path);
       fatal(kAppxrefStartNotOpened,
-            start.procedure.has_value()
-                ? "cannot start at procedure " + *start.procedure + " in " + run->start.start_path +
-                      ": the file cannot be opened or holds no such procedure"
-                : "cannot open the start file " + run->start.start_path +
-                      "; name a command file of the application (PREFIX goes before its name)");
+            std::string("cannot open the ") + (start.procedure.has_value() ? "procedure" : "start") +
+                " file " + run->start.start_path + ": " + run->model.start_problem +
+                "; name a file of the application (PREFIX goes before its name)");
     case AnalysisOutcome::kProcedureFileWithoutDollar:
       fatal(kAppxrefProcedureFileNoDollar,
             "the procedure file " + start.file + " does not begin with a $ word");

@@ -227,8 +227,10 @@ TEST_F(Usability, EveryFailingExitOfTheProgramsNamesItsCause) {
        "appxref: no readable TAVO.CFG in the current directory; run from the application's "
        "directory, where its TAVO.CFG lies\n"},
       {"appxref", {"80", "1", "1", "A.LST", "", "NOPE.CMD"}, {}, 9,
-       "appxref: cannot open the start file NOPE.CMD; name a command file of the application "
-       "(PREFIX goes before its name)\n"},
+       "appxref: cannot open the start file NOPE.CMD: No such file or directory; name a file of "
+       "the application (PREFIX goes before its name)\n"},
+      {"appxref", {"80", "1", "1", "A.LST", "", "NONE", "IN", "PROCS.CMD"}, {}, 9,
+       "appxref: the procedure NONE is not in PROCS.CMD\n"},
       {"appxref", {"80", "1", "1", "A.LST", "", "MENU.CMD"}, {}, 10,
        "appxref: the start file MENU.CMD begins with a $ word, as a procedure file does; start it "
        "as PROCEDURE IN MENU.CMD\n"},

@@ -51,7 +51,7 @@ TEST_F(VqlintCliTest, ExitCodesAndTheirMessages) {
       {{"--user", "BOSS", "BROKEN", "MAIN.CMD"}, kVqlintDictionary,
        "vqlint: the dictionary table FORMS cannot be read: Disk read error (status 14)"},
       {{"--user", "BOSS", "DEFECTS", "NONE.CMD"}, kVqlintStart,
-       "vqlint: the start file NONE.CMD cannot be opened"},
+       "vqlint: cannot open the start file NONE.CMD: No such file or directory"},
       {{"--user", "BOSS", "DEFECTS", "none", "IN", "procs.cmd"}, kVqlintStart,
        "vqlint: the procedure none cannot be found in procs.cmd"},
       {{"--user", "BOSS", "DEFECTS", "DOLLAR.CMD"}, kVqlintStart,

@@ -99,6 +99,7 @@ AnalysisOutcome read_application_facts(const std::optional<std::string>& procedu
   ApplicationModel model;
   AnalysisOutcome outcome = analyse_application(start, facts->settings, AnalysisOptions{}, &model);
   facts->start_command = model.start_command;
+  facts->start_problem = model.start_problem;
   if (outcome != AnalysisOutcome::kAnalysed) return outcome;
   for (const Reference& ref : model.references) take_reference(ref, facts);
   facts->files_read = std::move(model.files_read);

@@ -55,6 +55,7 @@ struct ApplicationFacts {
   bool every_report = false;
   bool every_view = false;
   std::vector<ErrorEntry> errors;          // the analysis's error list
+  std::string start_problem;               // why the start could not be opened (the model's)
 };
 
 // Analyses the application from its start (procedure or none, start file with its directory).

@@ -60,9 +60,11 @@ int read_application(const VqlintArgs& args, ApplicationFacts* facts, VqlintRun*
     case AnalysisOutcome::kAnalysed:
       return kVqlintClean;
     case AnalysisOutcome::kStartNotOpened:
-      run->error = args.procedure.has_value()
-                       ? "the procedure " + *args.procedure + " cannot be found in " + args.start_file
-                       : "the start file " + args.start_file + " cannot be opened";
+      if (facts->start_problem == kStartProcedureMissing)
+        run->error = "the procedure " + *args.procedure + " cannot be found in " + args.start_file;
+      else
+        run->error = std::string("cannot open the ") + (args.procedure.has_value() ? "procedure" : "start") +
+                     " file " + args.start_file + ": " + facts->start_problem;
       return kVqlintStart;
     case AnalysisOutcome::kProcedureFileWithoutDollar:
       run->error = "the procedure file " + args.start_file + " does not begin with a $ word";
