@@ -65,6 +65,7 @@ CheckedOutput& CheckedOutput::operator=(CheckedOutput&& other) noexcept {
   handle = other.handle;
   pending = std::move(other.pending);
   written = other.written;
+  flush_bytes = other.flush_bytes;
   failed = other.failed;
   error = std::move(other.error);
   other.handle = -1;
@@ -162,7 +163,7 @@ void output_write(CheckedOutput* out, std::string_view bytes) {
     return;
   }
   out->pending.append(bytes.data(), bytes.size());
-  if (out->pending.size() >= kCheckedOutputFlushBytes) flush_pending(out);
+  if (out->pending.size() >= out->flush_bytes) flush_pending(out);
 }
 
 void output_printf(CheckedOutput* out, const char* format, ...) {

@@ -45,6 +45,7 @@ struct CheckedOutput {
   int handle = -1;         // platform handle while a file is open
   std::string pending;     // bytes of a file not yet written
   uint64_t written = 0;    // bytes of a file already handed to the platform
+  size_t flush_bytes = kCheckedOutputFlushBytes;  // pending bytes that make a write
   bool failed = false;
   std::string error;       // the first failure, in words
 

@@ -1,6 +1,12 @@
 // tests/storage/cursor_rows_test.cpp: reading tables row by row through cursors: chain order in
 // both kinds, deleted and empty rows skipped, windows of File 2, NOTE rows of varying length,
 // several cursors, and the statuses of failures and of damaged chains.
+// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
+// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
+// false positive of that compiler); silenced for this file, before any header brings <string> in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
 #include <cstring>
 #include <string>
 #include <vector>

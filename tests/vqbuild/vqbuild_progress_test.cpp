@@ -4,7 +4,9 @@
 // GCC 12 warns, in the sanitizer build, that std::regex's compiler copies a std::function that
 // may be uninitialized (-Wmaybe-uninitialized inside <regex>, a known false positive of that
 // compiler); silenced for this file, before any header brings <functional> in.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 #include "tests/support/console_child.h"

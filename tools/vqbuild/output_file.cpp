@@ -8,6 +8,13 @@
 
 #include "tools/vqbuild/build_error.h"
 
+namespace {
+
+// Rows and index pages go out in writes of this size.
+constexpr size_t kFlushBytes = size_t{1} << 20;
+
+}  // namespace
+
 std::string file_failure(const std::string& verb, const std::string& name, int error_number) {
   std::string text = "cannot " + verb + " " + name;
   if (error_number != 0) text += std::string(": ") + std::strerror(error_number);
@@ -29,6 +36,8 @@ void OutputFile::open_disk(const std::string& path, const std::string& shown_nam
   streamed_ = true;
   pending_.clear();
   if (!output_create_as(&file_, path, shown_name)) fail_at(0, file_.error);
+  file_.flush_bytes = kFlushBytes;
+  file_.pending.reserve(kFlushBytes);
 }
 
 void OutputFile::check() const {
