@@ -224,10 +224,7 @@ int appxref_main(int argc, const char* const* argv, AppxrefRun* run) {
   if (code == kAppxrefUsage) {
     write_usage(kAppxrefHelp);
   } else if (code != kAppxrefOk) {
-    std::string cause = run->failure;
-    for (const ExitCodeItem& item : kAppxrefHelp.exit_codes)
-      if (cause.empty() && item.code == code) cause = item.text;
-    say_failure("appxref", cause);
+    say_exit_failure(kAppxrefHelp, code, run->failure);
   }
   return code;
 }

@@ -87,6 +87,13 @@ int write_usage(const ProgramHelp& help) {
   return help.usage_code;
 }
 
+void say_exit_failure(const ProgramHelp& help, int code, const std::string& cause) {
+  std::string line = cause;
+  for (const ExitCodeItem& item : help.exit_codes)
+    if (line.empty() && item.code == code) line = item.text;
+  say_failure(help.name, line.empty() ? "exit code " + std::to_string(code) : line);
+}
+
 void say_failure(const char* program, const std::string& cause) {
   std::string line = std::string(program) + ": " + cause;
   if (line.empty() || line.back() != '\n') line += '\n';

@@ -61,5 +61,8 @@ int write_usage(const ProgramHelp& help);
 // Writes "PROGRAM: CAUSE" and a line end to standard error (a cause already ending in a line end
 // gets none more).
 void say_failure(const char* program, const std::string& cause);
+// The line of a failing exit code: the cause the run named, or when it named none the code's own
+// text from the table.
+void say_exit_failure(const ProgramHelp& help, int code, const std::string& cause);
 
 #endif  // VESPRA_COMMON_PROGRAM_HELP_H

@@ -91,9 +91,6 @@ int parse_arguments(int argc, const char* const* argv, DictdocArgs* args);
 // What dictdoc says for --help and --version, and its usage.
 extern const ProgramHelp kDictdocHelp;
 
-// The cause of a failing exit code for the line on standard error: run->failure when the run
-// named one, otherwise the code's own.
-std::string dictdoc_failure(const DictdocRun& run, int code);
 
 // Runs the documenter once. Returns the exit code.
 int run_dictdoc(const DictdocArgs& args, DictdocRun* run);

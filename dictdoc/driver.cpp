@@ -167,12 +167,7 @@ int run_dictdoc(const DictdocArgs& args, DictdocRun* run) {
   }
 }
 
-std::string dictdoc_failure(const DictdocRun& run, int code) {
-  if (!run.failure.empty()) return run.failure;
-  for (const ExitCodeItem& item : kDictdocHelp.exit_codes)
-    if (item.code == code) return item.text;
-  return "exit code " + std::to_string(code);
-}
+
 
 void free_dictdoc_run(DictdocRun* run) {
   report_close(&run->report);
@@ -188,7 +183,7 @@ int dictdoc_main(int argc, const char* const* argv) {
   if (parse_arguments(argc, argv, &args) != kExitOk) return write_usage(kDictdocHelp);
   DictdocRun run;
   int code = run_dictdoc(args, &run);
-  if (code != kExitOk) say_failure("dictdoc", dictdoc_failure(run, code));
+  if (code != kExitOk) say_exit_failure(kDictdocHelp, code, run.failure);
   free_dictdoc_run(&run);
   return code;
 }

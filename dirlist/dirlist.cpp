@@ -165,10 +165,7 @@ int dirlist_main(int argc, const char* const* argv, DirlistRun* run) {
   if (int code = 0; answer_help_or_version(kDirlistHelp, argc, argv, &code)) return code;
   const int code = run_dirlist(argc, argv, run);
   if (code == kDirlistOk) return code;
-  std::string cause = run->failure;
-  for (const ExitCodeItem& item : kDirlistHelp.exit_codes)
-    if (cause.empty() && item.code == code) cause = item.text;
-  say_failure("dirlist", cause);
+  say_exit_failure(kDirlistHelp, code, run->failure);
   if (code == kDirlistTooManyArguments) write_usage(kDirlistHelp);
   return code;
 }

@@ -257,10 +257,7 @@ int namelist_main(int argc, char** argv, NamelistRun* run) {
   if (code == kNamelistUsage) {
     write_usage(kNamelistHelp);
   } else if (code != kNamelistOk) {
-    std::string cause = run->failure;
-    for (const ExitCodeItem& item : kNamelistHelp.exit_codes)
-      if (cause.empty() && item.code == code) cause = item.text;
-    say_failure("namelist", cause);
+    say_exit_failure(kNamelistHelp, code, run->failure);
   }
   return code;
 }

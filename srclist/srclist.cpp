@@ -129,10 +129,7 @@ int srclist_main(int argc, const char* const* argv, SrclistRun* run) {
   if (code == kSrclistNoFileName) {
     write_usage(kSrclistHelp);
   } else if (code != kSrclistOk) {
-    std::string cause = run->failure;
-    for (const ExitCodeItem& item : kSrclistHelp.exit_codes)
-      if (cause.empty() && item.code == code) cause = item.text;
-    say_failure("srclist", cause);
+    say_exit_failure(kSrclistHelp, code, run->failure);
   }
   return code;
 }
