@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The main job on the bundled sample: builds the tool set, builds the sample database from
 # samples/shop.vqd, runs every program on it and on the sample application samples/shop_app/,
-# and renders every listing with lstview as readable pages of text and as HTML pages.
+# renders every listing with lstview as readable pages of text and as HTML pages, and documents
+# the sample database and application as one site with vqdoc, printing the path of its index
+# page last.
 # Everything it makes goes to demo-out/ in the checkout (the database under demo-out/db/, each
 # program's listing beside it, the renderings under demo-out/view/). The build's output goes to
 # demo-out/build.log and what each step prints to demo-out/demo.log; the screen gets one line a
@@ -168,6 +170,15 @@ step "lstview: the application readable in $shown_out/view/application.txt and a
 result "view/dictionary.txt, view/dictionary.html" "the data dictionary report, readable (dictdoc)"
 result "view/application.txt, view/application.html" "call tree, cross-reference, error list, sources (appxref, srclist)"
 
+# vqdoc: the sample database and application documented as one site (a page per table, view,
+# form, report and command file, relationships with their diagram, call tree, cross-reference,
+# error list, findings, search, the printable listings), run from the application's directory
+# as a user runs it on their own. Its index page's path is the demo's last line.
+step "vqdoc: the sample database and application as one site in $shown_out/site/" \
+  bash -c 'cd "$1" && "$2/tools/vqdoc/vqdoc" --user BOSS --title "The shop: database and application" --output "$3" "$4" SHOP.CMD' \
+  _ "$out/shop_app" "$build" "$out/site" "$out/db/SHOP"
+result "site/" "the database and application as one site (vqdoc); its index page below"
+
 # The first page of each rendering.
 pages() { echo $(( ($(wc -l <"$1") + 59) / 60 )); }
 first_page() { sed -n '1,60p' "$1" | sed -e :a -e '/^\n*$/{$d;N;ba' -e '}' | sed 's/^/  /'; }
@@ -181,3 +192,5 @@ first_page "$out/view/application.txt"
 echo
 echo "Done: the results are in $shown_out/ (what each step printed in demo.log):"
 printf '%s\n' "${results[@]}"
+echo "The sample's site, to open in a browser:"
+echo "$out/site/index.html"

@@ -17,6 +17,11 @@ grep -q "^Done: the results are in $out/" "$tmp/shown.txt" || fail "the demo did
 (( $(wc -l <"$tmp/shown.txt") < 200 )) || fail "the demo printed $(wc -l <"$tmp/shown.txt") lines"
 ! grep -q '\\x[0-9a-f][0-9a-f]' "$tmp/shown.txt" || fail "the demo printed escaped bytes"
 [[ -s $out/demo.log && -s $out/vqdump.txt ]] || fail "no demo.log or vqdump.txt"
+# It ends with the path of the sample's site's index page.
+[[ $(tail -n 1 "$tmp/shown.txt") == "$out/site/index.html" ]] ||
+  fail "the demo does not end with the site's index page: $(tail -n 1 "$tmp/shown.txt")"
+grep -q 'href="tables/customer.html"' "$out/site/index.html" "$out/site/tables.html" ||
+  fail "the sample's site has no page for CUSTOMER"
 
 for f in SHOP.DOC shop_app/SHOPAPP.LST srclist/SHOP.LST dirlist.txt namelist/forms/KY_FLBLD.LST shop_app.html \
          view/dictionary.txt view/dictionary.html view/application.txt view/application.html; do
