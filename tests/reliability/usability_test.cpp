@@ -277,6 +277,7 @@ TEST_F(Usability, ListingsThatCannotBeWrittenEndWithTheirCodes) {
        "appxref: cannot write KY_files.tmp: File too large\n"},  // the first file closed
       {"namelist", {"SHOP", "FORMS", "BOSS"}, no_room, 1,
        "namelist: cannot write KY_FLBLD.LST: File too large\n"},
+      {"srclist", {"MENU.CMD", "/dev/null"}, {}, 0, ""},  // a device is written, not emptied
       {"srclist", {"MENU.CMD", "/dev/full"}, {}, 4, "srclist: cannot write /dev/full: No space left on device\n"},
       {"srclist", {"MENU.CMD", "OUT.LST"}, no_room, 4, "srclist: cannot write OUT.LST: File too large\n"},
       {"dirlist", {"*.CMD", "/dev/full"}, {}, 4,
