@@ -3,12 +3,6 @@
 // parenthesis depth and string state carry over into a called file and back; the line counter
 // and the note that a line was already counted at a ";" belong to the file being read (its
 // frame's FrameReading).
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "analysis/lexer.h"
 
 #include <cstring>

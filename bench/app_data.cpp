@@ -8,12 +8,6 @@
 // (variables, loops and conditions, SELECT, OUTPUT, TYPE, COPY, ENTER, EDIT, CHOOSE, DISPLAY,
 // LOAD, OPEN), a comment now and then, a syntax error about every 150 lines, and every tenth
 // module runs a command file that does not exist.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

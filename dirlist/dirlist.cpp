@@ -7,12 +7,6 @@
 // are. A destination that cannot be opened or written ends the run with kDirlistNoDestination
 // (its cause in run->failure for the line on standard error), so a listing that did not arrive
 // is never reported as complete.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "dirlist/dirlist.h"
 
 #include <cstdio>

@@ -11,12 +11,6 @@
 //   4. A case-blind look-up answers from a directory listing read earlier only while the
 //      directory cannot have changed since (see Listing); the answer is the one a new reading
 //      would give.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <dirent.h>
 #include <limits.h>
 #include <stdlib.h>

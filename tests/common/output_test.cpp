@@ -1,11 +1,5 @@
 // tests/common/output_test.cpp: destination choice, the bytes each destination gets, and paging
 // with keys (screen prompts, Esc, keys pressed while the printer or a file is written).
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "common/output.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,6 @@
 // tests/dirlist/dirlist_test.cpp: dirlist's entry and closing lines, its listings byte for byte
 // (file, printer, screen), the page structure, keys and Esc, its arguments and exit codes, and
 // the free-space figure of the program on the real disk.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "dirlist/dirlist.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,6 @@
 // tests/lstview/listing_parser_test.cpp: the structure lstview reads out of the listings of
 // dictdoc, appxref and srclist (hand-made fixtures laid out as those programs write them), and
 // out of damaged or code-free text.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "tools/lstview/listing_parser.h"
 
 #include <gtest/gtest.h>

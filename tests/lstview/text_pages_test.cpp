@@ -1,12 +1,6 @@
 // tests/lstview/text_pages_test.cpp: plain-text pages: headings with page numbers on every page,
 // continued headers where a table goes on, lines kept together, page lengths kept, form feeds or
 // padding between pages, and a golden rendering of a whole dictdoc report.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "tools/lstview/text_pages.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,6 @@
 // the test's own directory: the exact bytes of both files for forms and reports lists, how the
 // list kind and the password are read, every exit code with the files it leaves, and the program
 // run as a separate process.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <sys/wait.h>
 #include <unistd.h>
 

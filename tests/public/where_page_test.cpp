@@ -5,12 +5,6 @@
 // "TABLE: clause" followed by a line "-> result": the first column of every row Vqnextrow() hands
 // out, in order, "no rows", or "status N" for a clause that Vqwhere() rejects; after a rejection
 // the cursor must hand out every row of its table, as the page says.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,12 +1,6 @@
 // tests/query/where_count_limit_test.cpp: COUNT and LIMIT over a run of rows, and the
 // conditions a clause depends on (the list the index choice starts from), checked against
 // evaluation over random clauses.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <gtest/gtest.h>
 
 #include <random>

@@ -2,12 +2,6 @@
 // without nulls, the compare tolerance, the case rule, wildcards and CONTAINS, date and time
 // patterns, SOUNDS-LIKE, column-to-column forms and the precedence of AND and OR; and the
 // matching routines on their own.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <gtest/gtest.h>
 
 #include <climits>

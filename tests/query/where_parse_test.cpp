@@ -1,11 +1,5 @@
 // tests/query/where_parse_test.cpp: compiling WHERE clauses: the cells they give, the status of
 // every syntax error, the room of a program, and the cursor after a failed Vqwhere.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <gtest/gtest.h>
 
 #include <random>

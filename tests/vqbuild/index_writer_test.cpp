@@ -3,12 +3,6 @@
 // end entry or the first key >= the search key, give up at depth 5) at depths 1 to 3, for both
 // kinds and every indexable type; duplicate chains with deleted slots; the root's bookkeeping;
 // the self-pointing fault; refused requests.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "tools/vqbuild/index_writer.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,6 @@
 // compiled against the built database, the names and values of rules and computed columns;
 // warnings name their line, --strict makes them errors that leave no files, and a build leaves
 // the library's settings and current user as the program had them. Also vqbuild's command line.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 

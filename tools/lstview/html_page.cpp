@@ -3,12 +3,6 @@
 // Link targets are gathered first (source listings by file name, the first cross-reference line
 // of every name; on the application page also every source line and the dictionary's tables
 // and views), so that each link is written only when its target exists in the page.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "tools/lstview/html_page.h"
 
 #include <cstdio>

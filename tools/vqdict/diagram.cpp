@@ -1,10 +1,4 @@
 // tools/vqdict/diagram.cpp: the relationship graph and its DOT text.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "tools/vqdict/diagram.h"
 
 #include <algorithm>

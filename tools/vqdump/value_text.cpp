@@ -1,12 +1,6 @@
 // tools/vqdump/value_text.cpp: the text of one stored value (see value_text.h), read through the
 // library's public value calls (Vqisnull, Vqinteger, Vqdouble, Vqtext, Vqdate, Vqtime, Vqdollar,
 // Vqnote); the formats here are vqdump's own, the same for every database.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include "tools/vqdump/value_text.h"
 
 #include <cstdarg>

@@ -3,12 +3,6 @@
 // kind, and every row Vqnextrow() hands out has its table's columns behind it in the buffer, even
 // a row whose own length is shorter (kind 1 reads it into a fresh window; kind 2 refuses a row
 // whose block ends before its columns do).
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <cstring>
 #include <string>
 #include <vector>

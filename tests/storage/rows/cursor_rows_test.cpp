@@ -3,12 +3,6 @@
 // several cursors, and the statuses of failures and of damaged chains; each walk both a row at a
 // time (no clause) and in the batches of spans a clause's plan runs over, and the batches
 // themselves.
-// GCC 12 at -O3 (the Release build of scripts/bench.sh) warns that std::string's operator+ on a
-// literal and a temporary string may copy overlapping bytes (-Wrestrict inside <string>, a known
-// false positive of that compiler); silenced for this file, before any header brings <string> in.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wrestrict"
-#endif
 #include <cstdlib>
 #include <cstring>
 #include <string>
