@@ -7,6 +7,14 @@
 
 namespace {
 
+// A text of the database or the command files as the text report shows it: UTF-8 as it is,
+// other bytes as code page 437, control bytes as \xNN.
+std::string shown(const std::string& raw) {
+  std::string out;
+  append_escaped_utf8_text(&out, raw, is_valid_utf8(raw));
+  return out;
+}
+
 // Where a finding comes from, as the text report shows it.
 std::string where(const Finding& f) {
   if (!f.file.empty()) return f.file + ":" + std::to_string(f.line);
@@ -25,9 +33,18 @@ std::string json_text(const std::string& raw) {
 }  // namespace
 
 std::string render_text_report(const ReportHeading& heading, const std::vector<Finding>& findings) {
-  std::string out = "vqlint: database " + heading.database + " checked with " + heading.start;
-  if (!heading.user.empty()) out += " as user " + heading.user;
+  std::string out = "vqlint: database " + shown(heading.database) + " checked with " +
+                    shown(heading.start);
+  if (!heading.user.empty()) out += " as user " + shown(heading.user);
   out += "\n";
+  if (!heading.unreadable.empty()) {
+    std::string names, checks;
+    for (const std::string& t : heading.unreadable) names += (names.empty() ? "" : ", ") + t;
+    for (Check c : heading.left_out) checks += (checks.empty() ? "" : ", ") + std::string(check_words(c));
+    out += "\nNot read: " + names + ": this user may not read them; give --user OWNER (the"
+           " database's owner) to read them\n";
+    if (!checks.empty()) out += "Not checked: " + checks + "\n";
+  }
   size_t next = 0;
   for (int s = 0; s < kSectionCount; ++s) {
     const Section section = static_cast<Section>(s);
@@ -37,8 +54,8 @@ std::string render_text_report(const ReportHeading& heading, const std::vector<F
     if (end == next) out += "  none\n";
     for (; next < end; ++next) {
       const Finding& f = findings[next];
-      std::string place = where(f);
-      out += "  [" + f.kind + "] " + (place.empty() ? "" : place + "  ") + f.text + "\n";
+      std::string place = shown(where(f));
+      out += "  [" + f.kind + "] " + (place.empty() ? "" : place + "  ") + shown(f.text) + "\n";
     }
   }
   out += "\nFindings: " + std::to_string(findings.size()) + "\n";
@@ -70,6 +87,12 @@ std::string render_json_report(const ReportHeading& heading, const std::vector<F
     list.push_back(std::move(item));
   }
   report["counts"] = std::move(counts);
+  nlohmann::json unreadable = nlohmann::json::array();
+  for (const std::string& t : heading.unreadable) unreadable.push_back(json_text(t));
+  nlohmann::json left_out = nlohmann::json::array();
+  for (Check c : heading.left_out) left_out.push_back(check_key(c));
+  report["unreadable"] = std::move(unreadable);
+  report["not-checked"] = std::move(left_out);
   report["findings"] = std::move(list);
   return report.dump(2) + "\n";
 }
