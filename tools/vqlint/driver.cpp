@@ -55,7 +55,7 @@ int read_database(DbHandle* db, Dictionary* dict, VqlintRun* run) {  // 3
   const std::string why = status_text(gap.message.c_str(), gap.status);
   run->error = is_system_table(gap.table.c_str())
                    ? "the dictionary table " + gap.table + " cannot be read: " + why
-                   : "the columns of " + gap.table + " cannot be listed: " + why;
+                   : "the columns of " + report_text(gap.table) + " cannot be listed: " + why;
   return kVqlintDictionary;
 }
 

@@ -7,14 +7,6 @@
 
 namespace {
 
-// A text of the database or the command files as the text report shows it: UTF-8 as it is,
-// other bytes as code page 437, control bytes as \xNN.
-std::string shown(const std::string& raw) {
-  std::string out;
-  append_escaped_utf8_text(&out, raw, is_valid_utf8(raw));
-  return out;
-}
-
 // Where a finding comes from, as the text report shows it.
 std::string where(const Finding& f) {
   if (!f.file.empty()) return f.file + ":" + std::to_string(f.line);
@@ -32,10 +24,16 @@ std::string json_text(const std::string& raw) {
 
 }  // namespace
 
+std::string report_text(const std::string& raw) {
+  std::string out;
+  append_escaped_utf8_text(&out, raw, is_valid_utf8(raw));
+  return out;
+}
+
 std::string render_text_report(const ReportHeading& heading, const std::vector<Finding>& findings) {
-  std::string out = "vqlint: database " + shown(heading.database) + " checked with " +
-                    shown(heading.start);
-  if (!heading.user.empty()) out += " as user " + shown(heading.user);
+  std::string out = "vqlint: database " + report_text(heading.database) + " checked with " +
+                    report_text(heading.start);
+  if (!heading.user.empty()) out += " as user " + report_text(heading.user);
   out += "\n";
   if (!heading.unreadable.empty()) {
     std::string names, checks;
@@ -54,8 +52,8 @@ std::string render_text_report(const ReportHeading& heading, const std::vector<F
     if (end == next) out += "  none\n";
     for (; next < end; ++next) {
       const Finding& f = findings[next];
-      std::string place = shown(where(f));
-      out += "  [" + f.kind + "] " + (place.empty() ? "" : place + "  ") + shown(f.text) + "\n";
+      std::string place = report_text(where(f));
+      out += "  [" + f.kind + "] " + (place.empty() ? "" : place + "  ") + report_text(f.text) + "\n";
     }
   }
   out += "\nFindings: " + std::to_string(findings.size()) + "\n";

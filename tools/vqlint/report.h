@@ -34,6 +34,10 @@ struct ReportHeading {
   std::vector<Check> left_out;          // the checks that rest on them
 };
 
+// A text of the database or the command files as the text report (and a message on standard
+// error) shows it: UTF-8 as it is, other bytes as code page 437, control bytes as \xNN.
+std::string report_text(const std::string& raw);
+
 std::string render_text_report(const ReportHeading& heading, const std::vector<Finding>& findings);
 std::string render_json_report(const ReportHeading& heading, const std::vector<Finding>& findings);
 
