@@ -167,6 +167,14 @@ void check_errors(Context* cx) {
   }
 }
 
+// The keys of the names the commands give objects of one kind.
+NameSet names_used(const Context& cx, UseKind kind) {
+  NameSet keys;
+  for (const ObjectUse& use : cx.app.uses)
+    if (use.kind == kind) keys.insert(name_key(use.name, cx.db.case_sensitive));
+  return keys;
+}
+
 // The tables and views that the commands reached from the start reach, by name key: those a
 // command names (or may name: an unplaced word), those of the forms it enters and the reports it
 // prints, then, until nothing is added, the tables a reached view draws from, the tables the
@@ -182,13 +190,11 @@ NameSet reached_tables(const Context& cx) {
   auto reach = [&](const std::string& name) {
     if (!name.empty() && reached.insert(key(name)).second) pending.push_back(name);
   };
-  NameSet forms_used, reports_used;
-  for (const ObjectUse& use : app.uses) {
-    if (use.kind == UseKind::kForm) forms_used.insert(key(use.name));
-    if (use.kind == UseKind::kReport) reports_used.insert(key(use.name));
+  for (const ObjectUse& use : app.uses)
     if (use.kind == UseKind::kTable || use.kind == UseKind::kTableOrView) reach(use.name);
-  }
   for (const std::string& word : app.other_names) reach(word);
+  const NameSet forms_used = names_used(cx, UseKind::kForm);
+  const NameSet reports_used = names_used(cx, UseKind::kReport);
   for (const Form& form : db.forms)
     if (app.every_form || forms_used.count(key(form.name)))
       for (const std::string& t : form.tables) reach(t);
@@ -196,8 +202,8 @@ NameSet reached_tables(const Context& cx) {
     if (app.every_report || reports_used.count(key(report.name))) reach(report.table);
   std::map<std::string, const View*> views;
   for (const View& v : db.views) views.emplace(key(v.name), &v);
-  for (const View& v : db.views)
-    if (app.every_view) reach(v.name);
+  if (app.every_view)
+    for (const View& v : db.views) reach(v.name);
   while (!pending.empty()) {
     const std::string name = std::move(pending.back());
     pending.pop_back();
@@ -239,11 +245,8 @@ void check_unused_objects(Context* cx) {
   const ApplicationFacts& app = cx->app;
   const Dictionary& db = cx->db;
   auto key = [&db](const std::string& name) { return name_key(name, db.case_sensitive); };
-  NameSet forms_used, reports_used;
-  for (const ObjectUse& use : app.uses) {
-    if (use.kind == UseKind::kForm) forms_used.insert(key(use.name));
-    if (use.kind == UseKind::kReport) reports_used.insert(key(use.name));
-  }
+  const NameSet forms_used = names_used(*cx, UseKind::kForm);
+  const NameSet reports_used = names_used(*cx, UseKind::kReport);
   if (check_made(db, Check::kUnusedForms) && !app.every_form)
     for (const Form& form : db.forms)
       if (!forms_used.count(key(form.name)))
