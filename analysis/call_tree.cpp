@@ -74,3 +74,13 @@ std::vector<int32_t> walk_call_tree(const CallTree& tree) {
   }
   return order;
 }
+
+bool is_flow_kind(int kind) {
+  switch (kind) {
+    case kKindStart: case TK_RUN: case TK_INPUT: case TK_CALL: case TK_ZIP:
+    case TK_PLAYBACK: case TK_EXIT: case TK_QUIT: case kKindQuitAlone:
+      return true;
+    default:
+      return false;
+  }
+}

@@ -91,4 +91,8 @@ void close_call_level(CallTree* tree);
 // The nodes in the order of the tree's walk (node, its child level, its next node).
 std::vector<int32_t> walk_call_tree(const CallTree& tree);
 
+// True for the kinds of the flow statements that the call tree listing shows: the start node and
+// every RUN, INPUT, CALL, ZIP, PLAYBACK, EXIT, QUIT TO and QUIT.
+bool is_flow_kind(int kind);
+
 #endif  // VESPRA_ANALYSIS_CALL_TREE_H

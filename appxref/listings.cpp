@@ -8,16 +8,6 @@
 
 namespace {
 
-bool is_flow_kind(int kind) {
-  switch (kind) {
-    case kKindStart: case TK_RUN: case TK_INPUT: case TK_CALL: case TK_ZIP:
-    case TK_PLAYBACK: case TK_EXIT: case TK_QUIT: case kKindQuitAlone:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void check_written(const TextFile* writer) {
   if (text_file_failed(writer)) fatal(kAppxrefListingFailed);
 }

@@ -228,6 +228,28 @@ bool plat_program_directory(std::string* dir);
 // is not known.
 int plat_error_columns();
 
+// ---- Folders written whole -------------------------------------------------------------------
+
+// Makes a new directory with a name of its own beside the others in the directory parent (DOS
+// form): parent + "/" + prefix + six characters no other entry has. Returns false (error 3 the
+// parent is missing, 5 not allowed) when it cannot be made; *made is its name in DOS form.
+bool plat_make_unique_directory(const char* parent, const char* prefix, std::string* made);
+// Removes a directory and everything in it (links are removed, never followed). Returns 0, or -1
+// with the DOS error of the first entry that could not be removed (what could be removed is gone).
+int plat_remove_tree(const char* dos_name);
+
+// ---- Helper programs in the background ----------------------------------------------------------
+
+// Starts a helper program (argv[0] found on PATH, never through a shell) in the directory dir
+// (DOS form; the current one when null or empty), its standard input empty and its standard
+// output and error written into the files out_name and err_name (created or emptied). Returns a
+// handle for plat_wait_program(), or -1 (error 3 no such directory, 5 a file cannot be made, 2
+// the program cannot be started).
+int plat_start_program(const char* const* argv, const char* dir, const char* out_name, const char* err_name);
+// Waits for a program started with plat_start_program(). Returns its exit status (0-255), or -1
+// when it was ended by a signal or the handle is not one of a running program.
+int plat_wait_program(int handle);
+
 // ---- Settings ---------------------------------------------------------------------------------
 
 // The value of the setting VESPRA_<name>, or null when it is not set.

@@ -290,6 +290,37 @@ for i in 0 4; do
   memory "peak memory of vqdict export --sqlite, $(grouped "$rows") rows of $label" \
     "$(mib "$sqlite_rss")" - 0 -
 done
+# ---- Goal 7: vqdoc against dictdoc, appxref and vqlint together --------------------------------
+# The site of a database at the format's limits (the dictionary of goal 4's largest scale: 80
+# entries, 800 columns) and of the generated application of goal 3 at 100,000 lines (10,000 with
+# --quick), against the three programs whose work it puts together, run on the same inputs; the
+# figure to compare is the sum of their medians. vqdoc writes its site beside the data, not into
+# the application's directory, as the README advises.
+cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" --target vqdoc vqdict vqlint lstview >/dev/null
+doc_lines=${app_sizes[1]}
+doc_app=$work/app_$doc_lines doc_db=$work/dict_16/DICT doc_out=$work/vqdoc_out
+mkdir -p "$doc_out"
+doc_files=$(cd "$doc_app" && ls ./*.CMD | wc -l)
+cp common/messages/dict.msg "$doc_app/"
+(cd "$doc_app" && "$build/tools/vqdoc/vqdoc" --user BOSS --output "$doc_out/site" "$doc_db" MAIN.CMD >/dev/null 2>&1) ||
+  { echo "bench.sh: vqdoc failed" >&2; exit 1; }
+sleep 2
+mapfile -t doc_results < <("$measure" "$rounds" \
+  -C "$doc_app" -- "$build/tools/vqdoc/vqdoc" --user BOSS --output "$doc_out/site" "$doc_db" MAIN.CMD --next \
+  -C "$doc_app" --rm "$doc_out/DICT.DOC" -- "$build/dictdoc/dictdoc" "$doc_db" "$doc_out/DICT.DOC" 0 BOSS --next \
+  -C "$doc_app" -- "$build/appxref/appxref" 80 1 1 OUT.LST "" MAIN.CMD --next \
+  -C "$doc_app" -- "$build/tools/vqlint/vqlint" --user BOSS "$doc_db" MAIN.CMD)
+(( ${#doc_results[@]} == 4 )) || { echo "bench.sh: the vqdoc comparison failed" >&2; exit 1; }
+read -r vqdoc_ms vqdoc_rss code <<< "${doc_results[0]}"
+(( code == 0 )) || { echo "bench.sh: vqdoc ended with exit code $code" >&2; exit 1; }
+read -r doc_dictdoc_ms _ _ <<< "${doc_results[1]}"
+read -r doc_appxref_ms _ _ <<< "${doc_results[2]}"
+read -r doc_vqlint_ms _ _ <<< "${doc_results[3]}"
+three_ms=$(awk -v a="$doc_dictdoc_ms" -v b="$doc_appxref_ms" -v c="$doc_vqlint_ms" 'BEGIN { print a + b + c }')
+row 7 "vqdoc, 80 entries / 800 columns and $(grouped "$doc_lines") lines in $doc_files files" "$(ms "$vqdoc_ms")" \
+  "dictdoc $(ms "$doc_dictdoc_ms") + appxref $(ms "$doc_appxref_ms") + vqlint $(ms "$doc_vqlint_ms")" \
+  "$(ratio "$vqdoc_ms" "$three_ms")" 3
+memory "peak memory of vqdoc, $(grouped "$doc_lines") lines" "$(mib "$vqdoc_rss")" - 0 -
 
 # ---- Goal 5: peak memory of every run -------------------------------------------------------------
 printf '%s\n' "${memory_rows[@]}"

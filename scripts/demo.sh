@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The main job on the bundled sample: builds the tool set, builds the sample database from
 # samples/shop.vqd, runs every program on it and on the sample application samples/shop_app/,
-# and renders every listing with lstview as readable pages of text and as HTML pages.
+# renders every listing with lstview as readable pages of text and as HTML pages, and ends by
+# documenting the sample database and application as one site with vqdoc, printing the path of
+# its index page last.
 # Everything it makes goes to demo-out/ in the checkout (the database under demo-out/db/, each
 # program's listing beside it, the renderings under demo-out/view/).
 # Usage: scripts/demo.sh                    builds into build/, results in demo-out/
@@ -156,3 +158,12 @@ echo "                                               listings, numbered command 
 echo "  vqlint.txt, vqlint.json                      the application checked against its database"
 echo "  namelist/, dirlist.txt, vqdict/              name lists, the directory listing, JSON, diagram,"
 echo "                                               SQLite and the dictionary page with its diagram"
+
+# vqdoc: the sample database and application documented as one site (a page per table, view,
+# form, report and command file, relationships with their diagram, call tree, cross-reference,
+# error list, findings, search, the printable listings), run from the application's directory
+# as a user runs it on their own. Its index page's path is the demo's last line.
+echo
+echo "vqdoc: the sample database and application as one site; open its index page in a browser:"
+(cd "$out/shop_app" && "$build/tools/vqdoc/vqdoc" --user BOSS --title "The shop: database and application" \
+  --output "$out/site" "$out/db/SHOP" SHOP.CMD)

@@ -28,6 +28,15 @@ command -v bison >/dev/null || need+=(bison)
 # count system calls with it and compare vqbuild's import with the sqlite3 shell's.
 command -v strace >/dev/null || need+=(strace)
 command -v sqlite3 >/dev/null || need+=(sqlite3)
+# vqdoc copies Debian's lunr.js into every site for its search box; its browser test drives
+# Chromium through chromedriver with Debian's Selenium, checks every page with tidy and the
+# Markdown with cmark-gfm, and runs axe-core (from the npm registry, below) in the browser.
+[[ -e /usr/share/javascript/lunr/lunr.min.js ]] || need+=(libjs-lunr)
+command -v chromedriver >/dev/null || need+=(chromium-driver)
+/usr/bin/python3 -c 'import selenium' 2>/dev/null || need+=(python3-selenium)
+command -v tidy >/dev/null || need+=(tidy)
+command -v cmark-gfm >/dev/null || need+=(cmark-gfm)
+command -v npm >/dev/null || need+=(npm)
 if (( ${#need[@]} )); then
   if [[ $(id -u) -ne 0 ]]; then
     echo "missing packages: ${need[*]} (install them as root)" >&2
@@ -35,4 +44,10 @@ if (( ${#need[@]} )); then
   fi
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}"
+fi
+# axe-core goes into a cache outside the checkout, where vqdoc's browser test looks for it.
+axe_cache=${XDG_CACHE_HOME:-$HOME/.cache}/vespra/npm
+if [[ ! -e $axe_cache/node_modules/axe-core/axe.min.js ]]; then
+  mkdir -p "$axe_cache"
+  npm install --prefix "$axe_cache" --no-save --no-audit --no-fund --loglevel=error axe-core@4 >/dev/null
 fi

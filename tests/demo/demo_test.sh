@@ -13,6 +13,11 @@ out=$tmp/demo-out
 bash "$src/scripts/demo.sh" --built "$build" "$out" >"$tmp/shown.txt" 2>&1 ||
   fail "the demo failed: $(tail -n 20 "$tmp/shown.txt")"
 grep -q "^Done: the results are in demo-out/" "$tmp/shown.txt" || fail "the demo did not say where its results are"
+# It ends with the path of the sample's site's index page.
+[[ $(tail -n 1 "$tmp/shown.txt") == "$out/site/index.html" ]] ||
+  fail "the demo does not end with the site's index page: $(tail -n 1 "$tmp/shown.txt")"
+grep -q 'href="tables/customer.html"' "$out/site/index.html" "$out/site/tables.html" ||
+  fail "the sample's site has no page for CUSTOMER"
 
 for f in SHOP.DOC shop_app/SHOPAPP.LST srclist/SHOP.LST dirlist.txt namelist/forms/KY_FLBLD.LST shop_app.html \
          view/dictionary.txt view/dictionary.html view/application.txt view/application.html; do

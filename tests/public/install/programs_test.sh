@@ -9,7 +9,14 @@ set -euo pipefail
 build=$1 src=$2
 tmp=$(mktemp -d /tmp/vespra-install-XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
-fail() { echo "install programs test: $*" >&2; exit 1; }
+fail() { if [[ -x $bin/vqdoc ]]; then
+  # vqdoc runs the installed programs beside it, with the installed message files and search library.
+  run 0 vqdoc --user BOSS --output "$work/site" SHOP SHOP.CMD
+  grep -q 'href="tables/customer.html"' "$work/site/tables.html" || fail "vqdoc wrote no page for CUSTOMER"
+  [[ -s $work/site/assets/lunr.min.js && -s $work/site/listings/dictionary.txt ]] ||
+    fail "vqdoc's site has no search library or no dictionary listing"
+fi
+echo "install programs test: $*" >&2; exit 1; }
 
 # DESTDIR keeps every file inside $tmp, also one with an absolute destination; the prefix is
 # then the only directory there, or an install under another prefix would miss files.
@@ -67,5 +74,12 @@ grep -q "SHOP.CMD" "$work/APP.LST" || fail "appxref wrote no call tree"
 if [[ -x $bin/vqdict ]]; then
   run 0 vqdict json SHOP BOSS
   grep -q '"CUSTOMER"' "$tmp/out" || fail "vqdict shows no CUSTOMER"
+fi
+if [[ -x $bin/vqdoc ]]; then
+  # vqdoc runs the installed programs beside it, with the installed message files and search library.
+  run 0 vqdoc --user BOSS --output "$work/site" SHOP SHOP.CMD
+  grep -q 'href="tables/customer.html"' "$work/site/tables.html" || fail "vqdoc wrote no page for CUSTOMER"
+  [[ -s $work/site/assets/lunr.min.js && -s $work/site/listings/dictionary.txt ]] ||
+    fail "vqdoc's site has no search library or no dictionary listing"
 fi
 echo "install programs test: $(ls "$bin" | wc -l) programs installed, documented and run from the prefix"

@@ -1,0 +1,127 @@
+// tests/vqdoc/vqdoc_fixture.h: a fresh directory per test with a small database and application
+// that vqdoc documents. build_database() builds a description with vqbuild in-process; vqdoc()
+// runs the vqdoc executable of this build in the test's directory (as a user runs it from the
+// application's directory); page() reads a page of the written site.
+#ifndef VESPRA_TESTS_VQDOC_FIXTURE_H
+#define VESPRA_TESTS_VQDOC_FIXTURE_H
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir_test.h"
+#include "tools/vqbuild/vqbuild.h"
+
+struct VqdocRunResult {
+  int exit_code = -1;
+  std::string out, err;
+};
+
+// Three tables: ORDERS.CUSTNO is checked against CUSTOMER by rule 10 (declared), ORDERS.PRODNO
+// has the name and type of PRODUCT's indexed PRODNO (inferred).
+inline const char kShopDescription[] =
+    "database APP kind 1\n"
+    "owner BOSS\n"
+    "table CUSTOMER\n"
+    "  column CUSTNO integer index\n"
+    "  column NAME text 20\n"
+    "  row 1 | Smith\n"
+    "end\n"
+    "table ORDERS\n"
+    "  column ORDNO integer index\n"
+    "  column CUSTNO integer\n"
+    "  column PRODNO integer\n"
+    "end\n"
+    "table PRODUCT\n"
+    "  column PRODNO integer index\n"
+    "  column PRICE dollar\n"
+    "end\n"
+    "rule 10 ORDERS \"Customer must exist\"\n"
+    "  when CUSTNO in ORDERS EXISTS CUSTNO in CUSTOMER\n"
+    "end\n";
+
+class VqdocTest : public TempDirTest {
+ protected:
+  void build_database(const std::string& description, const std::string& base) {
+    write_file(base + ".vqd", description);
+    std::string error;
+    ASSERT_TRUE(vqbuild_from_file(path(base + ".vqd"), path(base), &error)) << error;
+  }
+
+  // The vqdoc program with the arguments, run in the test's directory (with PATH set to path
+  // when it is not empty).
+  VqdocRunResult vqdoc(const std::vector<std::string>& args, const std::string& path_setting = "") const {
+    auto quoted = [](const std::string& a) {
+      std::string q = "'";
+      for (char c : a) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+      return q + "'";
+    };
+    std::string command = "cd " + quoted(dir_) + " && " + (path_setting.empty() ? "" : "PATH=" + quoted(path_setting) + " ") +
+                          quoted(std::string(VESPRA_BUILD_DIR) + "/tools/vqdoc/vqdoc");
+    for (const std::string& a : args) command += " " + quoted(a);
+    command += " 2>" + quoted(path("stderr.txt"));
+    VqdocRunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, got);
+    const int status = pclose(pipe);
+    result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.err = read_file(path("stderr.txt"));
+    return result;
+  }
+
+  std::string page(const std::string& site, const std::string& name) const { return read_file(path(site + "/" + name)); }
+  bool exists(const std::string& name) const { return std::filesystem::exists(path(name)); }
+
+  // The values of every attribute `name="..."` in a page, in order.
+  static std::vector<std::string> attribute_values(const std::string& html, const std::string& name) {
+    std::vector<std::string> values;
+    const std::string start = name + "=\"";
+    for (size_t at = html.find(start); at != std::string::npos; at = html.find(start, at + 1)) {
+      if (at > 0 && html[at - 1] != ' ' && html[at - 1] != ':') continue;  // part of a longer name
+      const size_t from = at + start.size(), end = html.find('"', from);
+      if (end == std::string::npos) break;
+      values.push_back(html.substr(from, end - from));
+    }
+    return values;
+  }
+
+  // Every relative link of every page of the site reaches a file of the site, and every
+  // #anchor an id of its page.
+  void expect_links_resolve(const std::string& site) const {
+    const std::filesystem::path root = path(site);
+    std::map<std::string, std::set<std::string>> ids;
+    std::vector<std::filesystem::path> pages;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+      if (e.path().extension() != ".html") continue;
+      pages.push_back(e.path());
+      for (const std::string& id : attribute_values(read_file(e.path().string()), "id"))
+        ids[std::filesystem::weakly_canonical(e.path()).string()].insert(id);
+    }
+    for (const auto& p : pages) {
+      for (std::string target : attribute_values(read_file(p.string()), "href")) {
+        ASSERT_EQ(target.find("://"), std::string::npos) << p << " links outside the site: " << target;
+        std::string anchor;
+        if (size_t hash = target.find('#'); hash != std::string::npos) {
+          anchor = target.substr(hash + 1);
+          target = target.substr(0, hash);
+        }
+        const std::filesystem::path file = target.empty() ? p : p.parent_path() / target;
+        ASSERT_TRUE(std::filesystem::exists(file)) << p << " links to a missing " << target;
+        if (!anchor.empty()) {
+          EXPECT_EQ(ids[std::filesystem::weakly_canonical(file).string()].count(anchor), 1u)
+              << p << " links to a missing anchor " << target << "#" << anchor;
+        }
+      }
+    }
+  }
+};
+
+#endif  // VESPRA_TESTS_VQDOC_FIXTURE_H
