@@ -275,16 +275,16 @@ int scan_word(LexerState* lexer, FileStack* files, std::string* word) {
       ++seen;
       continue;
     }
+    if (c == ' ' || c == '\t' || c == ',') {
+      int next;
+      do next = read_char(lexer, files); while (next == ' ' || next == '\t' || next == ',');
+      lx.pushback_char = next;
+      continue;
+    }
     // The word begins here; only a line end or a ";" counts a line, so the line being read is
     // the word's.
-    lx.word_line = line_being_read(*files);
+    lx.word_line = reading->line_counted ? reading->line_counter : reading->line_counter + 1;
     switch (c) {
-      case ' ': case '\t': case ',': {
-        int next;
-        do next = read_char(lexer, files); while (next == ' ' || next == '\t' || next == ',');
-        lx.pushback_char = next;
-        continue;
-      }
       case '\n':
         *word = "_CR";
         return kScanLineEnd;

@@ -175,26 +175,32 @@ NameSet names_used(const Context& cx, UseKind kind) {
   return keys;
 }
 
-// The tables and views that the commands reached from the start reach, by name key: those a
-// command names (or may name: an unplaced word), those of the forms it enters and the reports it
-// prints, then, until nothing is added, the tables a reached view draws from, the tables the
-// rules of a reached table look values up in, the tables that hold a column a computed column
-// of a reached table takes by name ('NAME'), and the words of a reached view's WHERE clause (a
-// sub-select names its table there).
-NameSet reached_tables(const Context& cx) {
+// The tables and views of the directory that the commands reached from the start reach (by
+// the position of the first entry of each name, as find_table() finds it): those a command names
+// (or may name: an unplaced word), those of the forms it enters and the reports it prints, then,
+// until nothing is added, the tables a reached view draws from, the tables the rules of a reached
+// table look values up in, the tables that hold a column a computed column of a reached table
+// takes by name ('NAME'), and the words of a reached view's WHERE clause (a sub-select names its
+// table there).
+std::vector<bool> reached_tables(const Context& cx) {
   const ApplicationFacts& app = cx.app;
   const Dictionary& db = cx.db;
-  auto key = [&db](const std::string& name) { return name_key(name, db.case_sensitive); };
-  NameSet reached;
-  std::vector<std::string> pending;
+  std::vector<bool> reached(db.tables.size(), false);
+  std::vector<const Table*> pending;
   auto reach = [&](const std::string& name) {
-    if (!name.empty() && reached.insert(key(name)).second) pending.push_back(name);
+    const Table* t = name.empty() ? nullptr : find_table(db, name);
+    if (t == nullptr) return;
+    const size_t at = static_cast<size_t>(t - db.tables.data());
+    if (reached[at]) return;
+    reached[at] = true;
+    pending.push_back(t);
   };
   for (const ObjectUse& use : app.uses)
     if (use.kind == UseKind::kTable || use.kind == UseKind::kTableOrView) reach(use.name);
   for (const std::string& word : app.other_names) reach(word);
   const NameSet forms_used = names_used(cx, UseKind::kForm);
   const NameSet reports_used = names_used(cx, UseKind::kReport);
+  auto key = [&db](const std::string& name) { return name_key(name, db.case_sensitive); };
   for (const Form& form : db.forms)
     if (app.every_form || forms_used.count(key(form.name)))
       for (const std::string& t : form.tables) reach(t);
@@ -205,9 +211,11 @@ NameSet reached_tables(const Context& cx) {
   if (app.every_view)
     for (const View& v : db.views) reach(v.name);
   while (!pending.empty()) {
-    const std::string name = std::move(pending.back());
+    const Table* table = pending.back();
     pending.pop_back();
-    if (auto v = views.find(key(name)); v != views.end()) {
+    if (table->kind == TableKind::kView) {
+      auto v = views.find(key(table->name));
+      if (v == views.end()) continue;
       for (const std::string& t : v->second->source_tables) reach(t);
       // A sub-select of its WHERE clause, IN (SELECT column FROM table ...), reads a table too.
       for (const WhereToken& token : v->second->where_tokens) {
@@ -216,9 +224,8 @@ NameSet reached_tables(const Context& cx) {
         while (!word.empty() && word.back() == ')') word.pop_back();
         if (!token.has_blank) reach(word);
       }
+      continue;
     }
-    const Table* table = find_table(db, name);
-    if (table == nullptr) continue;
     for (int r : table->rules)
       for (const RuleCondition& c : db.rules[static_cast<size_t>(r)].conditions) {
         reach(c.table);
@@ -255,11 +262,13 @@ void check_unused_objects(Context* cx) {
     for (const Report& report : db.reports)
       if (!reports_used.count(key(report.name)))
         unused(cx, "report", report.name, "no command reached from the start prints it");
-  const NameSet reached = reached_tables(*cx);
+  const std::vector<bool> reached = reached_tables(*cx);
   const bool views = check_made(db, Check::kUnusedViews) && !app.every_view;
   const bool tables = check_made(db, Check::kUnusedTables) && !app.every_table;
   for (const Table& t : db.tables) {
-    if (reached.count(key(t.name))) continue;
+    // A second entry of one name stands or falls with the first, which every look-up finds.
+    const Table* first = find_table(db, t.name);
+    if (first == nullptr || reached[static_cast<size_t>(first - db.tables.data())]) continue;
     if (views && t.kind == TableKind::kView)
       unused(cx, "view", t.name, "no command reached from the start reads from it, nor through a"
              " form, report, view or rule");

@@ -25,6 +25,9 @@ std::string json_text(const std::string& raw) {
 }  // namespace
 
 std::string report_text(const std::string& raw) {
+  bool plain = true;  // printable ASCII, as nearly every name and statement is: shown as it is
+  for (char c : raw) plain = plain && c >= 0x20 && c < 0x7F;
+  if (plain) return raw;
   std::string out;
   append_escaped_utf8_text(&out, raw, is_valid_utf8(raw));
   return out;
