@@ -7,8 +7,11 @@
 //                                            peak memory is the scan's own)
 //   db_compare lookup BASE CSV ROUNDS KEYS   KEYS random equality look-ups on IKEY and on TKEY
 //                                            (table_data lookup)
-//   db_compare lookup-once BASE COLUMN KEYS  only the dblib look-ups on COLUMN (for counting the
-//                                            system calls from outside)
+//   db_compare lookup-once BASE COLUMN KEYS [PASSES]
+//                                            only the dblib look-ups on COLUMN, PASSES times (1);
+//                                            for counting the system calls from outside: two
+//                                            passes less one are the calls of look-ups whose
+//                                            pages and rows were read before
 // SQLite gets the CSV's rows in a file database beside BASE; both sides read through the
 // operating system's cache. Each side's result (row counts) is checked against the other's: a
 // difference is an error (exit code 1), since a fast wrong answer measures nothing.
@@ -31,7 +34,7 @@
 
 #include "bench/text_keys.h"
 #include "dblib/dblib.h"
-#include "dblib/storage/page_store.h"
+#include "dblib/storage/pages/page_store.h"
 #include "platform/call_counts.h"
 
 namespace {
@@ -328,8 +331,9 @@ int run_lookup(const std::string& base, const std::string& csv, int rounds, long
                           grouped(key_count) + " keys of " + grouped(rows) + " rows";
     print_row(2, measure, format_us(ms[0] * per_key),
               "SQLite prepared per key " + format_us(ms[1] * per_key), ms[0] / ms[1], 0.30);
+    // The goal: a tenth of SQLite's time with one prepared statement.
     print_row(2, measure, format_us(ms[0] * per_key),
-              "SQLite bound " + format_us(ms[2] * per_key), ms[0] / ms[2], 1.0);
+              "SQLite bound " + format_us(ms[2] * per_key), ms[0] / ms[2], 0.10);
     // The host calls and File 3 pages of one more pass, as the library counts them.
     plat_reset_call_counts();
     dblib::reset_file3_page_counts();
@@ -349,18 +353,21 @@ int run_lookup(const std::string& base, const std::string& csv, int rounds, long
   return 0;
 }
 
-int run_lookup_once(const std::string& base, const std::string& column, long key_count) {
+int run_lookup_once(const std::string& base, const std::string& column, long key_count,
+                    int passes) {
   DbHandle* db = open_database(base);
   long rows = dblib_count(db, "KEYS", nullptr);
   std::vector<long> keys = random_keys(key_count, rows / 2 > 0 ? rows / 2 : 1);
-  std::printf("%ld\n", dblib_lookups(db, keys, column == "IKEY"));
+  long found = 0;
+  for (int pass = 0; pass < passes; ++pass) found += dblib_lookups(db, keys, column == "IKEY");
+  std::printf("%ld\n", found);
   return 0;
 }
 
 int usage() {
   std::fprintf(stderr,
                "usage: db_compare scan BASE CSV ROUNDS | scan-once BASE | "
-               "lookup BASE CSV ROUNDS KEYS | lookup-once BASE IKEY|TKEY KEYS\n");
+               "lookup BASE CSV ROUNDS KEYS | lookup-once BASE IKEY|TKEY KEYS [PASSES]\n");
   return 2;
 }
 
@@ -373,7 +380,8 @@ int main(int argc, char** argv) {
   if (mode == "scan-once" && argc == 3) return run_scan_once(argv[2]);
   if (mode == "lookup" && argc == 6)
     return run_lookup(argv[2], argv[3], std::max(1, std::atoi(argv[4])), std::max(1L, std::atol(argv[5])));
-  if (mode == "lookup-once" && argc == 5)
-    return run_lookup_once(argv[2], argv[3], std::max(0L, std::atol(argv[4])));
+  if (mode == "lookup-once" && (argc == 5 || argc == 6))
+    return run_lookup_once(argv[2], argv[3], std::max(0L, std::atol(argv[4])),
+                           argc == 6 ? std::max(1, std::atoi(argv[5])) : 1);
   return usage();
 }

@@ -11,7 +11,7 @@
 #include <iterator>
 
 #include "dblib/base/frame.h"
-#include "dblib/storage/open_db.h"
+#include "dblib/storage/open/open_db.h"
 #include "platform/platform.h"
 #include "tools/vqbuild/vqbuild.h"
 

@@ -89,19 +89,20 @@ mkdir -p "$work/lookup"
 "$build/bench/table_data" lookup "$work/lookup" "$lookup_rows"
 "$vqbuild" "$work/lookup/lookup.vqd" "$work/lookup/LOOKUP" 2>/dev/null
 "$build/bench/db_compare" lookup "$work/lookup/LOOKUP" "$work/lookup/lookup.csv" "$rounds" "$lookup_keys"
-# System calls and File 3 pages per look-up, counted by strace from outside: a run with the
-# look-ups less a run without them, divided by their number.
+# System calls and File 3 pages per look-up, counted by strace from outside: the look-ups run
+# twice less once, divided by their number: the calls of a look-up whose index pages and rows
+# were read before (the goal: none in single-user mode).
 count_keys=$(( lookup_keys < 10000 ? lookup_keys : 10000 ))
 for column in IKEY TKEY; do
   kind=$([[ $column == IKEY ]] && echo INTEGER || echo TEXT)
   if command -v strace >/dev/null; then
     calls=() pages=()
-    for keys in 0 "$count_keys"; do
+    for passes in 1 2; do
       strace -f -c -o "$work/strace.count" "$build/bench/db_compare" lookup-once \
-        "$work/lookup/LOOKUP" "$column" "$keys" >/dev/null
+        "$work/lookup/LOOKUP" "$column" "$count_keys" "$passes" >/dev/null
       calls+=("$(awk '$NF == "total" { print $(NF-2) }' "$work/strace.count")")
       strace -f -y -e trace=read,pread64 -o "$work/strace.reads" "$build/bench/db_compare" \
-        lookup-once "$work/lookup/LOOKUP" "$column" "$keys" >/dev/null
+        lookup-once "$work/lookup/LOOKUP" "$column" "$count_keys" "$passes" >/dev/null
       pages+=("$(awk '/LOOKUP3\.vqf>/ { n = $NF; if (n > 0) total += n } END { printf "%d", total / 512 }' \
         "$work/strace.reads")")
     done
@@ -110,8 +111,9 @@ for column in IKEY TKEY; do
   else
     per_calls=n/a per_pages=n/a
   fi
-  echo "| 2 | $kind key look-up: system calls per look-up, strace | $per_calls | - | - | - | - |"
-  echo "| 2 | $kind key look-up: File 3 pages read per look-up, strace | $per_pages | - | - | - | - |"
+  met=$(awk -v c="$per_calls" 'BEGIN { print (c == "n/a" ? "-" : c == 0 ? "yes" : "no") }')
+  echo "| 2 | $kind key look-up read before: system calls per look-up, strace | $per_calls | - | - | 0 | $met |"
+  echo "| 2 | $kind key look-up read before: File 3 pages read per look-up, strace | $per_pages | - | - | - | - |"
 done
 
 # ---- Goal 6: vqbuild importing a CSV file with a NOTE column, against the sqlite3 shell ---------

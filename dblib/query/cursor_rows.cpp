@@ -1,9 +1,9 @@
 // dblib/query/cursor_rows.cpp: the rows a cursor hands out: Vqnextrow(), Vqfetch(), Vqfetchn(),
 // and Vqclosetable(), which frees the cursor's selection before the storage layer closes it.
-// Vqnextrow() takes the live rows of the cursor's walk (storage's next_live_row()) and puts every
-// row from the chain or an index to the cursor's selection; rows of an attached sorted order are
-// handed out as they come. A selection that can select nothing more (a LIMIT that has handed out
-// its rows) ends the scan before another row is read.
+// Vqnextrow() drives the cursor's walk: storage hands out the rows from where the walk stands
+// (next_rows()), the clause's plan decides them here, and storage is told which row is taken;
+// rows of an attached sorted order are handed out as they come. A selection that can select
+// nothing more (a LIMIT that has handed out its rows) ends the scan before another row is read.
 // Invariants:
 //   1. A closed or foreign cursor is answered with status 12 without being touched.
 //   2. Every live row from the chain or an index is put to the selection (none passes every row),
@@ -15,71 +15,149 @@
 #include "dblib/base/frame.h"
 #include "dblib/dblib.h"
 #include "dblib/query/selection.h"
+#include "dblib/query/where_plan.h"
 #include "dblib/query/where_program.h"
-#include "dblib/storage/cursors.h"
-#include "dblib/storage/row_walk.h"
+#include "dblib/storage/access/access.h"
+#include "dblib/storage/open/open_table.h"
+#include "dblib/storage/rows/cursors.h"
+#include "dblib/storage/rows/row_walk.h"
 
 using namespace dblib;
 
 namespace {
 
-// The selection of a cursor whose clause has its plan made, as the walk's loop asks it: the plan
-// reads the row and the program only, so the walk need not set the cursor to the rows it refuses.
-// decide(p, row, row_bytes) is the plan's result for the row.
-template <typename Decide>
-struct SelectPlanned {
-  static constexpr bool kByRowAlone = true;
-  TableCursor* cursor;
-  WhereProgram* p;   // cursor->where
-  Decide decide;
-  int operator()(const uint8_t* row, int row_bytes) const {
-    if (decide(p, row, row_bytes) != 1) return 0;
-    count_passed_row(cursor, p);
-    return 1;
-  }
-};
-template <typename Decide>
-SelectPlanned(TableCursor*, WhereProgram*, Decide) -> SelectPlanned<Decide>;
+// The plan loop of Vqnextrow() for a cursor with a WHERE clause: the walk hands out the rows from
+// where it stands in batches (next_rows()), the plan decides them by their bytes alone, and the
+// walk is told which row is taken (the first live row the plan passes and the selection counts
+// in), or that a batch is passed. The plan's first step, and the step its true branch leads to,
+// are taken with their kinds known for the whole scan (kind_target()); then the loop follows the
+// steps a load and a compare settle (quick_target()), and eval_plan() goes on from where they end.
+// The chunks select_rows() takes a batch in when it picks rows out without a guess: the first,
+// and the largest it grows to while no row is taken.
+constexpr int32_t kFirstChunk = 4;
+constexpr int32_t kLargestChunk = 32;
 
-// Vqnextrow() for a cursor with a WHERE clause. The rows of the chain that lie in the window
-// already read are put to the selection as the walk passes them; the others as they come back
-// from the walk.
-[[gnu::noinline]] const char* next_selected_row(TableCursor* cursor) {
-  auto select = [cursor](const uint8_t* row, int row_bytes) {
-    return selection_accepts(cursor, row, row_bytes);
-  };
-  // A clause with its plan made: rows are decided by the plan alone, and the selection cannot
-  // become exhausted while the walk passes over refused rows (only a passing row counts down a
-  // LIMIT), so the walk's loop asks the plan and nothing else. A plan led by an INTEGER step has
-  // a loop of its own that holds that step in registers.
-  PlanInt32Lead lead{};
-  const bool int32_lead = cursor->where->plan_state == 1 && plan_int32_lead(cursor->where, &lead);
-  SelectPlanned select_planned{cursor, cursor->where,
-                               [](WhereProgram* p, const uint8_t* row, int row_bytes) {
-                                 return eval_plan(p, row, row_bytes);
-                               }};
-  SelectPlanned select_int32_lead{cursor, cursor->where,
-                                  [lead](WhereProgram* p, const uint8_t* row, int row_bytes) {
-                                    return eval_plan_int32_lead(p, lead, row, row_bytes);
-                                  }};
+// Whether the rows the plan's first step has looked at in this scan were kept (not settled
+// false) too often and too seldom for a guess on the next one to be right mostly: between an
+// eighth and seven eighths of them, once it has looked at enough.
+inline bool first_step_unpredictable(const WhereProgram* p) {
+  return p->first_tested >= 256 && p->first_kept * 8 >= p->first_tested &&
+         p->first_kept * 8 <= p->first_tested * 7;
+}
+
+// Counts rows the first step looked at and kept; the counts halve as they grow, so that they
+// follow the rows the scan reads now.
+inline void count_first_step(WhereProgram* p, int32_t tested, int32_t kept) {
+  p->first_tested += tested;
+  p->first_kept += kept;
+  if (p->first_tested > (1 << 16)) {
+    p->first_tested /= 2;
+    p->first_kept /= 2;
+  }
+}
+
+// The rest of the plan for a live row whose first step led to `next` (a later step, kPlanTrue or
+// kPlanFalse): the step the first's true branch leads to taken with its kind known, then the
+// steps a load and a compare settle, then eval_plan(). True when the row passes.
+template <int SecondKind>
+[[gnu::always_inline]] inline bool passes_from(WhereProgram* p, const PlanStep* steps, int32_t next,
+                                               int32_t second_at, const PlanStep& second,
+                                               const uint8_t* row, int length) {
+  if (next == second_at) next = kind_target<SecondKind>(second, second_at, row, length);
+  while (next >= 0) {
+    const int32_t quick = quick_target(steps[next], row, length);
+    if (quick == kPlanUnsettled) break;
+    next = quick;
+  }
+  if (next == kPlanFalse) return false;
+  return next < 0 || eval_plan(p, steps, next, row, length) == 1;
+}
+
+// The plan loop of Vqnextrow() for a cursor with a WHERE clause: the walk hands out the rows from
+// where it stands in batches (next_rows()), the plan decides them by their bytes alone, and the
+// walk is told which row is taken (the first live row the plan passes and the selection counts
+// in), or that a batch is passed. The plan's first step, and the step its true branch leads to,
+// are taken with their kinds known for the whole scan (kind_target()). While the first step's
+// outcome is hard to guess (first_step_unpredictable()), it picks out the rows of a chunk that it
+// does not settle false without a branch on their values, and the plan goes on with those alone.
+template <int FirstKind, int SecondKind>
+const char* select_rows(TableCursor* cursor, WhereProgram* p) {
+  const PlanStep* steps = p->plan_steps;
+  const int32_t start = p->plan_start;
+  const PlanStep& first = steps[start >= 0 ? start : 0];   // a clause without cells: kPlanTrue
+  const int32_t second_at = FirstKind != kStepGeneral ? first.on_true : -1;
+  const PlanStep& second = steps[second_at >= 0 ? second_at : 0];
   for (;;) {
     if (cursor->sorted == nullptr && selection_exhausted(cursor))
       return end_cursor_scan(cursor, kStatusEndOfData);
-    bool from_sorted = false;
-    int selected = 0;
-    const uint8_t* row =
-        int32_lead ? next_live_row(cursor, &from_sorted, select_int32_lead, &selected)
-        : cursor->where->plan_state == 1
-            ? next_live_row(cursor, &from_sorted, select_planned, &selected)
-            : next_live_row(cursor, &from_sorted, select, &selected);
-    if (row == nullptr) return nullptr;
-    if (!from_sorted) {
-      int verdict = selected != 0 ? selected : selection_accepts(cursor, row, cursor->row_bytes);
-      if (verdict < 0) return end_cursor_scan(cursor, kStatusEndOfData);
-      if (verdict == 0) continue;
+    RowBatch batch;
+    if (next_rows(cursor, &batch) == 0) return nullptr;
+    if (batch.from_sorted) return reinterpret_cast<const char*>(take_row(cursor, &batch, 0));
+    const RowSpan* const end = batch.spans + batch.count;
+    auto take = [&](const RowSpan* span) {
+      return reinterpret_cast<const char*>(take_row(cursor, &batch, static_cast<int32_t>(span - batch.spans)));
+    };
+    if (FirstKind == kStepGeneral || !first_step_unpredictable(p)) {
+      // A deleted row's bytes lie in the window too: the first step may look at them before the
+      // row is passed over.
+      int32_t kept = 0;
+      for (const RowSpan* span = batch.spans; span != end; ++span) {
+        const int32_t next = kind_target<FirstKind>(first, start, span->bytes, span->length);
+        if (FirstKind != kStepGeneral && next == kPlanFalse) continue;
+        ++kept;
+        if (!span->live() || !passes_from<SecondKind>(p, steps, next, second_at, second, span->bytes, span->length) ||
+            !counts_in(cursor, p))
+          continue;
+        if constexpr (FirstKind != kStepGeneral) count_first_step(p, static_cast<int32_t>(span - batch.spans) + 1, kept);
+        return take(span);
+      }
+      if constexpr (FirstKind != kStepGeneral) count_first_step(p, batch.count, kept);
+    } else {
+      int32_t chunk = kFirstChunk;
+      for (const RowSpan* span = batch.spans; span != end;) {
+        const RowSpan* const chunk_end = end - span > chunk ? span + chunk : end;
+        if (chunk < kLargestChunk) chunk *= 2;
+        uint8_t place[kLargestChunk];
+        int32_t target[kLargestChunk];
+        int32_t kept = 0;
+        for (const RowSpan* s = span; s != chunk_end; ++s) {
+          const int32_t t = kind_target_unguessed<FirstKind>(first, start, s->bytes, s->length);
+          place[kept] = static_cast<uint8_t>(s - span);
+          target[kept] = t;
+          kept += t != kPlanFalse;
+        }
+        count_first_step(p, static_cast<int32_t>(chunk_end - span), kept);
+        for (int32_t k = 0; k < kept; ++k) {
+          const RowSpan* row_span = span + place[k];
+          if (row_span->live() &&
+              passes_from<SecondKind>(p, steps, target[k], second_at, second, row_span->bytes, row_span->length) &&
+              counts_in(cursor, p))
+            return take(row_span);
+        }
+        span = chunk_end;
+      }
     }
-    return reinterpret_cast<const char*>(row);
+    pass_rows(cursor, &batch);
   }
+}
+
+// select_rows() for a first step held as kind First, by the kind of the step its true branch
+// leads to.
+template <int First>
+const char* select_by_second(TableCursor* cursor, WhereProgram* p) {
+  if (p->plan_second_kind == kStepInt32Range) return select_rows<First, kStepInt32Range>(cursor, p);
+  if (p->plan_second_kind == kStepTextEqual) return select_rows<First, kStepTextEqual>(cursor, p);
+  return select_rows<First, kStepGeneral>(cursor, p);
+}
+
+// Vqnextrow() for a cursor with a WHERE clause. (Not inlined into Vqnextrow(), so that a scan
+// without a clause carries nothing of it.)
+[[gnu::noinline]] const char* next_selected_row(TableCursor* cursor) {
+  WhereProgram* p = cursor->where;
+  prepare_plan(p);
+  if (p->plan_first_kind == kStepInt32Range) return select_by_second<kStepInt32Range>(cursor, p);
+  if (p->plan_first_kind == kStepTextEqual) return select_by_second<kStepTextEqual>(cursor, p);
+  return select_rows<kStepGeneral, kStepGeneral>(cursor, p);
 }
 
 }  // namespace
@@ -95,20 +173,12 @@ const char* Vqnextrow(TableCursor* cursor) {
     set_status(kStatusNoAccess);
     return nullptr;
   }
-  // Without a WHERE clause every live row is handed out and counts as matched; the walk is
-  // instantiated apart for it, so that the full scan's loop carries nothing of the selection.
-  if (cursor->where == nullptr) {
-    auto every_row = [cursor](const uint8_t*, int) {
-      ++cursor->matched;
-      return 1;
-    };
-    bool from_sorted = false;
-    int taken = 0;
-    const uint8_t* row = next_live_row(cursor, &from_sorted, every_row, &taken);
-    if (row != nullptr && !from_sorted && taken == 0) ++cursor->matched;
-    return reinterpret_cast<const char*>(row);
-  }
-  return next_selected_row(cursor);
+  if (cursor->where != nullptr) return next_selected_row(cursor);
+  // Without a WHERE clause every live row is handed out and counts as matched.
+  bool from_sorted = false;
+  const uint8_t* row = next_live_row(cursor, &from_sorted);
+  if (row != nullptr && !from_sorted) ++cursor->matched;
+  return reinterpret_cast<const char*>(row);
 }
 
 int16_t Vqfetch(TableCursor* cursor, void* destination) {
@@ -164,5 +234,5 @@ int16_t Vqclosetable(TableCursor* cursor) {
   }
   free_where(cursor->where);
   cursor->where = nullptr;
-  return close_table_cursor(cursor);
+  return close_opened_table(cursor);
 }

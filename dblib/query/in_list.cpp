@@ -23,7 +23,7 @@
 #include "dblib/query/selection.h"
 #include "dblib/query/where_eval.h"
 #include "dblib/query/where_tokens.h"
-#include "dblib/storage/dictionary.h"
+#include "dblib/storage/dictionary/dictionary.h"
 
 namespace dblib {
 

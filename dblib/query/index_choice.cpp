@@ -25,9 +25,9 @@
 #include "dblib/base/values.h"
 #include "dblib/query/where_candidates.h"
 #include "dblib/query/where_program.h"
-#include "dblib/storage/db_files.h"
-#include "dblib/storage/index_key.h"
-#include "dblib/storage/index_scan.h"
+#include "dblib/storage/files/db_files.h"
+#include "dblib/storage/index/index_key.h"
+#include "dblib/storage/index/index_scan.h"
 
 namespace dblib {
 

@@ -1,7 +1,8 @@
 // dblib/query/selection.h: a cursor's selection: attaching a compiled WHERE clause, and what it
 // says about each live row.
-// Vqwhere() and a sub-select attach their clause with attach_where(); Vqnextrow() asks
-// selection_accepts() about every live row the cursor's walk reads from the chain or an index.
+// Vqwhere() and a sub-select attach their clause with attach_where(); Vqnextrow() runs the
+// clause's plan over the rows the cursor's walk hands out and lets counts_in() count the rows it
+// passes.
 #ifndef VESPRA_DBLIB_QUERY_SELECTION_H
 #define VESPRA_DBLIB_QUERY_SELECTION_H
 
@@ -19,15 +20,17 @@ inline bool selection_exhausted(const TableCursor* cursor) {
   const WhereProgram* p = cursor->where;
   return p != nullptr && p->limit_given && p->limit_counter <= 0;
 }
-// Counts a row that a clause without COUNT has passed, as it is handed out: it is matched and
-// counted, and counts down a LIMIT.
-inline void count_passed_row(TableCursor* cursor, WhereProgram* p) {
+// For a row the clause has passed: counts it as matched and advances the cursor's row counter,
+// then lets COUNT decide on that counter; a row it hands out counts down a LIMIT. True when the
+// row is handed out.
+inline bool counts_in(TableCursor* cursor, WhereProgram* p) {
   ++cursor->matched;
   ++cursor->row_counter;
+  if ((p->count_numeric_given || p->count_last_given) && count_conditions(p, cursor->row_counter) != 1)
+    return false;
   if (p->limit_counter > 0) --p->limit_counter;
+  return true;
 }
-// selection_accepts() for a cursor with a WHERE clause.
-int clause_accepts(TableCursor* cursor, const uint8_t* row, int row_bytes);
 // Tests a live row (row_bytes bytes) against the cursor's selection and runs the COUNT and LIMIT
 // post-test; counts matched rows. Returns 1 to hand the row out, 0 to skip it, -1 when the
 // selection can select no further row (the scan ends with end of data).
@@ -37,15 +40,9 @@ inline int selection_accepts(TableCursor* cursor, const uint8_t* row, int row_by
     ++cursor->matched;
     return 1;
   }
-  // A clause that has its evaluation plan has no COUNT (a plan is made only without one): the row
-  // passes by the clause alone.
-  if (p->plan_state == 1) {
-    if (selection_exhausted(cursor)) return -1;
-    if (eval_planned_row(p, row, row_bytes) != 1) return 0;
-    count_passed_row(cursor, p);
-    return 1;
-  }
-  return clause_accepts(cursor, row, row_bytes);
+  if (selection_exhausted(cursor)) return -1;
+  if (eval_row(p, row, row_bytes) != 1) return 0;
+  return counts_in(cursor, p) ? 1 : 0;
 }
 // Compiles text (length characters, the clause after its WHERE keyword) into a new selection of
 // the cursor, with the room of a clause of room_length characters, and chooses an index for it;

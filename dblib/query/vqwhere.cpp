@@ -12,7 +12,7 @@
 #include "dblib/query/selection.h"
 #include "dblib/query/where_program.h"
 #include "dblib/query/where_tokens.h"
-#include "dblib/storage/cursors.h"
+#include "dblib/storage/rows/cursors.h"
 
 namespace dblib {
 

@@ -12,12 +12,20 @@ namespace dblib {
 
 namespace {
 
+// Plain records without initializers: the inline work lists are not cleared on every call, each
+// entry is written before it is read.
 struct Node {
   int32_t cell;
-  int32_t a = -1, b = -1;   // children (node indices)
+  int32_t a, b;   // children (node indices), -1 for none
 };
 
-using Visit = std::pair<int32_t, int>;   // node or condition, NOT parity
+struct Visit {
+  int32_t index;   // node or condition
+  int parity;      // NOT parity
+  bool operator<(const Visit& other) const {
+    return index != other.index ? index < other.index : parity < other.parity;
+  }
+};
 
 constexpr int32_t kInlineCells = 32;
 
@@ -25,7 +33,8 @@ constexpr int32_t kInlineCells = 32;
 struct WorkLists {
   Node inline_nodes[kInlineCells];
   int32_t inline_stack[kInlineCells];
-  Visit inline_found[kInlineCells], inline_walk[kInlineCells];
+  Visit inline_found[kInlineCells];
+  Visit inline_walk[kInlineCells];
   std::vector<Node> heap_nodes;
   std::vector<int32_t> heap_stack;
   std::vector<Visit> heap_found, heap_walk;
@@ -58,7 +67,7 @@ int where_candidates(const WhereProgram* p, WhereCandidate* out, int max_out) {
   int32_t node_count = 0, depth = 0;
   for (int32_t i = 0; i < p->cell_count; ++i) {
     const WhereCell& cell = p->cells[i];
-    Node node{i};
+    Node node{i, -1, -1};
     switch (cell.op) {
       case kCellTest:
       case kCellStored:

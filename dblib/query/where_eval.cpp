@@ -5,6 +5,7 @@
 #include "dblib/query/where_eval.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -204,12 +205,11 @@ namespace {
 constexpr int kPlanDepth = 48;
 
 // The plan block: plan_first_cell[cell_count] (the first cell of the sub-clause each cell ends),
-// then, aligned, one PlanStep for every cell (used for TEST and STORED cells only).
+// then, aligned, one PlanStep for every cell (used for TEST and STORED cells only), at least one.
 size_t plan_steps_offset(int32_t cell_count) {
   size_t bytes = sizeof(int32_t) * static_cast<size_t>(cell_count);
   return (bytes + alignof(PlanStep) - 1) / alignof(PlanStep) * alignof(PlanStep);
 }
-PlanStep* plan_steps(const WhereProgram* p) { return p->plan_steps; }
 
 // True when a TEXT value can be tested for equality by the short way: it has characters, no NUL,
 // and no blank at its end, so a column's text equals it exactly when the column's first
@@ -220,6 +220,28 @@ bool text_value_folds(const WhereValue& value) {
   for (int i = 0; i < value.length; ++i)
     if (value.bytes[i] == '\0') return false;
   return !value_chars::is_blank(static_cast<char>(value.bytes[value.length - 1]));
+}
+
+// The stored values a signed 32-bit comparison with right (not the null pattern) holds for, as
+// kStepInt32Range holds them: `range` values from `low` on, counted as unsigned distances from
+// low (so the values other than right, for NE, are the 2^32 - 1 that follow it round the circle).
+// The null pattern's 32 bits are INT32_MAX: a null column is unequal to the value, so NE holds
+// for it and every other operator fails, and the range gives it just that when the operators
+// above the value stop below it.
+void set_int32_range(int32_t right, int16_t accepts, PlanStep* step) {
+  const bool below = accepts & 1, equal = accepts & 2, above = accepts & 4;
+  int64_t low;
+  int64_t range;
+  if (below && above && !equal) {   // NE: all but the value itself, the null pattern included
+    low = int64_t{right} + 1;
+    range = (int64_t{1} << 32) - 1;
+  } else {
+    low = below ? INT32_MIN : (equal ? right : int64_t{right} + 1);
+    const int64_t high = above ? INT32_MAX - 1 : (equal ? right : int64_t{right} - 1);
+    range = high >= low ? high - low + 1 : 0;
+  }
+  step->low = static_cast<uint32_t>(low);   // modulo 2^32: NE of INT32_MAX starts at INT32_MIN
+  step->range = static_cast<uint64_t>(range);
 }
 
 // Chooses an in-place step for a kStepColumnValue step whose column holds its type's plain stored
@@ -233,14 +255,14 @@ void resolve_in_place(int op, PlanStep* step) {
   step->reach_end = step->offset + step->reach;
   const uint8_t* right = step->value.bytes;
   switch (step->type) {
-    case kTypeInteger:
-      step->how = kStepInt32;
-      break;
     case kTypeDate:
     case kTypeTime:
       if (step->kind == kDbKindVqs) return;
-      step->how = kStepInt32;
-      break;
+      [[fallthrough]];
+    case kTypeInteger:
+      step->how = kStepInt32Range;
+      set_int32_range(get_le32(right), step->accepts, step);
+      return;
     case kTypeReal:
       step->how = kStepReal;
       step->right_number = get_le_float(right);
@@ -259,7 +281,6 @@ void resolve_in_place(int op, PlanStep* step) {
     default:
       return;
   }
-  step->right_int = get_le32(right);
 }
 
 // Decides how cell i is tested. A plain comparison (EQ to LE) of a column with a non-null value
@@ -300,7 +321,7 @@ void link_plan(WhereProgram* p, int32_t i, int32_t on_true, int32_t on_false) {
   switch (cell.op) {
     case kCellTest:
     case kCellStored: {
-      PlanStep* step = &plan_steps(p)[i];
+      PlanStep* step = &p->plan_steps[i];
       step->on_true = on_true;
       step->on_false = on_false;
       step->condition = where_condition(p, cell.arg);
@@ -324,16 +345,9 @@ void link_plan(WhereProgram* p, int32_t i, int32_t on_true, int32_t on_false) {
   }
 }
 
-// Makes the evaluation plan. The plan is usable when the cells form one well-formed clause
-// nested no deeper than kPlanDepth.
-void make_plan(WhereProgram* p) {
-  p->plan_state = -1;
-  if (p->cell_count < 1) return;
-  if (p->plan_first_cell != nullptr) lib_free(p->plan_first_cell);
-  p->plan_first_cell = static_cast<int32_t*>(
-      lib_alloc(plan_steps_offset(p->cell_count) + sizeof(PlanStep) * p->cell_count));
-  p->plan_steps = reinterpret_cast<PlanStep*>(reinterpret_cast<uint8_t*>(p->plan_first_cell) +
-                                              plan_steps_offset(p->cell_count));
+// Fills plan_first_cell; true when the cells form one well-formed clause nested no deeper than
+// kPlanDepth, which the steps can then take.
+bool first_cells(WhereProgram* p) {
   std::vector<int32_t> first;   // stack of first cells of pending sub-clauses
   std::vector<int> depth;       // and their nesting depths
   for (int32_t i = 0; i < p->cell_count; ++i) {
@@ -341,41 +355,78 @@ void make_plan(WhereProgram* p) {
     switch (cell.op) {
       case kCellTest:
       case kCellStored:
-        if (cell.arg < 1 || cell.arg > p->condition_count) return;
+        if (cell.arg < 1 || cell.arg > p->condition_count) return false;
         first.push_back(i);
         depth.push_back(1);
         break;
       case kCellNot:
-        if (first.empty()) return;
-        if (++depth.back() > kPlanDepth) return;
+        if (first.empty()) return false;
+        if (++depth.back() > kPlanDepth) return false;
         break;
       case kCellAnd:
       case kCellOr: {
-        if (first.size() < 2) return;
+        if (first.size() < 2) return false;
         int d = std::max(depth[depth.size() - 1], depth[depth.size() - 2]) + 1;
-        if (d > kPlanDepth) return;
+        if (d > kPlanDepth) return false;
         first.pop_back();
         depth.pop_back();
         depth.back() = d;
         break;
       }
       default:
-        return;
+        return false;
     }
     p->plan_first_cell[i] = first.back();
   }
-  if (first.size() != 1) return;
-  link_plan(p, p->cell_count - 1, kPlanTrue, kPlanFalse);
-  p->plan_start = p->plan_first_cell[p->cell_count - 1];
-  p->plan_state = 1;
+  return first.size() == 1;
 }
 
-// The result of a kStepColumnValue step. A null column value takes the full test, which decides
-// nulls (and reads the null text of the settings).
-inline int test_column_value(const WhereProgram* p, const PlanStep& step, const WhereCondition* c,
-                             const uint8_t* row, int row_bytes) {
+}  // namespace
+
+// Makes the evaluation plan: the clause's steps when they can take it (no COUNT, well formed,
+// not too deep), else one general step; a clause without cells passes every row at once.
+void make_plan(WhereProgram* p) {
+  if (p->plan_first_cell != nullptr) lib_free(p->plan_first_cell);
+  const int32_t steps = p->cell_count > 0 ? p->cell_count : 1;
+  p->plan_first_cell = static_cast<int32_t*>(
+      lib_alloc(plan_steps_offset(p->cell_count) + sizeof(PlanStep) * static_cast<size_t>(steps)));
+  p->plan_steps = reinterpret_cast<PlanStep*>(reinterpret_cast<uint8_t*>(p->plan_first_cell) +
+                                              plan_steps_offset(p->cell_count));
+  std::memset(static_cast<void*>(p->plan_steps), 0, sizeof(PlanStep) * static_cast<size_t>(steps));
+  p->plan_state = kPlanMade;
+  p->plan_first_kind = kStepGeneral;
+  p->plan_second_kind = kStepGeneral;
+  p->first_tested = 0;
+  p->first_kept = 0;
+  if (p->cell_count < 1) {
+    p->plan_start = kPlanTrue;
+    return;
+  }
+  // COUNT is decided after the row passes, from every condition's result: only the general
+  // evaluation leaves them all.
+  if (!p->count_numeric_given && !p->count_last_given && first_cells(p)) {
+    link_plan(p, p->cell_count - 1, kPlanTrue, kPlanFalse);
+    p->plan_start = p->plan_first_cell[p->cell_count - 1];
+    const PlanStep& first = p->plan_steps[p->plan_start];
+    p->plan_first_kind = static_cast<int16_t>(held_kind(first));
+    if (first.on_true >= 0) p->plan_second_kind = static_cast<int16_t>(held_kind(p->plan_steps[first.on_true]));
+    return;
+  }
+  PlanStep* general = &p->plan_steps[0];
+  general->how = kStepGeneral;
+  general->on_true = kPlanTrue;
+  general->on_false = kPlanFalse;
+  p->plan_start = 0;
+}
+
+namespace {
+
+// The result of a kStepColumnValue step. A null column value takes the condition's own test,
+// which decides nulls (and reads the null text of the settings).
+inline int test_column_value(const WhereProgram* p, const PlanStep& step, const uint8_t* row,
+                             int row_bytes) {
   WhereValue lv = column_value(row, row_bytes, step.column);
-  if (lv.is_null) return test_condition(p, c, row, row_bytes);
+  if (lv.is_null) return test_condition(p, step.condition, row, row_bytes);
   if (lv.length < step.width) return -1;
   int order = step.text ? compare_counted(reinterpret_cast<const char*>(lv.bytes), lv.length,
                                           reinterpret_cast<const char*>(step.value.bytes),
@@ -387,23 +438,7 @@ inline int test_column_value(const WhereProgram* p, const PlanStep& step, const 
 
 }  // namespace
 
-int decide_step(const WhereProgram* p, const PlanStep& step, const WhereCondition* c,
-                const uint8_t* row, int row_bytes) {
-  if (step.how == kStepStored) return c->result;
-  if (step.how == kStepTest) return test_condition(p, c, row, row_bytes);
-  return test_column_value(p, step, c, row, row_bytes);
-}
-
-namespace {
-
-// eval_row() for a program that has no plan yet, or cannot have one.
-[[gnu::noinline]] int eval_row_unplanned(WhereProgram* p, const uint8_t* row, int row_bytes) {
-  // Without COUNT, whose decision after the row passes reads every condition's result, the plan
-  // decides the row testing only the conditions the outcome depends on.
-  if (!p->count_numeric_given && !p->count_last_given) {
-    if (p->plan_state == 0) make_plan(p);
-    if (p->plan_state == 1) return eval_planned_row(p, row, row_bytes);
-  }
+int eval_general(WhereProgram* p, const uint8_t* row, int row_bytes) {
   for (int32_t i = 0; i < p->cell_count; ++i) {
     const WhereCell& cell = p->cells[i];
     if (cell.op != kCellTest || cell.arg < 1 || cell.arg > p->condition_count) continue;
@@ -414,16 +449,22 @@ namespace {
     WhereCondition* c = where_condition(p, n);
     if (c->op == kOpCount || c->op == kOpLimit) c->result = 1;
   }
-  return eval_cells(p) == 1 ? 1 : 0;
+  return eval_cells(p) == 1 ? 1 : -1;
 }
 
-}  // namespace
+int decide_step(WhereProgram* p, const PlanStep& step, const uint8_t* row, int row_bytes) {
+  switch (step.how) {
+    case kStepGeneral: return eval_general(p, row, row_bytes);
+    case kStepStored: return step.condition->result == 1 ? 1 : -1;
+    case kStepTest: return test_condition(p, step.condition, row, row_bytes);
+    default: return test_column_value(p, step, row, row_bytes);
+  }
+}
 
 int eval_row(WhereProgram* p, const uint8_t* row, int row_bytes) {
   if (p == nullptr || p->cell_count == 0) return 1;
-  // A plan is made only without COUNT.
-  if (p->plan_state == 1) return eval_planned_row(p, row, row_bytes);
-  return eval_row_unplanned(p, row, row_bytes);
+  prepare_plan(p);
+  return eval_plan(p, p->plan_steps, p->plan_start, row, row_bytes) == 1 ? 1 : 0;
 }
 
 int count_conditions(WhereProgram* p, int32_t counter) {

@@ -1,8 +1,9 @@
 // dblib/query/where_eval.h: deciding a compiled WHERE clause for one row.
-// eval_row() decides the row by the postfix cells over the conditions' results; without COUNT it
-// decides each AND and OR from its left side first and tests the right side only when that can
-// still change the result (conditions have no side effects, so the result is that of testing
-// every condition); compare_condition() decides one comparison by type: nulls, wildcards and
+// eval_row() decides the row by the clause's plan (where_plan.h): without COUNT it decides each
+// AND and OR from its left side first and tests the right side only when that can still change
+// the result (conditions have no side effects, so the result is that of testing every
+// condition); the plan's general step, eval_general(), tests every condition and combines the
+// postfix cells over their results. compare_condition() decides one comparison by type: nulls, wildcards and
 // CONTAINS, SOUNDS-LIKE, REAL and DOUBLE within the compare tolerance, DOLLAR by its groups,
 // dates and times of both database kinds, TEXT and NOTE case-blind (unless case_sensitive) with
 // trailing blanks not counting. count_conditions() decides COUNT after a row has passed.
@@ -19,7 +20,6 @@
 
 namespace dblib {
 
-
 // The value of an operand: a column of the row or the operand's own value.
 WhereValue operand_value(const WhereOperand* operand, const uint8_t* row, int row_bytes);
 
@@ -33,8 +33,12 @@ int compare_condition(int kind, int op, int type, const WhereValue& left, const 
 int outcome_holds(int op, int order);
 
 // Tests the row against the program: 1 when it passes. A null program, or one without cells,
-// passes every row. COUNT and LIMIT conditions count as true here.
+// passes every row. COUNT and LIMIT conditions count as true here. Makes the plan at the first
+// call.
 int eval_row(WhereProgram* program, const uint8_t* row, int row_bytes);
+// The general evaluation, the plan's general step: every condition tested and its result stored,
+// COUNT and LIMIT conditions set to true, the cells combined. 1 or -1.
+int eval_general(WhereProgram* program, const uint8_t* row, int row_bytes);
 // The result of the cells over the conditions' stored results: 1 true, -1 false.
 int eval_cells(const WhereProgram* program);
 // After eval_row() passed a row and the row counter was advanced: decides every COUNT condition

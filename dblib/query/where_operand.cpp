@@ -15,7 +15,7 @@
 #include "dblib/base/values.h"
 #include "dblib/query/date_patterns.h"
 #include "dblib/query/where_tokens.h"
-#include "dblib/storage/dictionary.h"
+#include "dblib/storage/dictionary/dictionary.h"
 
 namespace dblib {
 

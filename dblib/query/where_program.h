@@ -44,6 +44,14 @@ enum : int16_t { kOpBetweenWord = 15, kOpLikeWord = 16 };
 // Operand kinds.
 enum : int16_t { kOperandColumn = 1, kOperandValue = 2 };
 
+// Whether a program's evaluation plan is made. Once made, every row is decided by the plan: by its
+// steps, or, for a clause they cannot take (one with COUNT, or malformed, or nested deeper than the
+// plan's limit), by its one general step.
+enum PlanState : int16_t {
+  kPlanNotMade = 0,
+  kPlanMade = 1
+};
+
 struct WhereCell {
   int16_t op;
   int32_t arg;           // condition number (one-based) for kCellTest and kCellStored
@@ -91,16 +99,22 @@ struct WhereProgram {
   int16_t count_numeric_given;  // a numeric COUNT was compiled
   // Entries allocated in memory for the three arrays (never more than the room allows).
   int32_t cell_capacity, condition_capacity, operand_capacity;
-  // Evaluation plan, made at the first evaluation (the cells no longer change then): for every
-  // cell, the index of the first cell of the sub-clause it ends. Null until made; plan_state 1
-  // when the plan is usable, -1 when the cells cannot be evaluated by it (malformed, or nested
-  // deeper than the evaluator's limit).
+  // Evaluation plan (where_plan.h), made at the first evaluation, when the cells no longer change:
+  // for every cell, the index of the first cell of the sub-clause it ends, then the plan's steps,
+  // in one block (plan_first_cell; null until made). The first step to decide is
+  // plan_steps[plan_start], or none when plan_start is a result (a clause without cells).
   int32_t* plan_first_cell;
-  int16_t plan_state;
-  // The plan's steps, inside the plan block (where_plan.h's record); null until made. The first
-  // step to decide is plan_steps[plan_start].
+  int16_t plan_state;      // a PlanState
   struct WherePlanStep* plan_steps;
   int32_t plan_start;
+  // The kinds a scan's loop holds the first step, and the step its true branch leads to, as
+  // (where_plan.h's held_kind(); kStepGeneral when there is no such step).
+  int16_t plan_first_kind;
+  int16_t plan_second_kind;
+  // Rows a scan's first plan step has looked at and kept (not settled false), counted by the
+  // scan's loop to choose how it takes that step (cursor_rows.cpp).
+  int32_t first_tested;
+  int32_t first_kept;
 };
 
 namespace dblib {

@@ -180,7 +180,8 @@ TEST(WhereCandidates, EveryCandidateHoldsWheneverTheClauseDoes) {
           t.set("A", std::to_string(a));
           t.set("B", std::to_string(b));
           t.set("C", std::to_string(c));
-          if (!t.passes()) continue;
+          // The general evaluation leaves every condition's result.
+          if (eval_general(t.program(), t.row().data(), static_cast<int>(t.row().size())) != 1) continue;
           for (int i = 0; i < n; ++i) {
             int result = where_condition(t.program(), out[i].condition)->result;
             EXPECT_EQ(result, out[i].negated ? -1 : 1) << "condition " << out[i].condition;

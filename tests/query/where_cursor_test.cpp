@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "dblib/dblib.h"
 #include "dblib/base/frame.h"
-#include "dblib/storage/dictionary.h"
 #include "dblib/base/row_values.h"
+#include "dblib/dblib.h"
+#include "dblib/storage/dictionary/dictionary.h"
 #include "tests/support/db_dir_test.h"
 #include "tools/vqbuild/vqbuild.h"
 

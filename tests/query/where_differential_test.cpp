@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "dblib/dblib.h"
 #include "dblib/base/frame.h"
-#include "dblib/storage/dictionary.h"
 #include "dblib/base/row_values.h"
+#include "dblib/dblib.h"
+#include "dblib/storage/dictionary/dictionary.h"
 #include "tools/vqbuild/vqbuild.h"
 
 using namespace dblib;
@@ -212,14 +212,18 @@ std::vector<int> cursor_ids(DbHandle* db, const std::string& clause, int16_t* st
   return out;
 }
 
-TEST_F(WhereDifferential, SelectionsAgreeWithSqlite) {
-  for (int table = 0; table < kTables; ++table) {
+// Tables of rows from the generator (ids from 1; every deleted_every-th row deleted, 0: none),
+// kind 1 and kind 2 in turn, each with random clauses run through a cursor and through SQLite.
+void compare_tables(const std::string& dir, int tables, int least_rows, int more_rows, int clauses,
+                    int deleted_every, uint32_t seed) {
+  for (int table = 0; table < tables; ++table) {
     int kind = table % 2 == 0 ? 1 : 2;
-    Generator gen(1000u + static_cast<uint32_t>(table));
+    Generator gen(seed + static_cast<uint32_t>(table));
     std::vector<Row> rows;
-    int count = 15 + gen.below(25);
+    int count = least_rows + gen.below(more_rows);
     for (int r = 0; r < count; ++r)
       rows.push_back(Row{r + 1, gen.text_cell(), gen.int_cell(), gen.int_cell(), gen.double_cell()});
+    auto deleted = [&](const Row& r) { return deleted_every > 0 && r.id % deleted_every == 0; };
 
     std::string description = "database DIFF kind " + std::to_string(kind) + "\ntable T\n" +
                               "  column ID integer\n  column T text 6\n  column I integer\n" +
@@ -230,11 +234,11 @@ TEST_F(WhereDifferential, SelectionsAgreeWithSqlite) {
       return text ? "\"" + c.text + "\"" : c.text;
     };
     for (const Row& r : rows)
-      description += "  row " + std::to_string(r.id) + " | " + written(r.t, true) + " | " +
-                     written(r.i, false) + " | " + written(r.j, false) + " | " +
-                     written(r.d, false) + "\n";
+      description += std::string(deleted(r) ? "  deleted " : "  row ") + std::to_string(r.id) +
+                     " | " + written(r.t, true) + " | " + written(r.i, false) + " | " +
+                     written(r.j, false) + " | " + written(r.d, false) + "\n";
     description += "end\n";
-    std::string base = dir_ + "/DIFF" + std::to_string(table);
+    std::string base = dir + "/DIFF" + std::to_string(seed) + "_" + std::to_string(table);
     std::string error;
     ASSERT_TRUE(vqbuild_from_text(description, base, &error)) << error;
     Vqstart();
@@ -246,7 +250,9 @@ TEST_F(WhereDifferential, SelectionsAgreeWithSqlite) {
     sqlite3_create_collation(sq, "VQ", SQLITE_UTF8, nullptr, vq_collate);
     sqlite3_exec(sq, "CREATE TABLE t(id INTEGER, t TEXT COLLATE VQ, i INTEGER, j INTEGER, d REAL)",
                  nullptr, nullptr, nullptr);
+    sqlite3_exec(sq, "BEGIN", nullptr, nullptr, nullptr);
     for (const Row& r : rows) {
+      if (deleted(r)) continue;
       auto value = [](const Cell& c, bool text) {
         if (c.null) return std::string("NULL");
         return text ? "'" + c.text + "'" : c.text;
@@ -256,12 +262,14 @@ TEST_F(WhereDifferential, SelectionsAgreeWithSqlite) {
                            "," + value(r.d, false) + ")";
       ASSERT_EQ(sqlite3_exec(sq, insert.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << insert;
     }
+    sqlite3_exec(sq, "COMMIT", nullptr, nullptr, nullptr);
 
-    for (int c = 0; c < kClausesPerTable; ++c) {
+    for (int c = 0; c < clauses; ++c) {
       std::string text, sql;
       gen.clause(0, &text, &sql);
       std::string clause = "WHERE " + text;
-      SCOPED_TRACE(clause + "  <->  " + sql + "  (kind " + std::to_string(kind) + ")");
+      SCOPED_TRACE(clause + "  <->  " + sql + "  (kind " + std::to_string(kind) + ", " +
+                   std::to_string(rows.size()) + " rows)");
       int16_t status = 0;
       // Blanks behind the clause give short conditions the room they need.
       std::vector<int> got = cursor_ids(vq, clause + std::string(clause.size() * 2, ' '), &status);
@@ -270,6 +278,17 @@ TEST_F(WhereDifferential, SelectionsAgreeWithSqlite) {
     }
     sqlite3_close(sq);
   }
+}
+
+TEST_F(WhereDifferential, SelectionsAgreeWithSqlite) {
+  compare_tables(dir_, kTables, 15, 25, kClausesPerTable, 0, 1000u);
+}
+
+// Tables of thousands of rows, deleted ones among them: a scan's loop takes many batches of rows
+// and chooses how to take the plan's first step by what it has seen (a guess on its outcome, or
+// none while the outcome is hard to guess).
+TEST_F(WhereDifferential, LargeTablesAgreeWithSqlite) {
+  compare_tables(dir_, 2, 3000, 2000, 40, 9, 5000u);
 }
 
 }  // namespace

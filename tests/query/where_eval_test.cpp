@@ -8,6 +8,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 
 #include "dblib/query/date_patterns.h"
@@ -244,7 +245,8 @@ std::string random_clause(std::mt19937& rng, int depth) {
   static const char* items[] = {"A = 1",     "B NE 2",        "C GT 0",           "A LEA B",
                                 "B EXISTS",  "C FAILS",       "A BETWEEN 1 AND 2", "B IN (0 2)",
                                 "NAME = S*", "NAME NE Jones", "NAME IS NULL",     "LIMIT = 9",
-                                "A EQA C",   "C = -0-"};
+                                "A EQA C",   "C = -0-",       "NAME GE Sh",       "M GT 1.50",
+                                "R = 1.5",   "D LT 2",        "DT GT 1/1/90",     "COUNT LE 3"};
   std::string s;
   int count = depth == 0 && pick(rng) < 5 ? 50 : 1 + pick(rng) % 4;
   for (int i = 0; i < count; ++i) {
@@ -258,13 +260,25 @@ std::string random_clause(std::mt19937& rng, int depth) {
   return s;
 }
 
+// The kinds of the steps a program's plan decides it by.
+std::set<int> plan_kinds(const WhereProgram* p) {
+  std::set<int> kinds;
+  if (p->plan_state != kPlanMade || p->plan_start < 0) return kinds;
+  if (p->plan_steps[p->plan_start].how == kStepGeneral) return {kStepGeneral};
+  for (int32_t i = 0; i < p->cell_count; ++i)
+    if (p->cells[i].op == kCellTest || p->cells[i].op == kCellStored) kinds.insert(p->plan_steps[i].how);
+  return kinds;
+}
+
 // Deciding AND and OR from their left side first must select exactly the rows that testing every
-// condition and combining all the results selects.
+// condition and combining all the results selects, through every kind of plan step.
 TEST(WhereEval, ShortCircuitGivesTheFullEvaluationsResult) {
   std::mt19937 rng(424242);
   std::uniform_int_distribution<int> value(0, 3);   // 3: null
   static const char* names[] = {"Smith", "Jones", "Sh"};
-  bool plan_used = false, plan_refused = false;
+  static const char* numbers[] = {"1.5", "0", "2.25"};
+  static const char* dates[] = {"12/25/88", "1/1/90", "2/29/2000"};
+  std::set<int> kinds;
   for (int round = 0; round < 400; ++round) {
     std::string clause = "WHERE " + random_clause(rng, 0);
     SCOPED_TRACE(clause);
@@ -278,28 +292,30 @@ TEST(WhereEval, ShortCircuitGivesTheFullEvaluationsResult) {
         if (v < 3) t.set(column, std::to_string(v));
       }
       if (int v = value(rng); v < 3) t.set("NAME", names[v]);
+      for (const char* column : {"M", "R", "D"})
+        if (int v = value(rng); v < 3) t.set(column, numbers[v]);
+      if (int v = value(rng); v < 3) t.set("DT", dates[v]);
       bool fast = t.passes();
-      int16_t state = t.program()->plan_state;
-      (state == 1 ? plan_used : plan_refused) = true;
-      t.program()->plan_state = -1;   // every condition tested, every cell combined
-      EXPECT_EQ(t.passes(), fast) << "row " << r;
-      t.program()->plan_state = state;
+      EXPECT_EQ(eval_general(t.program(), t.row().data(), static_cast<int>(t.row().size())) == 1, fast)
+          << "row " << r;
     }
+    for (int kind : plan_kinds(t.program())) kinds.insert(kind);
   }
-  EXPECT_TRUE(plan_used);
-  EXPECT_TRUE(plan_refused);
+  for (int kind : {kStepGeneral, kStepStored, kStepTest, kStepColumnValue, kStepInt32Range,
+                   kStepReal, kStepDouble, kStepTextEqual})
+    EXPECT_TRUE(kinds.count(kind)) << "no clause made a step of kind " << kind;
 }
 
 // Comparisons of a column with a value are read in place in the row by the column's type; they
 // must decide every row as the general comparison does: nulls, rows too short for the value,
-// texts with NULs, tabs, trailing blanks and other cases, both case rules and a tolerance; a plan
-// led by an INTEGER step decides as well with that step held apart (the scans' loop).
+// texts with NULs, tabs, trailing blanks and other cases, both case rules and a tolerance; INTEGER
+// steps at the ends of the range (every value, no value, NE of the largest).
 TEST(WhereEval, InPlaceComparisonsGiveTheGeneralResult) {
   static const char* kOps[] = {"=", "NE", "GT", "GE", "LT", "LE"};
   static const char* kValues[][4] = {
       {"A", "0", "7", "-3"},         {"R", "1.5", "0", "-2.25"}, {"D", "1.5", "0", "-2.25"},
       {"DT", "12/25/88", "1/1/90", "2/29/2000"}, {"TM", "10:30:00", "00:00:00", "23:59:59"},
-      {"A", "2147483646", "-2147483647", "8"}};
+      {"A", "2147483646", "-2147483647", "8"}, {"A", "-2147483648", "1", "2147483646"}};
   static const char* kTextValues[] = {"smith", "Smith", "SMITHS", "s", "\"a b\"", "\"smith\t\"",
                                       "\"smith \"", "zz"};
   static const char* kTexts[] = {"smith", "SMITH", "Smith", "smith\tx", "smith\t", "smi",
@@ -346,15 +362,7 @@ TEST(WhereEval, InPlaceComparisonsGiveTheGeneralResult) {
           int bytes = static_cast<int>(t.row().size());
           if (pick(rng) < 200) bytes = pick(rng) % (bytes + 1);   // a row cut short
           bool in_place = eval_row(t.program(), t.row().data(), bytes) == 1;
-          PlanInt32Lead lead;
-          if (plan_int32_lead(t.program(), &lead)) {
-            EXPECT_EQ(eval_plan_int32_lead(t.program(), lead, t.row().data(), bytes) == 1, in_place)
-                << "row " << r << " by the leading step";
-          }
-          int16_t state = t.program()->plan_state;
-          t.program()->plan_state = -1;   // every condition by the general comparison
-          EXPECT_EQ(eval_row(t.program(), t.row().data(), bytes) == 1, in_place) << "row " << r;
-          t.program()->plan_state = state;
+          EXPECT_EQ(eval_general(t.program(), t.row().data(), bytes) == 1, in_place) << "row " << r;
         }
       }
     }

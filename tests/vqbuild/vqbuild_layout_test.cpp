@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "dblib/dblib.h"
-#include "dblib/storage/scramble.h"
+#include "dblib/storage/file1/scramble.h"
 #include "tests/vqbuild/vqbuild_support.h"
 #include "tools/vqbuild/vqbuild.h"
 

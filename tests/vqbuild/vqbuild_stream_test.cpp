@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "dblib/storage/index_key.h"
+#include "dblib/storage/index/index_key.h"
 #include "tests/vqbuild/vqbuild_support.h"
 #include "tools/vqbuild/index_keys.h"
 #include "tools/vqbuild/vqbuild.h"

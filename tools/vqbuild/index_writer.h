@@ -1,7 +1,7 @@
 // tools/vqbuild/index_writer.h: writes one complete column index into an in-memory File 3 image.
 // The image holds 512-byte pages numbered from 1 (page n at byte (n - 1) * 512). write_index()
 // appends the pages of the index after the last page of the image and returns its root page.
-// Keys, page and slot layouts are those of dblib/storage/index_key.h; keys are made by
+// Keys, page and slot layouts are those of dblib/storage/index/index_key.h; keys are made by
 // make_index_key() and ordered by compare_keys() of the column's type.
 //
 // Layout of the appended pages (p = the first appended page, depth = levels of the tree):
@@ -37,7 +37,7 @@
 #include <string>
 #include <vector>
 
-#include "dblib/storage/index_key.h"
+#include "dblib/storage/index/index_key.h"
 #include "tools/vqbuild/index_keys.h"
 #include "tools/vqbuild/output_file.h"
 

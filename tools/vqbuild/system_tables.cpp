@@ -21,7 +21,7 @@
 #include <iterator>
 
 #include "dblib/dblib.h"
-#include "dblib/storage/scramble.h"
+#include "dblib/storage/file1/scramble.h"
 #include "tools/vqbuild/build_error.h"
 #include "tools/vqbuild/le_bytes.h"
 #include "tools/vqbuild/row_encoder.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "dblib/dblib.h"
 #include "dblib/base/frame.h"
-#include "dblib/storage/open_db.h"
+#include "dblib/dblib.h"
+#include "dblib/storage/open/open_db.h"
 #include "tests/support/db_dir_test.h"
 #include "tools/vqbuild/vqbuild.h"
 

@@ -1,6 +1,6 @@
 // tests/storage/index/index_key_test.cpp: index keys of both kinds by type, key order by type, and the
 // byte encoding of index entries, chain slots and chain positions.
-#include "dblib/storage/index_key.h"
+#include "dblib/storage/index/index_key.h"
 
 #include <gtest/gtest.h>
 

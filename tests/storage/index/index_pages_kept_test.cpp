@@ -1,17 +1,19 @@
-// tests/storage/index/index_pages_kept_test.cpp: the File 3 pages a database keeps between
-// look-ups: later look-ups read no index page and only their rows' piece of File 2, with the
-// answers of the row chain; pages the library writes are kept as written; a page whose write failed is read
-// from the file again.
+// tests/storage/index/index_pages_kept_test.cpp: the File 3 pages and File 2 pieces a database
+// keeps between look-ups: later look-ups read nothing and call no host function, with the answers
+// of the row chain; pages the library writes are kept as written, and so are the rows it changes;
+// a page whose write failed is read from the file again; a shared database reads every look-up's
+// pieces afresh.
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "dblib/storage/db_files.h"
-#include "dblib/storage/index_key.h"
-#include "dblib/storage/index_search.h"
-#include "dblib/storage/new_index.h"
-#include "dblib/storage/page_cache.h"
-#include "dblib/storage/page_store.h"
+#include "dblib/storage/files/db_files.h"
+#include "dblib/storage/index/index_key.h"
+#include "dblib/storage/index/index_search.h"
+#include "dblib/storage/index/new_index.h"
+#include "dblib/storage/pages/page_cache.h"
+#include "dblib/storage/pages/page_store.h"
+#include "dblib/storage/rows/row_read.h"
 #include "platform/call_counts.h"
 #include "tests/storage/index/index_fixture.h"
 
@@ -30,9 +32,8 @@ std::string tree_database(int kind) {
 
 }  // namespace
 
-// After a first round of look-ups, a second one reads no page of File 3 and only the piece of
-// File 2 each look-up's rows lie in (nothing for a missing key), with the answers of the row chain
-// every time.
+// After a first round of look-ups, a second one reads no page of File 3 and no piece of File 2,
+// and makes no call of the host, with the answers of the row chain every time.
 TEST_F(IndexTest, LaterLookupsReadNoIndexPage) {
   for (int kind : {1, 2}) {
     SCOPED_TRACE(kind);
@@ -65,12 +66,8 @@ TEST_F(IndexTest, LaterLookupsReadNoIndexPage) {
       }
       EXPECT_EQ(file3_page_counts().file_reads, 0u);
       EXPECT_GT(file3_page_counts().kept_hits, 0u);
-      const PlatCallCounts& calls = plat_call_counts();
-      EXPECT_EQ(calls.stats, 0u);
-      EXPECT_EQ(calls.seeks, 0u);
-      // A kind-1 window reaching the end of File 2 (as every window does here) asks once more and
-      // finds the end.
-      EXPECT_LE(calls.reads, (kind == 1 ? 2 : 1) * lookups_with_rows);
+      // The rows' pieces of File 2 are kept as well: no call of the host at all.
+      EXPECT_EQ(plat_call_total(plat_call_counts()), 0u);
     }
     Vqclosedb(chain);
     Vqclosedb(db);
@@ -121,4 +118,51 @@ TEST_F(IndexTest, PageWhoseWriteFailedIsReadAgain) {
   EXPECT_EQ(file3_page_counts().file_reads, 1u);
   EXPECT_EQ(std::memcmp(again, page, sizeof page), 0);
   Vqclosedb(db);
+}
+
+// A row changed through a cursor that followed the index is written at close; later look-ups,
+// served from the kept pieces, hand out the changed row, as File 2 holds it.
+TEST_F(IndexTest, RowsTheLibraryChangesAreKeptAsWritten) {
+  for (int kind : {1, 2}) {
+    SCOPED_TRACE(kind);
+    const std::string name = "CHG" + std::to_string(kind);
+    DbHandle* db = build_and_open(tree_database(kind), name, kind);
+    ASSERT_NE(db, nullptr);
+    auto second_column = [&](const char* clause) {
+      std::vector<int32_t> values;
+      TableCursor* cursor = Vqopentable(db, "T");
+      EXPECT_NE(cursor, nullptr);
+      if (cursor == nullptr) return values;
+      EXPECT_EQ(Vqwhere(cursor, clause), 1);
+      while (const char* row = Vqnextrow(cursor)) {
+        int32_t value;
+        std::memcpy(&value, row + 4, 4);
+        values.push_back(value);
+      }
+      Vqclosetable(cursor);
+      return values;
+    };
+    EXPECT_EQ(second_column("WHERE N = 5"), std::vector<int32_t>{5});
+
+    TableCursor* writer = Vqopentable(db, "T");
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(Vqwhere(writer, "WHERE N = 5"), 1);
+    char* row = const_cast<char*>(Vqnextrow(writer));
+    ASSERT_NE(row, nullptr);
+    const int32_t changed = 555;
+    std::memcpy(row + 4, &changed, 4);
+    writer->changed_start = kind == 1 ? writer->current + kRowHeaderBytes + 4 : 1;
+    writer->changed_count = kind == 1 ? 4 : kBlockBytes;
+    ASSERT_EQ(Vqclosetable(writer), 1);
+
+    plat_reset_call_counts();
+    EXPECT_EQ(second_column("WHERE N = 5"), std::vector<int32_t>{555});
+    EXPECT_EQ(plat_call_counts().reads, 0u);
+    Vqclosedb(db);
+    DbHandle* again = open(name, kind, 2);
+    ASSERT_NE(again, nullptr);
+    db = again;
+    EXPECT_EQ(second_column("WHERE N = 5"), std::vector<int32_t>{555});
+    Vqclosedb(db);
+  }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "dblib/storage/index_key.h"
+#include "dblib/storage/index/index_key.h"
 #include "tests/storage/index/index_fixture.h"
 
 using namespace dblib;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dblib/storage/index_search.h"
+#include "dblib/storage/index/index_search.h"
 #include "tests/storage/index/index_fixture.h"
 
 using namespace dblib;

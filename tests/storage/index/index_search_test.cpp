@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "dblib/base/frame.h"
 #include "dblib/base/byte_order.h"
-#include "dblib/storage/index_key.h"
-#include "dblib/storage/index_search.h"
-#include "dblib/storage/new_index.h"
-#include "dblib/storage/page_cache.h"
+#include "dblib/base/frame.h"
+#include "dblib/storage/index/index_key.h"
+#include "dblib/storage/index/index_search.h"
+#include "dblib/storage/index/new_index.h"
+#include "dblib/storage/pages/page_cache.h"
 #include "tests/storage/index/index_fixture.h"
 
 using namespace dblib;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dblib/storage/dictionary.h"
-#include "dblib/storage/rules.h"
-#include "dblib/storage/rules_load.h"
+#include "dblib/storage/dictionary/dictionary.h"
+#include "dblib/storage/rules/rules.h"
+#include "dblib/storage/rules/rules_load.h"
 #include "tests/storage/rules/rules_fixture.h"
 
 using namespace dblib;

@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "dblib/storage/db_files.h"
-#include "dblib/storage/dictionary.h"
-#include "dblib/storage/dictionary_add.h"
-#include "dblib/storage/locks.h"
-#include "dblib/storage/open_db.h"
-#include "dblib/storage/rules.h"
-#include "dblib/storage/rules_table.h"
+#include "dblib/storage/dictionary/dictionary.h"
+#include "dblib/storage/dictionary/dictionary_add.h"
+#include "dblib/storage/files/db_files.h"
+#include "dblib/storage/files/locks.h"
+#include "dblib/storage/open/open_db.h"
+#include "dblib/storage/rules/rules.h"
+#include "dblib/storage/rules/rules_table.h"
 #include "tests/storage/rules/rules_fixture.h"
 
 using namespace dblib;
