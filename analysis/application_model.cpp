@@ -108,6 +108,7 @@ AnalysisOutcome analyse_application(const StartCommand& start, const AnalysisSet
     run->settings = &settings;
     run->tree = &model->tree;
     run->references = options.keep_references ? &model->references : nullptr;
+    run->unplaced_words = options.keep_references ? &model->unplaced_words : nullptr;
     run->lexer.read_budget = options.read_budget;
     run->files.progress = options.progress;
     run->errors.sink = options.on_error;

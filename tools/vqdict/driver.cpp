@@ -58,7 +58,7 @@ int load(const VqdictArgs& args, const std::string& base, VqdictRun* run, Dictio
 
 // A note naming the system tables the user may not read: what is missing from the document.
 void note_unreadable(const std::string& base, const Dictionary& dict, VqdictRun* run) {
-  const std::vector<std::string> unreadable = unreadable_tables(dict);
+  const std::vector<std::string> unreadable = refused_tables(dict);
   if (unreadable.empty()) return;
   std::string names;
   for (const std::string& t : unreadable) names += " " + t;

@@ -8,6 +8,7 @@
 #include "dictionary/names.h"
 #include "tools/vqlint/application_facts.h"
 #include "tools/vqlint/checks.h"
+#include "tools/vqlint/coverage.h"
 #include "tools/vqlint/report.h"
 #include "tools/vqlint/vqlint.h"
 
@@ -39,19 +40,23 @@ int open_database(const VqlintArgs& args, DbHandle** db, VqlintRun* run) {  // 1
   return kVqlintClean;
 }
 
-// No finding rests on a dictionary read in part: a system table that cannot be read (as this
-// user) ends the run.
+// No finding rests on a damaged dictionary: a system table the library fails on, or columns it
+// cannot list, end the run. A system table this user may not read is left out, with the checks
+// that rest on it (coverage.h); the report says which.
 int read_database(DbHandle* db, Dictionary* dict, VqlintRun* run) {  // 3
   if (!read_dictionary(db, dict)) {
     run->error = "the table directory cannot be read: " + library_status();
     return kVqlintDictionary;
   }
-  if (dict->gaps.empty()) return kVqlintClean;
-  const Gap& gap = dict->gaps.front();
+  const Gap* damaged = nullptr;
+  for (const Gap& g : dict->gaps)
+    if (!g.refused && damaged == nullptr) damaged = &g;
+  if (damaged == nullptr) return kVqlintClean;
+  const Gap& gap = *damaged;
   const std::string why = status_text(gap.message.c_str(), gap.status);
   run->error = is_system_table(gap.table.c_str())
                    ? "the dictionary table " + gap.table + " cannot be read: " + why
-                   : "the columns of " + gap.table + " cannot be listed: " + why;
+                   : "the columns of " + report_text(gap.table) + " cannot be listed: " + why;
   return kVqlintDictionary;
 }
 
@@ -87,10 +92,17 @@ void check(const ApplicationFacts& app, const Dictionary& db, VqlintRun* run) { 
   sort_findings(&run->findings);
 }
 
-void write_report(const VqlintArgs& args, const ApplicationFacts& app, VqlintRun* run) {  // 6
-  ReportHeading heading{args.database, app.start_command, args.user};
+void write_report(const VqlintArgs& args, const ApplicationFacts& app, const Dictionary& db,
+                  VqlintRun* run) {  // 6
+  ReportHeading heading{args.database, app.start_command, args.user, refused_tables(db),
+                        checks_left_out(db)};
   run->report = args.json ? render_json_report(heading, run->findings)
                           : render_text_report(heading, run->findings);
+  if (heading.unreadable.empty()) return;
+  std::string names;
+  for (const std::string& t : heading.unreadable) names += " " + t;
+  run->note = "note: left out, as this user may not read them:" + names +
+              "; give --user OWNER (the database's owner) to check what rests on them";
 }
 
 int run_steps(const VqlintArgs& args, VqlintRun* run) {
@@ -103,7 +115,7 @@ int run_steps(const VqlintArgs& args, VqlintRun* run) {
   if (read != kVqlintClean) return read;
   if (int code = read_application(args, &application, run); code) return code;      // 4
   check(application, dictionary, run);                                              // 5
-  write_report(args, application, run);                                             // 6
+  write_report(args, application, dictionary, run);                                 // 6
   return run->findings.empty() ? kVqlintClean : kVqlintFindings;
 }
 
@@ -113,6 +125,7 @@ int run_vqlint(const VqlintArgs& args, VqlintRun* run) {
   run->findings.clear();
   run->report.clear();
   run->error.clear();
+  run->note.clear();
   try {
     return run_steps(args, run);
   } catch (const std::bad_alloc&) {
@@ -135,6 +148,7 @@ int vqlint_main(int argc, const char* const* argv) {
     say_failure("vqlint", run.error);
     return code;
   }
+  if (!run.note.empty()) say_failure("vqlint", run.note);
   // The report through the one checked output: a full disk or a closed pipe is a failure.
   CheckedOutput out;
   output_to_stdout(&out);
