@@ -152,6 +152,7 @@ const std::vector<Executable>& executables() {
       {"vqdict", {"frob"}, 4},
       {"vqlint", {"--bogus"}, 2},
       {"lstview", {"--frames"}, 2},
+      {"vqdoc", {"--bogus"}, 2},
   };
   return kAll;
 }
