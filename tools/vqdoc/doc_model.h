@@ -136,7 +136,8 @@ struct DocReference {
   int kind = 0;                // the command's token (257 RUN, 258 INPUT, ...)
   std::string role;            // what the name is: "table", "table-or-view", "form", "report"
                                // (an object of the database), "run", "read", "menu", ...
-  std::string name;            // the name as written (a quoted one without its quotes)
+  std::string name;            // an object's name as written (a quoted one without its
+                               // quotes); "" for the other roles, whose name is `file`
   std::string command;         // RUN, INPUT, ... (the cross-reference's command word)
   std::string procedure;       // the procedure, menu, screen named ("" none)
   std::string file;            // the file named ("" none), as written

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
+#include <unordered_set>
 
 #include "analysis/application_model.h"
 #include "analysis/tokens.h"
@@ -151,7 +151,9 @@ void read_references(const ApplicationModel& model, const FileKeys& keys, const 
     DocReference ref;
     ref.kind = r.command;
     ref.role = reference_role_name(r.role);
-    ref.name = show_text(r.name);
+    const bool an_object = r.role == ReferenceRole::kTable || r.role == ReferenceRole::kTableOrView ||
+                           r.role == ReferenceRole::kForm || r.role == ReferenceRole::kReport;
+    if (an_object) ref.name = show_text(r.name);
     ref.command = show_text(r.command_word);
     // A name in a file (a procedure, menu, screen) names the file apart; any other name is the
     // object itself (a file, or an object of the database).
@@ -175,14 +177,19 @@ void read_references(const ApplicationModel& model, const FileKeys& keys, const 
 
 // The words of unmodelled commands the analysis could not place that are names of the database.
 void read_unplaced_words(const ApplicationModel& model, const FileKeys& keys, const DocDatabase& db, DocApplication* app) {
-  std::set<std::string> names;
+  std::unordered_set<std::string> names;
   for (const DocTable& t : db.tables) names.insert(fold_case(t.name));
   for (const DocView& v : db.views) names.insert(fold_case(v.name));
   for (const DocForm& f : db.forms) names.insert(fold_case(f.name));
   for (const DocReport& r : db.reports) names.insert(fold_case(r.name));
+  std::string folded;
   for (const UnplacedWord& w : model.unplaced_words) {
-    std::string text = show_text(w.text);
-    if (names.count(fold_case(text)) != 0) app->unplaced.push_back({std::move(text), keys.key_of(w.calling_file), w.line});
+    // Most words are plain ASCII, which shows as it is.
+    bool plain = true;
+    for (char c : w.text) plain = plain && c >= 0x20 && c < 0x7F;
+    std::string shown = plain ? std::string() : show_text(w.text);
+    fold_case_into(plain ? w.text : shown, &folded);
+    if (names.count(folded) != 0) app->unplaced.push_back({plain ? w.text : std::move(shown), keys.key_of(w.calling_file), w.line});
   }
 }
 

@@ -14,8 +14,9 @@
 //   2. The time is linear in the files' size: each word is looked up once in a map of names.
 #include <algorithm>
 #include <map>
-#include <set>
-#include <tuple>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "tools/vqdoc/gather.h"
 #include "tools/vqdoc/site_text.h"
@@ -52,64 +53,76 @@ unsigned role_bits(const std::string& role) {
   return role == "report" ? kReportBit : 0;
 }
 
-std::string base_of(const std::string& path) {
+// A file name without its folders.
+std::string_view base_of(std::string_view path) {
   const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-struct Found {
-  size_t file = 0;  // the file's place in the model
-  int line = 0;
-  const Named* object = nullptr;
+// What the analysis says about one file: the words it placed on a line (only those that are
+// names of the database) with the kinds of object each may stand for, and the uses its
+// references make, by line.
+struct FileFacts {
+  std::map<std::pair<int, std::string>, unsigned> placed;
+  std::vector<std::pair<int, const Named*>> named;
 };
 
 }  // namespace
 
 void find_uses(DocModel* model) {
   if (!model->application) return;
-  std::multimap<std::string, Named> names;
+  std::unordered_multimap<std::string, Named> names;
   const DocDatabase& db = model->database;
   for (const DocTable& t : db.tables) names.insert({fold_case(t.name), {"table", t.name}});
   for (const DocView& v : db.views) names.insert({fold_case(v.name), {"view", v.name}});
   for (const DocForm& f : db.forms) names.insert({fold_case(f.name), {"form", f.name}});
   for (const DocReport& r : db.reports) names.insert({fold_case(r.name), {"report", r.name}});
   DocApplication& app = *model->application;
-  std::map<std::string, size_t> file_at;
+  std::unordered_map<std::string, size_t> file_at;
   for (size_t i = 0; i < app.files.size(); ++i) file_at.emplace(app.files[i].key, i);
-  std::vector<Found> found;
-
-  // What the analysis placed on a line: per file, line and word (folded), the kinds of object
-  // it may stand for (0: none of the database's). Only words that are names of the database
-  // are kept.
-  std::map<std::tuple<std::string, int, std::string>, unsigned> placed;
-  auto place = [&](const std::string& key, int line, const std::string& word, unsigned bits) {
-    const std::string folded = fold_case(word);
-    if (!word.empty() && names.count(folded) != 0) placed[{key, line, folded}] |= bits;
+  std::vector<FileFacts> facts(app.files.size());
+  std::string folded;  // one buffer for every word folded
+  auto place = [&](FileFacts* file, int line, std::string_view word, unsigned bits) {
+    fold_case_into(word, &folded);
+    if (!word.empty() && names.count(folded) != 0) file->placed[{line, folded}] |= bits;
   };
   for (const DocReference& r : app.references) {
-    const auto file = file_at.find(r.calling_key);
-    if (file == file_at.end() || r.line <= 0) continue;
+    const auto at = file_at.find(r.calling_key);
+    if (at == file_at.end() || r.line <= 0) continue;
+    FileFacts& file = facts[at->second];
     const unsigned bits = role_bits(r.role);
-    if (bits != 0) {
-      place(r.calling_key, r.line, r.name, bits);
-      const auto [from, to] = names.equal_range(fold_case(r.name));
-      for (auto it = from; it != to; ++it)
-        if (kind_bit(it->second.kind) & bits) found.push_back({file->second, r.line, &it->second});
-    } else {
-      place(r.calling_key, r.line, r.name, 0);
-      if (!r.procedure.empty()) place(r.calling_key, r.line, r.procedure, 0);
-      if (!r.file.empty()) place(r.calling_key, r.line, base_of(r.file), 0);
+    if (bits == 0) {  // a file, a procedure, a menu, a program ... named in place of an object
+      if (!r.procedure.empty()) place(&file, r.line, r.procedure, 0);
+      if (!r.file.empty()) place(&file, r.line, base_of(r.file), 0);
+      continue;
     }
+    if (r.name.empty()) continue;
+    place(&file, r.line, r.name, bits);
+    const auto [from, to] = names.equal_range(folded);
+    for (auto it = from; it != to; ++it)
+      if (kind_bit(it->second.kind) & bits) file.named.push_back({r.line, &it->second});
   }
-  for (const DocWord& w : app.unplaced) place(w.file_key, w.line, w.text, kAnyBit);
-  for (const DocProcedure& p : app.procedures) place(p.file_key, p.line, p.name, 0);
+  for (const DocWord& w : app.unplaced)
+    if (const auto at = file_at.find(w.file_key); at != file_at.end()) place(&facts[at->second], w.line, w.text, kAnyBit);
+  for (const DocProcedure& p : app.procedures)
+    if (const auto at = file_at.find(p.file_key); at != file_at.end()) place(&facts[at->second], p.line, p.name, 0);
 
   for (size_t f = 0; f < app.files.size(); ++f) {
     const DocFile& file = app.files[f];
+    FileFacts& known = facts[f];
+    std::stable_sort(known.named.begin(), known.named.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t next_named = 0;
     int comment_depth = 0;
     for (size_t n = 0; n < file.lines.size(); ++n) {
       const std::string& text = file.lines[n].text;
       const int line = static_cast<int>(n) + 1;
+      const size_t line_uses = app.uses.size();
+      auto use = [&](const Named& object) {  // once per object and line
+        for (size_t u = line_uses; u < app.uses.size(); ++u)
+          if (app.uses[u].kind == object.kind && app.uses[u].name == object.name) return;
+        app.uses.push_back({object.kind, object.name, file.key, line});
+      };
       size_t i = 0;
       bool in_string = false;
       while (i < text.size()) {
@@ -140,23 +153,17 @@ void find_uses(DocModel* model) {
         }
         size_t end = i;
         while (end < text.size() && !is_delimiter(text[end])) ++end;
-        const std::string word = fold_case(text.substr(i, end - i));
-        const auto [from, to] = names.equal_range(word);
+        fold_case_into(std::string_view(text).substr(i, end - i), &folded);
+        const auto [from, to] = names.equal_range(folded);
         if (from != to) {
-          const auto at = placed.find({file.key, line, word});
+          const auto placed = known.placed.find({line, folded});
           for (auto it = from; it != to; ++it)
-            if (at == placed.end() || (at->second & kind_bit(it->second.kind)) != 0) found.push_back({f, line, &it->second});
+            if (placed == known.placed.end() || (placed->second & kind_bit(it->second.kind)) != 0) use(it->second);
         }
         i = end;
       }
+      while (next_named < known.named.size() && known.named[next_named].first < line) ++next_named;
+      for (; next_named < known.named.size() && known.named[next_named].first == line; ++next_named) use(*known.named[next_named].second);
     }
   }
-
-  std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    return a.file != b.file ? a.file < b.file : a.line < b.line;
-  });
-  std::set<std::tuple<size_t, int, const Named*>> seen;
-  for (const Found& u : found)
-    if (seen.insert({u.file, u.line, u.object}).second)
-      app.uses.push_back({u.object->kind, u.object->name, app.files[u.file].key, u.line});
 }
