@@ -192,7 +192,7 @@ const char kCommandDelimiters[] = " \t;\",()=+-/><";
 const char kDictionaryDelimiters[] = " .'\"()+-*/=<>,;";
 
 // The remedy for the parts of a site that rest on system tables the user may not read.
-constexpr char kOwnerRemedy[] = "give --user OWNER (the database's owner) to document them";
+constexpr char kOwnerRemedy[] = "give --user OWNER (the database's owner) to document everything";
 constexpr char kCheckRemedy[] = "give --user OWNER (the database's owner) to make them";
 
 class SiteBuilder {
