@@ -17,7 +17,8 @@ using OptText = std::optional<std::string>;
 // a procedure, menu or form.
 bool names_file(const char* name) { return name[0] != '\0' && std::strchr(name + 1, '.'); }
 
-OptText text_of(const char* text) { return std::string(text); }
+OptText text_of(const ParserValue& value) { return std::string(value.text); }
+bool given(const ParserValue& value) { return value.text[0] != '\0'; }
 
 void set_node_text(Analysis* run) {
   std::string text = indent_for(*run->settings, run->files.depth) + statement_text(run->lexer);
@@ -32,13 +33,19 @@ void set_statement_context(Analysis* run) {
   run->actions.caller_name = top_display_name(run->files);
 }
 
+// The line of a reference: its name's, else (a value an action made) the node's.
+int32_t reference_line(const Analysis* run, int32_t name_line) {
+  return name_line > 0 ? name_line : run->actions.node_line;
+}
+
 // Opens the target of a RUN, INPUT or QUIT TO and notes the outcome for the node.
-void open_target(Analysis* run, const OptText& procedure, std::string* file) {
+void open_target(Analysis* run, const OptText& procedure, std::string* file, int32_t name_line) {
   int16_t result = open_command_file(&run->files, &run->lexer, *run->settings, procedure, file);
   run->actions.found = result == kOpenOk ? 1 : 0;
   if (result != kOpenOk)
     record_open_failure(&run->errors, *run->settings, run->files, &run->lexer,
-                        run->actions.node_line, &run->actions.node_text, result);
+                        run->actions.node_line, reference_line(run, name_line),
+                        &run->actions.node_text, result);
 }
 
 void add_reference(Analysis* run, ReferenceRole role, int16_t command, std::string name,
@@ -58,23 +65,24 @@ void add_reference(Analysis* run, ReferenceRole role, int16_t command, std::stri
 }
 
 // A reference the command names without a node of its own (a form, a table, a list), on the line
-// where the command began.
-void add_object(Analysis* run, ReferenceRole role, int16_t command, const char* name) {
-  add_reference(run, role, command, name, std::string(), top_display_name(run->files),
-                run->actions.statement_line);
+// of its name (else of the command's first word).
+void add_object(Analysis* run, ReferenceRole role, int16_t command, const ParserValue& name) {
+  add_reference(run, role, command, name.text, std::string(), top_display_name(run->files),
+                name.line > 0 ? name.line : run->actions.statement_line);
 }
 
-// The references a command outside the grammar makes, read from its words.
+// The references a command outside the grammar makes, and its unplaced words, read from its
+// words.
 void add_command_words_references(Analysis* run) {
   if (run->references == nullptr) return;
   add_unmodelled_references(run->actions.statement_words, top_display_name(run->files),
-                            run->actions.statement_line, run->references);
+                            run->references, run->unplaced_words);
 }
 
 // A node under the current one, for a target that was opened (or refused); remembered is the
 // extension the extension map replaced in the target's name.
 void child(Analysis* run, const OptText& procedure, const std::string& file, int16_t kind,
-           const std::string& remembered) {
+           const std::string& remembered, int32_t name_line) {
   const ActionContext& a = run->actions;
   CallNode node;
   node.text = a.node_text;
@@ -86,19 +94,21 @@ void child(Analysis* run, const OptText& procedure, const std::string& file, int
   node.calling_file = a.caller_name;
   const bool in_file = procedure.has_value() && !procedure->empty();
   add_reference(run, ReferenceRole::kCommandFile, kind, in_file ? *procedure : *node.file,
-                in_file ? *node.file : std::string(), a.caller_name, a.node_line, a.found != 0);
+                in_file ? *node.file : std::string(), a.caller_name,
+                reference_line(run, name_line), a.found != 0);
   add_call_child(run->tree, std::move(node));
 }
 
 // A node after the current one; with a role, the reference it makes (the procedure, else the
-// file, is what it names).
+// file, is what it names, on name_line).
 void sibling(Analysis* run, const OptText& procedure, const OptText& file, int16_t kind,
-             std::optional<ReferenceRole> role, bool with_text = true) {
+             std::optional<ReferenceRole> role, int32_t name_line, bool with_text = true) {
   const ActionContext& a = run->actions;
   if (role.has_value()) {
     const bool in_file = procedure.has_value() && !procedure->empty();
     add_reference(run, *role, kind, in_file ? *procedure : file.value_or(""),
-                  in_file ? file.value_or("") : std::string(), a.caller_name, a.node_line);
+                  in_file ? file.value_or("") : std::string(), a.caller_name,
+                  reference_line(run, name_line));
   }
   CallNode node;
   node.text = with_text ? OptText(a.node_text) : std::nullopt;
@@ -153,8 +163,18 @@ void note_statement_word(Analysis* run, int token) {
     return;
   }
   if (a->statement_words.size() >= kStatementWordsMax) return;
-  if (token < 256) a->statement_words.push_back(std::string(1, static_cast<char>(token)));
-  else a->statement_words.push_back(token_text(run->lexer));
+  CommandWord word;
+  word.line = token_line(run->lexer);
+  if (token < 256) {
+    word.text = std::string(1, static_cast<char>(token));
+    word.single = true;
+  } else if (token == TK_SCONST) {
+    word.text = string_text(run->lexer);
+    word.quoted = true;
+  } else {
+    word.text = token_text(run->lexer);
+  }
+  a->statement_words.push_back(std::move(word));
 }
 
 }  // namespace
@@ -162,6 +182,7 @@ void note_statement_word(Analysis* run, int token) {
 ParserValue empty_value() {
   ParserValue value;
   value.text[0] = '\0';
+  value.line = 0;
   return value;
 }
 
@@ -171,12 +192,14 @@ ParserValue value_of(const char* text) {
   if (length > kWordMax) length = kWordMax;
   std::memcpy(value.text, text, length);
   value.text[length] = '\0';
+  value.line = 0;
   return value;
 }
 
 int parser_next_token(Analysis* run, ParserValue* value) {
   int token = next_token(&run->lexer, &run->files);
   *value = value_of(token_text(run->lexer).c_str());
+  value->line = token_line(run->lexer);
   run->actions.lookahead = token;
   run->actions.tokens_read++;
   note_statement_word(run, token);
@@ -221,146 +244,154 @@ void act_reset_keywords(Analysis* run) { reset_keywords(&run->lexer); }
 
 // ---- commands that continue in another file ----
 
-void act_run(Analysis* run, const char* run_name, const char* in_part) {
+void act_run(Analysis* run, const ParserValue& run_name, const ParserValue& in_part) {
   set_statement_context(run);
-  if (in_part[0] != '\0') {
-    std::string file = in_part;
-    open_target(run, text_of(run_name), &file);
-    child(run, text_of(run_name), file, TK_RUN, replaced_extension(run->files));
+  if (given(in_part)) {
+    std::string file = in_part.text;
+    open_target(run, text_of(run_name), &file, run_name.line);
+    child(run, text_of(run_name), file, TK_RUN, replaced_extension(run->files), run_name.line);
     return;
   }
-  std::string file = run_name;
-  open_target(run, std::nullopt, &file);
-  if (names_file(run_name)) {
-    child(run, std::nullopt, file, TK_RUN, replaced_extension(run->files));
+  std::string file = run_name.text;
+  open_target(run, std::nullopt, &file, run_name.line);
+  if (names_file(run_name.text)) {
+    child(run, std::nullopt, file, TK_RUN, replaced_extension(run->files), run_name.line);
   } else {
     // A procedure of the calling file: the node names the procedure as written.
-    child(run, text_of(run_name), run->actions.caller_name, TK_RUN, std::string());
+    child(run, text_of(run_name), run->actions.caller_name, TK_RUN, std::string(), run_name.line);
   }
 }
 
-void act_input(Analysis* run, const char* name) {
+void act_input(Analysis* run, const ParserValue& name) {
   set_statement_context(run);
-  std::string file = name;
-  open_target(run, std::nullopt, &file);
-  child(run, std::nullopt, file, TK_INPUT, replaced_extension(run->files));
+  std::string file = name.text;
+  open_target(run, std::nullopt, &file, name.line);
+  child(run, std::nullopt, file, TK_INPUT, replaced_extension(run->files), name.line);
 }
 
-void act_quit(Analysis* run, const char* quit_to) {
+void act_quit(Analysis* run, const ParserValue& quit_to) {
   set_statement_context(run);
-  if (quit_to[0] == '\0') {
-    sibling(run, std::nullopt, std::nullopt, kKindQuitAlone, std::nullopt);
+  if (!given(quit_to)) {
+    sibling(run, std::nullopt, std::nullopt, kKindQuitAlone, std::nullopt, 0);
     return;
   }
-  std::string file = quit_to;
-  open_target(run, std::nullopt, &file);
-  child(run, std::nullopt, file, TK_QUIT, replaced_extension(run->files));
+  std::string file = quit_to.text;
+  open_target(run, std::nullopt, &file, quit_to.line);
+  child(run, std::nullopt, file, TK_QUIT, replaced_extension(run->files), quit_to.line);
 }
 
 // ---- commands that name an object ----
 
-void act_reference(Analysis* run, int16_t kind, const char* name) {
+void act_reference(Analysis* run, int16_t kind, const ParserValue& name) {
   set_statement_context(run);
-  sibling(run, std::nullopt, text_of(name), kind, role_of(kind));
+  sibling(run, std::nullopt, text_of(name), kind, role_of(kind), name.line);
 }
 
 void act_flow_end(Analysis* run, int16_t kind) {
   set_statement_context(run);
-  sibling(run, std::nullopt, std::nullopt, kind, std::nullopt);
+  sibling(run, std::nullopt, std::nullopt, kind, std::nullopt, 0);
 }
 
-ParserValue act_choose_listing(Analysis* run, const char* list) {
+ParserValue act_choose_listing(Analysis* run, const ParserValue& list) {
   add_object(run, ReferenceRole::kObjectList, TK_CHOOSE, list);
   run->actions.menu_name.clear();
+  run->actions.menu_line = 0;
   return empty_value();
 }
 
-ParserValue act_choose_menu(Analysis* run, const char* menu, const char* in_part) {
-  run->actions.menu_name = menu;
-  if (in_part[0] != '\0') return value_of(in_part);
+ParserValue act_choose_menu(Analysis* run, const ParserValue& menu, const ParserValue& in_part) {
+  run->actions.menu_name = menu.text;
+  run->actions.menu_line = menu.line;
+  if (given(in_part)) return value_of(in_part.text);
   return value_of(top_display_name(run->files).c_str());
 }
 
-void act_choose(Analysis* run, const char* source) {
+void act_choose(Analysis* run, const ParserValue& source) {
   set_statement_context(run);
   const std::string& menu = run->actions.menu_name;
   const bool menu_file = names_file(menu.c_str());
   OptText file = menu_file ? std::nullopt : text_of(source);
   std::optional<ReferenceRole> role;  // a list names nothing here (act_choose_listing did)
   if (!menu.empty()) role = menu_file ? ReferenceRole::kFileRead : ReferenceRole::kMenu;
-  sibling(run, menu, file, TK_CHOOSE, role);
+  sibling(run, menu, file, TK_CHOOSE, role, run->actions.menu_line);
 }
 
-void act_display(Analysis* run, const char* name, const char* in_part) {
+void act_display(Analysis* run, const ParserValue& name, const ParserValue& in_part) {
   set_statement_context(run);
-  if (in_part[0] != '\0')
-    sibling(run, text_of(name), text_of(in_part), TK_DISPLAY, ReferenceRole::kScreen);
-  else if (!names_file(name))
-    sibling(run, text_of(name), run->actions.caller_name, TK_DISPLAY, ReferenceRole::kScreen);
+  if (given(in_part))
+    sibling(run, text_of(name), text_of(in_part), TK_DISPLAY, ReferenceRole::kScreen, name.line);
+  else if (!names_file(name.text))
+    sibling(run, text_of(name), run->actions.caller_name, TK_DISPLAY, ReferenceRole::kScreen,
+            name.line);
   else
-    sibling(run, std::nullopt, text_of(name), TK_DISPLAY, ReferenceRole::kFileRead);
+    sibling(run, std::nullopt, text_of(name), TK_DISPLAY, ReferenceRole::kFileRead, name.line);
 }
 
-ParserValue act_rename_files(Analysis* run, const char* old_name, const char* new_name) {
-  run->actions.rename_old = old_name;
-  run->actions.rename_new = new_name;
-  return value_of(old_name);
+ParserValue act_rename_files(Analysis* run, const ParserValue& old_name,
+                             const ParserValue& new_name) {
+  run->actions.rename_old = old_name.text;
+  run->actions.rename_new = new_name.text;
+  run->actions.rename_old_line = old_name.line;
+  run->actions.rename_new_line = new_name.line;
+  return value_of(old_name.text);
 }
 
-void act_rename(Analysis* run, const char* what) {
+void act_rename(Analysis* run, const ParserValue& what) {
   reset_keywords(&run->lexer);
-  if (what[0] == '\0') return;
+  if (!given(what)) return;
   set_statement_context(run);
-  sibling(run, std::nullopt, run->actions.rename_old, TK_RENAME, ReferenceRole::kFileRead);
+  sibling(run, std::nullopt, run->actions.rename_old, TK_RENAME, ReferenceRole::kFileRead,
+          run->actions.rename_old_line);
   sibling(run, std::nullopt, run->actions.rename_new, TK_RENAME, ReferenceRole::kFileWritten,
-          false);
+          run->actions.rename_new_line, false);
 }
 
-void act_copy(Analysis* run, const char* from, const char* to) {
+void act_copy(Analysis* run, const ParserValue& from, const ParserValue& to) {
   set_statement_context(run);
-  sibling(run, std::nullopt, text_of(from), TK_COPY, ReferenceRole::kFileRead);
-  sibling(run, std::nullopt, text_of(to), TK_COPY, ReferenceRole::kFileWritten, false);
+  sibling(run, std::nullopt, text_of(from), TK_COPY, ReferenceRole::kFileRead, from.line);
+  sibling(run, std::nullopt, text_of(to), TK_COPY, ReferenceRole::kFileWritten, to.line, false);
 }
 
-void act_enter(Analysis* run, const char* form, const char* source) {
+void act_enter(Analysis* run, const ParserValue& form, const ParserValue& source) {
   add_object(run, ReferenceRole::kForm, TK_ENTER, form);
   reset_keywords(&run->lexer);
-  if (source[0] == '\0') return;
+  if (!given(source)) return;
   set_statement_context(run);
-  sibling(run, std::nullopt, text_of(source), TK_ENTER, ReferenceRole::kFileRead);
+  sibling(run, std::nullopt, text_of(source), TK_ENTER, ReferenceRole::kFileRead, source.line);
 }
 
-void act_enter_variables(Analysis* run, const char* form) {
-  if (form[0] != '\0') add_object(run, ReferenceRole::kForm, TK_ENTER, form);
+void act_enter_variables(Analysis* run, const ParserValue& form) {
+  if (given(form)) add_object(run, ReferenceRole::kForm, TK_ENTER, form);
   reset_keywords(&run->lexer);
 }
 
-void act_load(Analysis* run, const char* table) {
+void act_load(Analysis* run, const ParserValue& table) {
   add_object(run, ReferenceRole::kTable, TK_LOAD, table);
 }
 
-void act_load_from(Analysis* run, const char* file) {
+void act_load_from(Analysis* run, const ParserValue& file) {
   reset_keywords(&run->lexer);
-  run->actions.load_file = file;
+  run->actions.load_file = file.text;
   if (run->actions.load_file.empty()) return;
   set_statement_context(run);
-  sibling(run, std::nullopt, run->actions.load_file, TK_LOAD, ReferenceRole::kFileRead);
+  sibling(run, std::nullopt, run->actions.load_file, TK_LOAD, ReferenceRole::kFileRead, file.line);
 }
 
-void act_output(Analysis* run, const char* target, const char* with) {
+void act_output(Analysis* run, const ParserValue& target, const ParserValue& with) {
   set_statement_context(run);
-  if (target[0] != '\0')
-    sibling(run, std::nullopt, text_of(target), TK_OUTPUT, ReferenceRole::kFileWritten);
-  if (with[0] != '\0')
-    sibling(run, std::nullopt, text_of(with), TK_OUTPUT, ReferenceRole::kFileWritten);
+  if (given(target))
+    sibling(run, std::nullopt, text_of(target), TK_OUTPUT, ReferenceRole::kFileWritten,
+            target.line);
+  if (given(with))
+    sibling(run, std::nullopt, text_of(with), TK_OUTPUT, ReferenceRole::kFileWritten, with.line);
 }
 
-void act_define(Analysis* run, const char* name) {
+void act_define(Analysis* run, const ParserValue& name) {
   reset_keywords(&run->lexer);
-  if (name[0] == '\0') return;
+  if (!given(name)) return;
   set_statement_context(run);
   run->actions.node_line = define_line(run->lexer);
-  sibling(run, std::nullopt, text_of(name), TK_DEFINE, ReferenceRole::kOther);
+  sibling(run, std::nullopt, text_of(name), TK_DEFINE, ReferenceRole::kOther, name.line);
 }
 
 // ---- commands outside the grammar ----

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analysis/parser_value.h"
+#include "analysis/references.h"
 
 struct Analysis;
 
@@ -32,13 +33,15 @@ struct ActionContext {
   int32_t node_line = 0;
   std::string caller_name;        // display name of the file holding the command
   std::string menu_name;
+  int32_t menu_line = 0;          // the line menu_name begins on
   std::string rename_old;
   std::string rename_new;
+  int32_t rename_old_line = 0, rename_new_line = 0;
   std::string load_file;
   int16_t found = 0;
   int lookahead = 0;              // the last token handed to the parser
   int64_t tokens_read = 0;
-  std::vector<std::string> statement_words;  // the words of the command being read
+  std::vector<CommandWord> statement_words;  // the words of the command being read
   int32_t statement_line = 0;     // the line its first word is on
   bool statement_ended = false;   // the last token read was a terminator
 };
@@ -61,26 +64,29 @@ void act_sub_state(Analysis* run, int16_t table);  // the markers
 void act_reset_keywords(Analysis* run);
 
 // ---- commands that continue in another file ----
-void act_run(Analysis* run, const char* run_name, const char* in_part);
-void act_input(Analysis* run, const char* name);
-void act_quit(Analysis* run, const char* quit_to);
+void act_run(Analysis* run, const ParserValue& run_name, const ParserValue& in_part);
+void act_input(Analysis* run, const ParserValue& name);
+void act_quit(Analysis* run, const ParserValue& quit_to);
 
 // ---- commands that name an object ----
-void act_reference(Analysis* run, int16_t kind, const char* name);  // ZIP, PLAYBACK, RECORD, ...
-void act_flow_end(Analysis* run, int16_t kind);                      // RETURN, EXIT
-ParserValue act_choose_listing(Analysis* run, const char* list);  // CHOOSE ... FROM #...
-ParserValue act_choose_menu(Analysis* run, const char* menu, const char* in_part);
-void act_choose(Analysis* run, const char* source);
-void act_display(Analysis* run, const char* name, const char* in_part);
-ParserValue act_rename_files(Analysis* run, const char* old_name, const char* new_name);
-void act_rename(Analysis* run, const char* what);
-void act_copy(Analysis* run, const char* from, const char* to);
-void act_enter(Analysis* run, const char* form, const char* source);
-void act_enter_variables(Analysis* run, const char* form);  // ENTER VARIABLE ... [USING form]
-void act_load(Analysis* run, const char* table);            // LOAD table: records the table
-void act_load_from(Analysis* run, const char* file);
-void act_output(Analysis* run, const char* target, const char* with);
-void act_define(Analysis* run, const char* name);
+// The names come with the lines their words begin on (ParserValue::line), which their
+// references keep.
+void act_reference(Analysis* run, int16_t kind, const ParserValue& name);  // ZIP, PLAYBACK, ...
+void act_flow_end(Analysis* run, int16_t kind);                             // RETURN, EXIT
+ParserValue act_choose_listing(Analysis* run, const ParserValue& list);  // CHOOSE ... FROM #...
+ParserValue act_choose_menu(Analysis* run, const ParserValue& menu, const ParserValue& in_part);
+void act_choose(Analysis* run, const ParserValue& source);
+void act_display(Analysis* run, const ParserValue& name, const ParserValue& in_part);
+ParserValue act_rename_files(Analysis* run, const ParserValue& old_name,
+                             const ParserValue& new_name);
+void act_rename(Analysis* run, const ParserValue& what);
+void act_copy(Analysis* run, const ParserValue& from, const ParserValue& to);
+void act_enter(Analysis* run, const ParserValue& form, const ParserValue& source);
+void act_enter_variables(Analysis* run, const ParserValue& form);  // ENTER VARIABLE ... [USING form]
+void act_load(Analysis* run, const ParserValue& table);  // LOAD table: records the table
+void act_load_from(Analysis* run, const ParserValue& file);
+void act_output(Analysis* run, const ParserValue& target, const ParserValue& with);
+void act_define(Analysis* run, const ParserValue& name);
 
 // ---- commands outside the grammar ----
 void act_other_command(Analysis* run);   // WORD ... and VIEW ...

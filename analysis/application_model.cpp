@@ -9,6 +9,7 @@
 
 #include "analysis/analysis_parts.h"
 #include "analysis/text_compare.h"
+#include "common/file_errors.h"
 
 namespace {
 
@@ -27,10 +28,13 @@ void add_start_node(Analysis* run, const StartCommand& start, const std::string&
   add_call_child(run->tree, std::move(node));
 }
 
-bool open_start_file(Analysis* run, const StartCommand& start) {
+// Opens the start; on failure *problem says why (the system's reason, or the missing procedure).
+bool open_start_file(Analysis* run, const StartCommand& start, std::string* problem) {
   std::string file = start.file;
-  return open_command_file(&run->files, &run->lexer, *run->settings, start.procedure, &file) ==
-         kOpenOk;
+  const int16_t result = open_command_file(&run->files, &run->lexer, *run->settings, start.procedure, &file);
+  if (result == kOpenMissing) *problem = last_file_error_reason();
+  else if (result == kOpenNoProcedure) *problem = kStartProcedureMissing;
+  return result == kOpenOk;
 }
 
 void parse_application(Analysis* run) {
@@ -104,6 +108,7 @@ AnalysisOutcome analyse_application(const StartCommand& start, const AnalysisSet
     run->settings = &settings;
     run->tree = &model->tree;
     run->references = options.keep_references ? &model->references : nullptr;
+    run->unplaced_words = options.keep_references ? &model->unplaced_words : nullptr;
     run->lexer.read_budget = options.read_budget;
     run->files.progress = options.progress;
     run->errors.sink = options.on_error;
@@ -114,8 +119,10 @@ AnalysisOutcome analyse_application(const StartCommand& start, const AnalysisSet
     add_start_node(run.get(), start, model->start_command);
     AnalysisOutcome outcome = AnalysisOutcome::kAnalysed;
     try {
-      if (open_start_file(run.get(), start)) parse_application(run.get());
+      std::string problem;
+      if (open_start_file(run.get(), start, &problem)) parse_application(run.get());
       else outcome = AnalysisOutcome::kStartNotOpened;
+      model->start_problem = problem;
     } catch (const FirstWordRefused& refused) {
       outcome = refused.rule == FirstTokenRule::kDollarRequired
                     ? AnalysisOutcome::kProcedureFileWithoutDollar

@@ -6,7 +6,8 @@
 //   - the call tree: every reference as a node, in the order met, nested by the files entered
 //     (analysis/call_tree.h); the listings of appxref are written from it;
 //   - the references: every object a command names, what it does with it, and the file and line
-//     of the command (analysis/references.h);
+//     of its name (analysis/references.h); and the unplaced words of the commands outside the
+//     grammar, names it cannot place;
 //   - the files read: each command file the analysis opened, once, under the name it opened;
 //   - the procedures run: the start procedure and each procedure a RUN found;
 //   - the error list: syntax errors and targets that were not followed (analysis/error_list.h).
@@ -51,6 +52,7 @@ struct ApplicationModel {
   std::string start_command;
   CallTree tree;
   std::vector<Reference> references;
+  std::vector<UnplacedWord> unplaced_words;  // made with the references
   std::vector<std::string> files_read;
   std::vector<ProcedureRun> procedures;
   std::vector<ErrorEntry> errors;
@@ -59,14 +61,21 @@ struct ApplicationModel {
   // 1 when a target file could not be opened, 2 when a procedure was missing, the last such
   // failure deciding; 0 when every target was found (or not followed).
   int16_t target_status = 0;
+  // Why the start could not be opened (AnalysisOutcome::kStartNotOpened): the system's reason
+  // for its file ("No such file or directory"), or kStartProcedureMissing; "" otherwise.
+  std::string start_problem;
 };
+
+// The start_problem of a start procedure that its file does not hold.
+constexpr const char kStartProcedureMissing[] = "the procedure is not in the file";
 
 struct AnalysisProgress;
 
 // What a program adds to an analysis besides its settings.
 struct AnalysisOptions {
-  // The reference list is made unless a caller that writes only from the call tree and the
-  // error list (appxref's listings) leaves it out; the rest of the model is the same either way.
+  // The reference list (and the unplaced words) is made unless a caller that writes only from
+  // the call tree and the error list (appxref's listings) leaves it out; the rest of the model
+  // is the same either way.
   bool keep_references = true;
   int64_t read_budget = kDefaultReadBudget;
   AnalysisProgress* progress = nullptr;  // counts and shows how far it is (analysis/progress.h)

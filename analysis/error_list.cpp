@@ -32,7 +32,8 @@ std::string entry_file_name(const FileStack& files) {
 
 // An entry for a failed target; the text gets " (label)" after it, cut to fit.
 void report_file_error(ErrorList* errors, const AnalysisSettings& settings,
-                       const FileStack& files, int32_t node_line, std::string* text, int slot) {
+                       const FileStack& files, int32_t node_line, int32_t name_line,
+                       std::string* text, int slot) {
   const std::string& label = settings.error_labels[static_cast<size_t>(slot)];
   size_t indent = indent_for(settings, files.depth).size();
   errors->text = text->size() > indent ? text->substr(indent, kStatementMax) : std::string();
@@ -44,6 +45,7 @@ void report_file_error(ErrorList* errors, const AnalysisSettings& settings,
   errors->label = label;
   errors->label_slot = slot;
   errors->line = node_line;
+  errors->name_line = name_line;
   errors->errors_written = true;
   write_error_entry(errors, files);
 }
@@ -65,6 +67,7 @@ void write_error_entry(ErrorList* errors, const FileStack& files) {
     entry.label = errors->label;
     entry.file_name = entry_file_name(files);
     entry.line = errors->line;
+    entry.name_line = errors->name_line;
     entry.text = errors->text.substr(0, kErrorTextShown);
     entry.label_slot = errors->label_slot;
     entry.source_name = top_display_name(files);
@@ -74,12 +77,13 @@ void write_error_entry(ErrorList* errors, const FileStack& files) {
   }
   errors->label.clear();
   errors->label_slot = 0;
+  errors->name_line = 0;
   errors->text.clear();
 }
 
 void record_open_failure(ErrorList* errors, const AnalysisSettings& settings,
                          const FileStack& files, LexerState* lexer, int32_t node_line,
-                         std::string* text, int16_t result) {
+                         int32_t name_line, std::string* text, int16_t result) {
   if (result == kOpenNotFollowed) return;
   int slot;
   switch (result) {
@@ -92,7 +96,7 @@ void record_open_failure(ErrorList* errors, const AnalysisSettings& settings,
   int16_t kind = take_failed_target_kind(lexer);
   bool reported = settings.xref_level != 0 ? reported_with_xref(kind) : reported_without_xref(kind);
   if (!reported) return;
-  report_file_error(errors, settings, files, node_line, text, slot);
+  report_file_error(errors, settings, files, node_line, name_line, text, slot);
 }
 
 void report_syntax_error(ErrorList* errors, const AnalysisSettings& settings,

@@ -42,6 +42,8 @@ struct ErrorEntry {
   int label_slot = 0;             // the label's message slot: 1-4 a failed target, 5 syntax
   std::string source_name;        // the display name of the file holding the statement
   std::string statement;          // the whole text, as the entry was made of it
+  int32_t name_line = 0;          // a failed target: the line its name begins on (line is the
+                                  // statement's end); 0 for a syntax error
 };
 
 // Told of each entry as it is made.
@@ -55,6 +57,7 @@ struct ErrorList {
   int label_slot = 0;
   std::string text;
   int32_t line = 0;
+  int32_t name_line = 0;
   bool errors_written = false;
   bool pending_syntax_error = false;  // a syntax error waits for its statement's terminator
   int16_t target_status = 0;
@@ -64,10 +67,10 @@ struct ErrorList {
 
 // After a failed open of a RUN, INPUT or QUIT TO target: sets target_status and, for the kinds
 // the settings report (the lexer's failed-target kind, which this takes), makes an entry (line:
-// the calling statement's) and appends the label to the node text.
+// the calling statement's; name_line: the target name's) and appends the label to the node text.
 void record_open_failure(ErrorList* errors, const AnalysisSettings& settings,
                          const FileStack& files, LexerState* lexer, int32_t node_line,
-                         std::string* text, int16_t result);
+                         int32_t name_line, std::string* text, int16_t result);
 // Makes the entry being made (when its text is not empty) and empties it.
 void write_error_entry(ErrorList* errors, const FileStack& files);
 

@@ -51,7 +51,7 @@ bool read_file_sections(const AnalysisSettings& settings, const std::string& nam
         FileSection section;
         section.kind = kind;
         section.name = token_text(lexer);
-        section.line = top_line_counter(*files) + 1;
+        section.line = token_line(lexer);
         sections->push_back(std::move(section));
       }
     }

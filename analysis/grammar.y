@@ -1,7 +1,7 @@
 /* analysis/grammar.y: the grammar of the command language, as the analysis reads it.
    Commands that are not modelled are taken as a word followed by any words, so they never cause
    errors. Every action is one call into actions.h; the semantic value of every entry is a text
-   of at most 79 characters (ParserValue). The stacks hold at most 250 entries.
+   of at most 79 characters with the line its word begins on (ParserValue). The stacks hold at most 250 entries.
    The %token lines are the one place where the token numbers are written: Bison gives them to
    the lexer, the actions and the listings as TK_RUN, TK_INPUT, ... (analysis/tokens.h). A call
    tree node's kind is its command's token, and the cross-reference sorts by it. */
@@ -93,43 +93,43 @@ at_part : %empty | AT at_words ;
 at_words : WORD | at_words WORD ;
 
 /* ---- RUN, INPUT, QUIT: commands that continue in another file ---- */
-run_cmd : RUN run_name in_part using_part terminator     { act_run(run, $2.text, $3.text); } ;
-input_cmd : INPUT name terminator                        { act_input(run, $2.text); }
+run_cmd : RUN run_name in_part using_part terminator     { act_run(run, $2, $3); } ;
+input_cmd : INPUT name terminator                        { act_input(run, $2); }
           | INPUT KEYBOARD terminator                    { act_reset_keywords(run); }
           | INPUT TERMINAL terminator                    { act_reset_keywords(run); }
           ;
-quit_cmd : QUIT quit_to terminator                       { act_quit(run, $2.text); } ;
+quit_cmd : QUIT quit_to terminator                       { act_quit(run, $2); } ;
 quit_to : %empty                                         { $$ = empty_value(); }
         | TO name using_part                             { $$ = $2; }
         ;
 
 /* ---- ZIP, CHOOSE, DISPLAY, PLAYBACK, RECORD, OPEN ---- */
 zip_cmd : ZIP rollout_opt cshell_opt name word_list terminator
-                                                { act_reference(run, TK_ZIP, $4.text); } ;
+                                                { act_reference(run, TK_ZIP, $4); } ;
 rollout_opt : %empty | ROLLOUT ;
 cshell_opt : %empty | CSHELL ;
 choose_cmd : CHOOSE choose_var FROM choose_source at_part terminator
-                                                { act_choose(run, $4.text); } ;
-choose_source : HASH_DATABASE                   { $$ = act_choose_listing(run, $1.text); }
-              | HASH_TABLES                     { $$ = act_choose_listing(run, $1.text); }
-              | HASH_VIEWS                      { $$ = act_choose_listing(run, $1.text); }
-              | HASH_FORMS                      { $$ = act_choose_listing(run, $1.text); }
-              | HASH_REPORTS                    { $$ = act_choose_listing(run, $1.text); }
-              | HASH_COLUMNS IN WORD            { $$ = act_choose_listing(run, $1.text); }
-              | menu_name in_part               { $$ = act_choose_menu(run, $1.text, $2.text); }
+                                                { act_choose(run, $4); } ;
+choose_source : HASH_DATABASE                   { $$ = act_choose_listing(run, $1); }
+              | HASH_TABLES                     { $$ = act_choose_listing(run, $1); }
+              | HASH_VIEWS                      { $$ = act_choose_listing(run, $1); }
+              | HASH_FORMS                      { $$ = act_choose_listing(run, $1); }
+              | HASH_REPORTS                    { $$ = act_choose_listing(run, $1); }
+              | HASH_COLUMNS IN WORD            { $$ = act_choose_listing(run, $1); }
+              | menu_name in_part               { $$ = act_choose_menu(run, $1, $2); }
               ;
 display_cmd : DISPLAY display_name in_part at_part terminator
-                                                { act_display(run, $2.text, $3.text); } ;
-playback_cmd : PLAYBACK name terminator         { act_reference(run, TK_PLAYBACK, $2.text); } ;
+                                                { act_display(run, $2, $3); } ;
+playback_cmd : PLAYBACK name terminator         { act_reference(run, TK_PLAYBACK, $2); } ;
 /* The word after RECORD is read before either marker is reduced, so it is looked up in the
    generic table: OFF arrives as a WORD and RECORD OFF is RECORD with the name OFF. */
-record_cmd : RECORD record_mark name terminator { act_reference(run, TK_RECORD, $3.text); }
+record_cmd : RECORD record_mark name terminator { act_reference(run, TK_RECORD, $3); }
            | RECORD record_off_mark OFF terminator
            ;
 record_mark : %empty                            { act_sub_state(run, TK_RECORD); } ;
 record_off_mark : %empty                        { act_sub_state(run, TK_RECORD); } ;
 open_cmd : OPEN open_mark name open_options terminator
-                                                { act_reference(run, TK_OPEN, $3.text); } ;
+                                                { act_reference(run, TK_OPEN, $3); } ;
 open_mark : %empty                              { act_sub_state(run, TK_OPEN); } ;
 open_options : %empty | WORD | WORD '/' WORD ;
 
@@ -140,7 +140,7 @@ exit_cmd : EXIT exit_mark word_list terminator         { act_flow_end(run, TK_EX
 exit_mark : %empty                                     { act_sub_state(run, TK_EXIT); } ;
 
 /* ---- RENAME, COPY, ERASE, RELOAD, RESTORE, TYPE ---- */
-rename_cmd : RENAME rename_mark rename_what terminator { act_rename(run, $3.text); } ;
+rename_cmd : RENAME rename_mark rename_what terminator { act_rename(run, $3); } ;
 rename_mark : %empty                                   { act_sub_state(run, TK_RENAME); } ;
 rename_what : COLUMN WORD TO WORD in_part2             { $$ = empty_value(); }
             | WORD TO WORD in_part2                    { $$ = empty_value(); }
@@ -151,25 +151,25 @@ rename_what : COLUMN WORD TO WORD in_part2             { $$ = empty_value(); }
             | OWNER WORD TO WORD                       { $$ = empty_value(); }
             | MPW TO WORD in_part2                     { $$ = empty_value(); }
             | RPW TO WORD in_part2                     { $$ = empty_value(); }
-            | WORD WORD                 { $$ = act_rename_files(run, $1.text, $2.text); }
+            | WORD WORD                 { $$ = act_rename_files(run, $1, $2); }
             ;
 in_part2 : %empty | IN WORD ;
-copy_cmd : COPY copy_mark name name terminator         { act_copy(run, $3.text, $4.text); } ;
+copy_cmd : COPY copy_mark name name terminator         { act_copy(run, $3, $4); } ;
 copy_mark : %empty                                     { act_sub_state(run, TK_COPY); } ;
-erase_cmd : ERASE erase_mark name terminator           { act_reference(run, TK_ERASE, $3.text); } ;
+erase_cmd : ERASE erase_mark name terminator           { act_reference(run, TK_ERASE, $3); } ;
 erase_mark : %empty                                    { act_sub_state(run, TK_ERASE); } ;
-reload_cmd : RELOAD reload_mark db_name terminator     { act_reference(run, TK_RELOAD, $3.text); } ;
+reload_cmd : RELOAD reload_mark db_name terminator     { act_reference(run, TK_RELOAD, $3); } ;
 reload_mark : %empty                                   { act_sub_state(run, TK_RELOAD); } ;
-restore_cmd : RESTORE restore_mark name terminator     { act_reference(run, TK_RESTORE, $3.text); } ;
+restore_cmd : RESTORE restore_mark name terminator     { act_reference(run, TK_RESTORE, $3); } ;
 restore_mark : %empty                                  { act_sub_state(run, TK_RESTORE); } ;
-type_cmd : TYPE type_mark name terminator              { act_reference(run, TK_TYPE, $3.text); } ;
+type_cmd : TYPE type_mark name terminator              { act_reference(run, TK_TYPE, $3); } ;
 type_mark : %empty                                     { act_sub_state(run, TK_TYPE); } ;
 
 /* ---- ENTER ---- */
 enter_cmd : ENTER VARIABLE variable_list using_form return_part terminator
-                                                { act_enter_variables(run, $4.text); }
+                                                { act_enter_variables(run, $4); }
           | ENTER using_opt WORD enter_source terminator
-                                                { act_enter(run, $3.text, $4.text); }
+                                                { act_enter(run, $3, $4); }
           ;
 variable_list : %empty | variable_list WORD ;
 using_form : %empty                             { $$ = empty_value(); }
@@ -189,9 +189,9 @@ enter_source : at_part                          { $$ = empty_value(); }
 load_cmd : load_head load_body load_end terminator               { act_reset_keywords(run); }
          | load_head WITH WORD with_using expr_words terminator  { act_reset_keywords(run); }
          | load_head USING load_body load_end terminator         { act_reset_keywords(run); }
-         | load_head FROM WORD expr_words using_expr terminator  { act_load_from(run, $3.text); }
+         | load_head FROM WORD expr_words using_expr terminator  { act_load_from(run, $3); }
          ;
-load_head : LOAD WORD                           { act_load(run, $2.text); } ;
+load_head : LOAD WORD                           { act_load(run, $2); } ;
 with_using : %empty | USING ;
 load_end : END                                  { act_reset_keywords(run); } ;
 define_end : END                                { act_reset_keywords(run); } ;
@@ -202,10 +202,10 @@ body_item : WORD | SCONST | terminator | '+' | '-' | '/' | '*' | '=' | '<' | '>'
 using_expr : %empty | USING expr_words ;
 expr_words : %empty | expr_words expr_item ;
 expr_item : WORD | SCONST | '+' | '-' | '/' | '*' | '=' | '<' | '>' | '%' | '&' ;
-define_cmd : DEFINE name load_body define_end terminator        { act_define(run, $2.text); } ;
+define_cmd : DEFINE name load_body define_end terminator        { act_define(run, $2); } ;
 
 /* ---- OUTPUT, CALL ---- */
-output_cmd : OUTPUT output_target output_with terminator  { act_output(run, $2.text, $3.text); } ;
+output_cmd : OUTPUT output_target output_with terminator  { act_output(run, $2, $3); } ;
 output_target : DEVICE                          { $$ = empty_value(); }
               | DOLLAR_SCREEN                   { $$ = empty_value(); }
               | name
@@ -216,7 +216,7 @@ output_with : %empty                            { $$ = empty_value(); }
             | WITH BOTH                         { $$ = empty_value(); }
             | WITH name                         { $$ = $2; }
             ;
-call_cmd : CALL name using_part terminator      { act_reference(run, TK_CALL, $2.text); } ;
+call_cmd : CALL name using_part terminator      { act_reference(run, TK_CALL, $2); } ;
 
 /* ---- commands outside the grammar ---- */
 other_cmd : WORD other_mark word_list           { act_other_command(run); }

@@ -98,12 +98,18 @@ void skip_comment(LexerState* lexer, FileStack* files) {
   }
 }
 
-// Reads a string constant whose opening quote was read. Its characters are not kept.
+// Reads a string constant whose opening quote was read. The token is "\"SCONST\"" whatever it
+// holds; its characters (the quotes and a dropped character left out) are kept in string_text
+// for the readers of the names that commands write in quotes.
 void skip_string(LexerState* lexer, FileStack* files) {
   LexerState& lx = *lexer;
   lx.in_string = true;
   lx.quote_count = 1;
   lx.plus_count = 0;
+  lx.string_text.clear();
+  auto keep = [&lx](int c) {
+    if (lx.string_text.size() < kStringTextMax) lx.string_text.push_back(static_cast<char>(c));
+  };
   for (;;) {
     int c = read_char(lexer, files);
     if (c == kEndChar) {
@@ -121,16 +127,19 @@ void skip_string(LexerState* lexer, FileStack* files) {
     }
     if (c == ' ' || c == ',') {
       if (lx.quote_count % 2 == 0) break;
+      keep(c);
       continue;
     }
     if (c == '+') {
       ++lx.plus_count;
+      keep(c);
       continue;
     }
     if (c == '\n' && lx.plus_count == 0) {
       lx.pushback_char = '\n';
       break;
     }
+    keep(c);
   }
   lx.in_string = false;
 }
@@ -224,6 +233,7 @@ int scan_word(LexerState* lexer, FileStack* files, std::string* word) {
   if (!lx.pending_word.empty()) {
     word->swap(lx.pending_word);
     lx.pending_word.clear();
+    lx.word_line = lx.pending_line;
     lx.implied_end = lx.pending_implied_end;
     lx.pending_implied_end = false;
     return static_cast<int>(word->size());
@@ -265,13 +275,16 @@ int scan_word(LexerState* lexer, FileStack* files, std::string* word) {
       ++seen;
       continue;
     }
+    if (c == ' ' || c == '\t' || c == ',') {
+      int next;
+      do next = read_char(lexer, files); while (next == ' ' || next == '\t' || next == ',');
+      lx.pushback_char = next;
+      continue;
+    }
+    // The word begins here; only a line end or a ";" counts a line, so the line being read is
+    // the word's.
+    lx.word_line = reading->line_counted ? reading->line_counter : reading->line_counter + 1;
     switch (c) {
-      case ' ': case '\t': case ',': {
-        int next;
-        do next = read_char(lexer, files); while (next == ' ' || next == '\t' || next == ',');
-        lx.pushback_char = next;
-        continue;
-      }
       case '\n':
         *word = "_CR";
         return kScanLineEnd;
@@ -332,6 +345,7 @@ int next_token(LexerState* lexer, FileStack* files) {
   lx.previous_token = lx.token_text;
   std::string word;
   int result = scan_word(lexer, files, &word);
+  int32_t word_line = lx.word_line;
   bool implied_end = lx.implied_end;
   if (lx.first_token_rule != FirstTokenRule::kNone) check_first_token(lexer, word);
   note_section_header(&lx, word);
@@ -343,12 +357,15 @@ int next_token(LexerState* lexer, FileStack* files) {
     scan_word(lexer, files, &next);
     if (next == "_CR") {
       result = scan_word(lexer, files, &word);
+      word_line = lx.word_line;
       implied_end = lx.implied_end;
     } else {
       lx.pending_word = next;
+      lx.pending_line = lx.word_line;
       lx.pending_implied_end = lx.implied_end;
     }
   }
+  lx.token_line = word_line;
   if (result == kScanEndOfInput) return kTokenEndOfInput;
   if (implied_end) {
     // The END that the end of a file implies closes the body whatever table is in use.

@@ -31,6 +31,7 @@ struct FileStack;
 
 constexpr size_t kLineTextMax = 511;    // a physical line as read so far
 constexpr size_t kStatementMax = 4999;  // a statement, and an error text
+constexpr size_t kStringTextMax = 79;   // characters kept of a string constant
 
 constexpr int16_t kSectionCommand = TK_DOLLAR_COMMAND;  // inside a $COMMAND block
 constexpr int16_t kSectionMenu = TK_DOLLAR_MENU;        // inside a $MENU, $FUNCTION or $SCREEN block
@@ -46,7 +47,7 @@ enum : int {
   kScanEndOfInput = 0,
   kScanSingle = 1,       // a one-character word or a parenthesis
   kScanLineEnd = 3,      // "_CR", or the implied "END"
-  kScanString = 6,       // "\"SCONST\""
+  kScanString = 6,       // "\"SCONST\"" (the string's own characters are in string_text)
 };
 
 enum class FirstTokenRule { kNone, kDollarRequired, kDollarForbidden };
@@ -73,6 +74,7 @@ struct LexerState {
   int16_t command_token = 0;      // the command recognised from its first three letters
   int32_t define_line = 0;        // the line on which the last DEFINE began
   std::string pending_word;
+  int32_t pending_line = 0;       // the line pending_word begins on
   bool pending_implied_end = false;  // pending_word is an END implied by the end of a file
   bool implied_end = false;       // the word scan_word gave last is such an END
   int pushback_char = 0;          // 0: none
@@ -87,6 +89,9 @@ struct LexerState {
   bool continuation = false;      // a line ending in "+" is being continued
   FirstTokenRule first_token_rule = FirstTokenRule::kNone;
   std::string token_text;         // the last word looked up
+  int32_t word_line = 0;          // the line the word scan_word gave last begins on
+  int32_t token_line = 0;         // the line the last token's word begins on
+  std::string string_text;        // the characters of the last string constant, quotes left out
   std::string previous_token;     // token_text when next_token was entered
   int64_t chars_read = 0;         // characters read from command files in this analysis
   int64_t read_budget = kDefaultReadBudget;
@@ -105,6 +110,13 @@ int lookup_keyword(LexerState* lexer, const std::string& word);
 // ---- what the parser's actions and the file stack read and set ----
 
 inline const std::string& token_text(const LexerState& lexer) { return lexer.token_text; }
+// The line of the file being read on which the last token's word begins (a word ended by its
+// line's end has counted that line already, so the line counter does not tell).
+inline int32_t token_line(const LexerState& lexer) { return lexer.token_line; }
+// The text of the last string constant: its characters as the lexer read them, without the
+// quotes that open and close it (and without the character it drops after a doubled quote), cut
+// at kStringTextMax. The token's text stays "\"SCONST\"", as the listings show it.
+inline const std::string& string_text(const LexerState& lexer) { return lexer.string_text; }
 inline const std::string& statement_text(const LexerState& lexer) { return lexer.statement_text; }
 inline int32_t current_line(const LexerState& lexer) { return lexer.current_line; }
 inline int32_t define_line(const LexerState& lexer) { return lexer.define_line; }

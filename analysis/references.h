@@ -10,14 +10,18 @@
 //   PRINT report ...                      a report          (commands outside the grammar,
 //   EDIT, BROWSE, SELECT, DELETE ...      FROM name: a table or view; USING name: a form
 //                                                            read from their words)
-// Names are kept as the commands write them (a variable or a pattern too); a command file run
-// or entered is named as the call tree names it, DirPrefix included.
+// Names are kept as the commands write them (a variable or a pattern too); a name written as a
+// string constant ("CUSTLIST") is its characters without the quotes; a command file run or
+// entered is named as the call tree names it, DirPrefix included.
+// The other words of a command outside the grammar are its unplaced words: names the analysis
+// cannot place (a column, a variable, a value, or the table of a command it does not model, such
+// as CHANGE ... IN name), kept with their lines for the readers that must not miss a name.
 // Guarantees:
 //   1. References are listed in the order the analysis read their commands; a command file read
-//      twice by the analysis gives its references twice.
-//   2. line is the call tree node's line for a reference that is a node (the line of the
-//      statement's end, or of a DEFINE's start) and the line of the command's first word for
-//      the others.
+//      twice by the analysis gives its references twice. Unplaced words likewise.
+//   2. line is the line on which the name's word begins, also when the command goes on over
+//      several lines (a call tree node keeps the line of the statement's end); a name that the
+//      command does not write (CHOOSE's calling file) has the line of its node.
 #ifndef VESPRA_ANALYSIS_REFERENCES_H
 #define VESPRA_ANALYSIS_REFERENCES_H
 
@@ -53,11 +57,26 @@ struct Reference {
   bool followed = false;        // kCommandFile: the target was opened
 };
 
-// The references of a command outside the grammar, from its words as read (a string constant
-// as "\"SCONST\"", a single character as itself), appended to *out.
-void add_unmodelled_references(const std::vector<std::string>& words,
-                               const std::string& calling_file, int32_t line,
-                               std::vector<Reference>* out);
+// A word of a command as the analysis read it.
+struct CommandWord {
+  std::string text;     // as written; a string constant's characters without its quotes
+  int32_t line = 0;     // the line the word begins on
+  bool quoted = false;  // a string constant
+  bool single = false;  // a single character standing as a word of its own (= + - ...)
+};
+
+// A word of a command outside the grammar that no reference took.
+struct UnplacedWord {
+  std::string text;          // as CommandWord::text
+  std::string calling_file;  // display name of the file holding the command
+  int32_t line = 0;
+};
+
+// The references of a command outside the grammar, from its words as read, appended to *refs;
+// its other words but the first (the command's) and single characters to *unplaced.
+void add_unmodelled_references(const std::vector<CommandWord>& words,
+                               const std::string& calling_file, std::vector<Reference>* refs,
+                               std::vector<UnplacedWord>* unplaced);
 
 // "run", "program", "read", "write", "menu", "screen", "form", "report", "table",
 // "table-or-view", "object-list", "other".

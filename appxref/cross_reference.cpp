@@ -107,21 +107,27 @@ void sort_records(std::vector<XrefRecord>* records) {
   }
 }
 
-[[noreturn]] void fail_write(TextFile* writer) {
+[[noreturn]] void fail_write(TextFile* writer, const std::string& why) {
   text_file_close(writer);
-  fatal(kAppxrefListingFailed);
+  fatal(kAppxrefListingFailed, why.empty() ? text_file_error(writer) : why);
 }
 
-// Writes the dump of the tree; false when the file cannot be written.
-bool write_dump(const CallTree& tree) {
+// Writes the dump of the tree; false (the reason in *why) when the file cannot be written. The
+// name is fixed, so a link planted under it is refused.
+bool write_dump(const CallTree& tree, std::string* why) {
   TextFile dump;
-  if (!text_file_create(&dump, kDumpFile)) return false;
+  if (!text_file_create(&dump, kDumpFile, FileLineEnds::kCrLf, OutputLinks::kNoFollow)) {
+    *why = text_file_error(&dump);
+    return false;
+  }
   for (int32_t index : walk_call_tree(tree)) {
     const CallNode& node = tree.nodes[index];
     if (node.kind == kKindLevelEnd) continue;
     for (const std::string& line : dump_group(node)) text_file_put(&dump, line + "\n");
   }
-  return text_file_close(&dump);
+  if (text_file_close(&dump)) return true;
+  *why = text_file_error(&dump);
+  return false;
 }
 
 // Reads the dump back, group by group, into records.
@@ -232,11 +238,13 @@ void write_cross_reference(AppxrefRun* run) {
   const CallTree& tree = run->model.tree;
   std::vector<XrefRecord> records;
   records.reserve(tree.nodes.size());  // at most one record a node: no regrowth on the way
-  if (!write_dump(tree) || !read_dump(&records)) fail_write(&run->xref_out);
+  std::string why;
+  if (!write_dump(tree, &why)) fail_write(&run->xref_out, why);
+  if (!read_dump(&records)) fail_write(&run->xref_out, std::string("cannot read back ") + kDumpFile);
   sort_records(&records);
   bool entries = false;
   text_file_put(&run->xref_out, cross_reference_lines(records, run->listing.xref_width, &entries));
-  if (text_file_failed(&run->xref_out)) fail_write(&run->xref_out);
+  if (text_file_failed(&run->xref_out)) fail_write(&run->xref_out, "");
   run->xref_non_empty = entries;
   run->xref_records = std::move(records);
 }

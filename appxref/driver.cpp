@@ -31,8 +31,9 @@ bool arguments_acceptable(int argc, const char* const* argv) {
 
 void load_catalogue(AppxrefRun* run) {  // 1
   int16_t result = LoadMessages(kMessageFile, &run->messages);
-  if (result == kLoadMessagesNoFile) fatal(kAppxrefNoMessageFile);
-  if (result != kLoadMessagesOk) fatal(kAppxrefNoMessageMemory);
+  if (result == kLoadMessagesNoFile) fatal(kAppxrefNoMessageFile, message_file_missing(kMessageFile));
+  if (result != kLoadMessagesOk)
+    fatal(kAppxrefNoMessageMemory, std::string("out of memory while loading ") + kMessageFile);
   for (int slot = 1; slot < kErrorLabelSlots; ++slot)
     run->settings.error_labels[static_cast<size_t>(slot)] = message(run, slot);
 }
@@ -46,7 +47,10 @@ void read_arguments(const char* const* argv, AppxrefRun* run) {  // 2
 }
 
 void read_configuration(AppxrefRun* run) {  // 3
-  if (!read_config_file(&run->settings)) fatal(kAppxrefNoConfiguration);
+  if (!read_config_file(&run->settings))
+    fatal(kAppxrefNoConfiguration,
+          "no readable TAVO.CFG in the current directory; run from the application's directory, "
+          "where its TAVO.CFG lies");
 }
 
 void build_start(int argc, const char* const* argv, AppxrefRun* run) {  // 4
@@ -58,7 +62,9 @@ void build_start(int argc, const char* const* argv, AppxrefRun* run) {  // 4
 }
 
 void open_error_list(AppxrefRun* run) {  // 6
-  if (!text_file_create(&run->error_list, kErrorListFile)) fatal(kAppxrefListingFailed);
+  // A fixed name in the current directory: a link planted under it is refused.
+  if (!text_file_create(&run->error_list, kErrorListFile, FileLineEnds::kCrLf, OutputLinks::kNoFollow))
+    fatal(kAppxrefListingFailed, text_file_error(&run->error_list));
 }
 
 // The file date text and size of the start file, and the run date.
@@ -94,12 +100,25 @@ void analyse(AppxrefRun* run) {  // 5, 9, 10
     options.progress = &run->progress;
   }
   options.on_error = error_list_writer(&run->error_list);
-  switch (analyse_application(run->start.command, run->settings, options, &run->model)) {
+  const StartCommand& start = run->start.command;
+  switch (analyse_application(start, run->settings, options, &run->model)) {
     case AnalysisOutcome::kAnalysed: return;
-    case AnalysisOutcome::kStartNotOpened: fatal(kAppxrefStartNotOpened);
-    case AnalysisOutcome::kProcedureFileWithoutDollar: fatal(kAppxrefProcedureFileNoDollar);
-    case AnalysisOutcome::kCommandFileWithDollar: fatal(kAppxrefStartFileHasDollar);
-    case AnalysisOutcome::kNoMemory: fatal(kAppxrefNoMemory);
+    case AnalysisOutcome::kStartNotOpened:
+      if (run->model.start_problem == kStartProcedureMissing)
+        fatal(kAppxrefStartNotOpened, "the procedure " + *start.procedure + " is not in " +
+                                          run->start.start_path);
+      fatal(kAppxrefStartNotOpened,
+            std::string("cannot open the ") + (start.procedure.has_value() ? "procedure" : "start") +
+                " file " + run->start.start_path + ": " + run->model.start_problem +
+                "; name a file of the application (PREFIX goes before its name)");
+    case AnalysisOutcome::kProcedureFileWithoutDollar:
+      fatal(kAppxrefProcedureFileNoDollar,
+            "the procedure file " + start.file + " does not begin with a $ word");
+    case AnalysisOutcome::kCommandFileWithDollar:
+      fatal(kAppxrefStartFileHasDollar,
+            "the start file " + start.file + " begins with a $ word, as a procedure file does; "
+            "start it as PROCEDURE IN " + start.file);
+    case AnalysisOutcome::kNoMemory: fatal(kAppxrefNoMemory, "out of memory");
   }
 }
 
@@ -112,20 +131,22 @@ void show_writing(AppxrefRun* run) {
 void open_output_file(AppxrefRun* run) {  // 11
   show_writing(run);
   if (!text_file_append(&run->output, run->listing.output_name.c_str()))
-    fatal(kAppxrefListingFailed);
+    fatal(kAppxrefListingFailed, text_file_error(&run->output));
   take_dates(run);
 }
 
 void write_call_tree_section(AppxrefRun* run) {  // 13
   text_file_put(&run->output, call_tree_heading(run));
-  if (text_file_failed(&run->output)) fatal(kAppxrefListingFailed);
+  if (text_file_failed(&run->output)) fatal(kAppxrefListingFailed, text_file_error(&run->output));
   write_call_tree(run);
 }
 
 void write_cross_reference_section(AppxrefRun* run) {  // 14
-  if (!text_file_create(&run->xref_out, kXrefFile)) fatal(kAppxrefListingFailed);
+  // A fixed name in the current directory: a link planted under it is refused.
+  if (!text_file_create(&run->xref_out, kXrefFile, FileLineEnds::kCrLf, OutputLinks::kNoFollow))
+    fatal(kAppxrefListingFailed, text_file_error(&run->xref_out));
   text_file_put(&run->xref_out, cross_reference_heading(run));
-  if (text_file_failed(&run->xref_out)) fatal(kAppxrefListingFailed);
+  if (text_file_failed(&run->xref_out)) fatal(kAppxrefListingFailed, text_file_error(&run->xref_out));
   write_cross_reference(run);
 }
 
@@ -133,7 +154,8 @@ void close_listings(AppxrefRun* run) {  // 15
   close_error_list(&run->error_list);
   bool error_list_ok = text_file_close(&run->error_list);
   bool xref_ok = text_file_close(&run->xref_out);
-  if (!error_list_ok || !xref_ok) fatal(kAppxrefListingFailed);
+  if (!error_list_ok) fatal(kAppxrefListingFailed, text_file_error(&run->error_list));
+  if (!xref_ok) fatal(kAppxrefListingFailed, text_file_error(&run->xref_out));
 }
 
 void append_listings(AppxrefRun* run) {  // 16
@@ -143,21 +165,76 @@ void append_listings(AppxrefRun* run) {  // 16
 
 int finish_run(AppxrefRun* run) {  // 17
   progress_clear(run->options.progress);
-  if (!text_file_close(&run->output)) fatal(kAppxrefListingFailed);
+  if (!text_file_close(&run->output)) fatal(kAppxrefListingFailed, text_file_error(&run->output));
+  if (run->model.target_status == kAppxrefTargetMissing)
+    run->failure = "a command file that the application runs cannot be opened; the error list "
+                   "(errlist.txt, and the end of " + run->listing.output_name + ") names each one";
+  else if (run->model.target_status == kAppxrefProcedureMissing)
+    run->failure = "a procedure that the application runs is not in its procedure file; the error "
+                   "list (errlist.txt, and the end of " + run->listing.output_name + ") names each one";
   return run->model.target_status;
 }
 
-int stop_run(AppxrefRun* run, int code) {
+int stop_run(AppxrefRun* run, int code, std::string cause) {
+  run->failure = std::move(cause);
   progress_clear(run->options.progress);
   close_run_files(run);
   return code;
 }
 
+constexpr const char* kSynopsis[] = {
+    "appxref WIDTH TREE LEVEL OUTPUT PREFIX START",
+    "appxref WIDTH TREE LEVEL OUTPUT PREFIX PROCEDURE IN PROCFILE",
+};
+constexpr HelpItem kArguments[] = {
+    {"WIDTH", "the width of the cross-reference's columns"},
+    {"TREE", "1: write the call tree into OUTPUT; anything else: not"},
+    {"LEVEL", "0: no cross-reference; 1: the whole application; 2 or more with TREE 0: the start file"},
+    {"OUTPUT", "the output file, appended to: call tree, cross-reference and error list"},
+    {"PREFIX", "the directory put before bare command file names (\"\" for none)"},
+    {"START", "the command file the application starts with (RUN START)"},
+    {"PROCEDURE IN PROCFILE", "or the procedure it starts with (RUN PROCEDURE IN PROCFILE)"},
+};
+constexpr ExitCodeItem kExitCodes[] = {
+    {0, "every RUN, INPUT and QUIT TO target was found"},
+    {1, "a target file is missing (see errlist.txt), or no message file ky_call.msg"},
+    {2, "a procedure is missing, the procedure file has no $ word first, or out of memory for the messages"},
+    {3, "out of memory"},
+    {4, "a listing or work file cannot be written"},
+    {8, "no readable TAVO.CFG in the current directory"},
+    {9, "the start cannot be opened"},
+    {10, "the start file begins with a $ word (start it as PROCEDURE IN FILE)"},
+    {999, "a wrong command line (a caller sees its low byte, 231)"},
+};
+
 }  // namespace
+
+const ProgramHelp kAppxrefHelp = {
+    "appxref",
+    "Analyses the command files of a VESPRA application from its start command, following\n"
+    "every RUN, INPUT and QUIT TO: the call tree, a cross-reference of the files and objects\n"
+    "named, and an error list (errlist.txt, xrefout.txt in the current directory). Needs\n"
+    "ky_call.msg (the current directory, then the installed data directory) and the\n"
+    "application's TAVO.CFG in the current directory.",
+    kSynopsis, kArguments, kExitCodes, "appxref(1)", kAppxrefUsage, kAppxrefListingFailed};
+
+int appxref_main(int argc, const char* const* argv, AppxrefRun* run) {
+  if (int code = 0; answer_help_or_version(kAppxrefHelp, argc, argv, &code)) return code;
+  const int code = run_appxref(argc, argv, run);
+  if (code == kAppxrefUsage) {
+    write_usage(kAppxrefHelp);
+  } else if (code != kAppxrefOk) {
+    say_exit_failure(kAppxrefHelp, code, run->failure);
+  }
+  return code;
+}
 
 int run_appxref(int argc, const char* const* argv, AppxrefRun* run) {
   reset_run(run);
-  if (!arguments_acceptable(argc, argv)) return kAppxrefUsage;
+  if (!arguments_acceptable(argc, argv)) {
+    run->failure = "a wrong command line";
+    return kAppxrefUsage;
+  }
   try {
     load_catalogue(run);                                      // 1
     read_arguments(argv, run);                                // 2
@@ -175,8 +252,8 @@ int run_appxref(int argc, const char* const* argv, AppxrefRun* run) {
     append_listings(run);                                     // 16
     return finish_run(run);                                   // 17
   } catch (const AppxrefFatal& stop) {
-    return stop_run(run, stop.code);
+    return stop_run(run, stop.code, stop.cause);
   } catch (const std::bad_alloc&) {
-    return stop_run(run, kAppxrefNoMemory);
+    return stop_run(run, kAppxrefNoMemory, "out of memory");
   }
 }

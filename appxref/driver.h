@@ -22,8 +22,17 @@
 
 #include "appxref/exit_codes.h"
 #include "appxref/run_state.h"
+#include "common/program_help.h"
 
-// Runs one analysis in the current directory; run is reset first. Returns the exit code.
+// Runs one analysis in the current directory; run is reset first. Returns the exit code; a
+// failing one leaves its cause in run->failure.
 int run_appxref(int argc, const char* const* argv, AppxrefRun* run);
+
+// What appxref says for --help and --version, and its usage.
+extern const ProgramHelp kAppxrefHelp;
+
+// The program: --help and --version, the run, and the line on standard error that names the
+// cause of a failing exit (the usage for a wrong command line). Returns the exit code.
+int appxref_main(int argc, const char* const* argv, AppxrefRun* run);
 
 #endif  // VESPRA_APPXREF_DRIVER_H

@@ -9,7 +9,7 @@
 namespace {
 
 void check_written(const TextFile* writer) {
-  if (text_file_failed(writer)) fatal(kAppxrefListingFailed);
+  if (text_file_failed(writer)) fatal(kAppxrefListingFailed, text_file_error(writer));
 }
 
 }  // namespace
@@ -33,9 +33,11 @@ void write_call_tree(AppxrefRun* run) {
 
 void write_file_list(AppxrefRun* run) {
   TextFile list;
-  if (!text_file_create(&list, "KY_files.tmp")) fatal(kAppxrefListingFailed);
+  // A fixed name in the current directory: a link planted under it is refused.
+  if (!text_file_create(&list, "KY_files.tmp", FileLineEnds::kCrLf, OutputLinks::kNoFollow))
+    fatal(kAppxrefListingFailed, text_file_error(&list));
   for (const std::string& name : run->model.files_read) text_file_put(&list, name + "\n");
-  if (!text_file_close(&list)) fatal(kAppxrefListingFailed);
+  if (!text_file_close(&list)) fatal(kAppxrefListingFailed, text_file_error(&list));
 }
 
 void append_file(TextFile* output, const std::string& name) {

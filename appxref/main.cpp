@@ -7,5 +7,5 @@ int main(int argc, char** argv) {
   ProgressLine progress = progress_on_stderr();
   AppxrefRun run;
   run.options.progress = &progress;
-  return run_appxref(argc, argv, &run);
+  return appxref_main(argc, argv, &run);
 }

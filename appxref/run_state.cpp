@@ -1,7 +1,7 @@
 // appxref/run_state.cpp: creating, resetting and closing the record of one run.
 #include "appxref/run_state.h"
 
-void fatal(int code) { throw AppxrefFatal{code}; }
+void fatal(int code, std::string cause) { throw AppxrefFatal{code, std::move(cause)}; }
 
 AppxrefRun::AppxrefRun() { reset_run(this); }
 
@@ -18,6 +18,7 @@ void close_run_files(AppxrefRun* run) {
 
 void reset_run(AppxrefRun* run) {
   close_run_files(run);
+  run->failure.clear();
   FreeMessages(&run->messages);
   run->message_slots.assign(kMessageSlots, nullptr);
   run->messages = MessageCatalogue{run->message_slots.data(), kMessageSlots};

@@ -29,9 +29,10 @@ constexpr size_t kDirPrefixMax = 79;
 
 struct AppxrefFatal {
   int code;
+  std::string cause;  // in a person's words, for the line on standard error; "" for the code's own
 };
-// Ends the run with the exit code.
-[[noreturn]] void fatal(int code);
+// Ends the run with the exit code (and its cause).
+[[noreturn]] void fatal(int code, std::string cause = "");
 
 // Settings of a run that are not arguments; a real run keeps the defaults.
 struct AppxrefOptions {
@@ -70,6 +71,7 @@ struct AppxrefRun {
   TextFile error_list;            // "errlist.txt"
   TextFile output;                // the main output file
   TextFile xref_out;              // "xrefout.txt"
+  std::string failure;            // why the run ended with a failing code ("" for the code's own)
 
   AppxrefRun();
   ~AppxrefRun();

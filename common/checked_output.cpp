@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "common/file_errors.h"
 #include "platform/platform.h"
@@ -19,9 +20,13 @@ void fail(CheckedOutput* out, const std::string& why) {
   out->error = why;
 }
 
+// errno tells why when this writer's own call failed; when the failure came from a flush by the
+// console calls (a screen prompt), the platform kept the reason.
 void fail_stdout(CheckedOutput* out) {
   const int err = errno;
-  fail(out, std::string("cannot write to standard output: ") + (err != 0 ? std::strerror(err) : "write error"));
+  const std::string screen = plat_screen_error_text();
+  const std::string why = err != 0 ? std::strerror(err) : !screen.empty() ? screen : "write error";
+  fail(out, "cannot write to standard output: " + why);
 }
 
 // Writes the pending bytes of a file. A short count is a full disk.
@@ -30,10 +35,11 @@ void flush_pending(CheckedOutput* out) {
   while (done < out->pending.size() && !out->failed) {
     const int32_t chunk = static_cast<int32_t>(std::min<size_t>(out->pending.size() - done, size_t{1} << 20));
     const int32_t wrote = plat_write(out->handle, out->pending.data() + done, chunk);
-    if (wrote < 0) fail(out, file_failure("write", out->name));
-    else if (wrote < chunk) fail(out, file_failure("write", out->name, kDosErrWriteFault));
+    // A short count is a full disk, whose reason the platform kept.
+    if (wrote < chunk) fail(out, file_failure("write", out->name));
     else done += static_cast<size_t>(chunk);
   }
+  out->written += done;
   out->pending.clear();
 }
 
@@ -46,6 +52,29 @@ void remove_staged(CheckedOutput* out) {
 
 CheckedOutput::~CheckedOutput() { output_discard(this); }
 
+CheckedOutput::CheckedOutput(CheckedOutput&& other) noexcept { *this = std::move(other); }
+
+CheckedOutput& CheckedOutput::operator=(CheckedOutput&& other) noexcept {
+  if (this == &other) return *this;
+  output_discard(this);
+  name = std::move(other.name);
+  path = std::move(other.path);
+  staged = other.staged;
+  to_stdout = other.to_stdout;
+  finished = other.finished;
+  handle = other.handle;
+  pending = std::move(other.pending);
+  written = other.written;
+  flush_bytes = other.flush_bytes;
+  failed = other.failed;
+  error = std::move(other.error);
+  other.handle = -1;
+  other.staged = false;
+  other.finished = false;
+  other.pending.clear();
+  return *this;
+}
+
 void output_to_stdout(CheckedOutput* out) {
   output_discard(out);
   out->name = "standard output";
@@ -57,20 +86,31 @@ void output_to_stdout(CheckedOutput* out) {
   out->error.clear();
 }
 
-bool output_create(CheckedOutput* out, const std::string& name, OutputStaging staging) {
+namespace {
+
+void start_file(CheckedOutput* out, const std::string& name, bool staged) {
   output_discard(out);
   out->name = name;
-  out->staged = staging == OutputStaging::kStaged;
-  out->path = out->staged ? name + kStagingSuffix : name;
+  out->staged = staged;
+  out->path = staged ? name + kStagingSuffix : name;
   out->to_stdout = false;
   out->finished = false;
   out->pending.clear();
+  out->written = 0;
   out->failed = false;
   out->error.clear();
+}
+
+}  // namespace
+
+bool output_create(CheckedOutput* out, const std::string& name, OutputStaging staging,
+                   OutputLinks links) {
+  start_file(out, name, staging == OutputStaging::kStaged);
   // A leftover staging file goes first, so that a link planted under its name is replaced and
   // never written through.
   if (out->staged) plat_delete(out->path.c_str());
-  out->handle = plat_create(out->path.c_str());
+  out->handle = links == OutputLinks::kNoFollow ? plat_create_no_follow(out->path.c_str())
+                                                : plat_create(out->path.c_str());
   if (out->handle < 0) {
     fail(out, file_failure("create", name));
     return false;
@@ -78,11 +118,44 @@ bool output_create(CheckedOutput* out, const std::string& name, OutputStaging st
   return true;
 }
 
+bool output_create_as(CheckedOutput* out, const std::string& path, const std::string& shown_name) {
+  start_file(out, shown_name, false);
+  out->path = path;
+  out->handle = plat_create(path.c_str());
+  if (out->handle < 0) {
+    fail(out, file_failure("create", shown_name));
+    return false;
+  }
+  return true;
+}
+
+bool output_append(CheckedOutput* out, const std::string& name) {
+  start_file(out, name, false);
+  int handle = plat_open(name.c_str(), kOpenWriteDenyNone);
+  if (handle < 0 && plat_last_error() == kDosErrFileNotFound) handle = plat_create(name.c_str());
+  if (handle < 0) {
+    fail(out, file_failure("open", name));
+    return false;
+  }
+  const int64_t end = plat_handle_size(handle);
+  if (end < 0 || plat_seek(handle, end) != end) {
+    fail(out, file_failure("open", name));
+    plat_close(handle);
+    return false;
+  }
+  out->handle = handle;
+  out->written = static_cast<uint64_t>(end);
+  return true;
+}
+
+bool output_is_open(const CheckedOutput* out) { return out->to_stdout || out->handle >= 0; }
+
 void output_write(CheckedOutput* out, std::string_view bytes) {
   if (out->failed || bytes.empty()) return;
   if (out->to_stdout) {
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) fail_stdout(out);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::ferror(stdout))
+      fail_stdout(out);
     return;
   }
   if (out->handle < 0) {
@@ -90,7 +163,7 @@ void output_write(CheckedOutput* out, std::string_view bytes) {
     return;
   }
   out->pending.append(bytes.data(), bytes.size());
-  if (out->pending.size() >= kCheckedOutputFlushBytes) flush_pending(out);
+  if (out->pending.size() >= out->flush_bytes) flush_pending(out);
 }
 
 void output_printf(CheckedOutput* out, const char* format, ...) {
@@ -115,6 +188,27 @@ void output_printf(CheckedOutput* out, const char* format, ...) {
 }
 
 bool output_failed(const CheckedOutput* out) { return out->failed; }
+
+uint64_t output_size(const CheckedOutput* out) { return out->written + out->pending.size(); }
+
+void output_patch(CheckedOutput* out, uint64_t offset, std::string_view bytes) {
+  if (out->failed || bytes.empty() || out->handle < 0) return;
+  // The part that lies in the file already is written in place, then back to the end.
+  if (offset < out->written) {
+    const size_t in_file = static_cast<size_t>(std::min<uint64_t>(bytes.size(), out->written - offset));
+    const int32_t count = static_cast<int32_t>(in_file);
+    const int64_t end = static_cast<int64_t>(out->written);
+    if (plat_seek(out->handle, static_cast<int64_t>(offset)) != static_cast<int64_t>(offset) ||
+        plat_write(out->handle, bytes.data(), count) != count || plat_seek(out->handle, end) != end) {
+      fail(out, file_failure("write", out->name));
+      return;
+    }
+    bytes.remove_prefix(in_file);
+    offset += in_file;
+  }
+  // The rest is still pending.
+  if (!bytes.empty()) out->pending.replace(static_cast<size_t>(offset - out->written), bytes.size(), bytes);
+}
 
 bool output_finish(CheckedOutput* out) {
   if (out->to_stdout) {

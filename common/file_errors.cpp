@@ -24,8 +24,13 @@ const char* file_error_reason(int dos_error) {
   }
 }
 
+std::string last_file_error_reason() {
+  const char* host = plat_last_error_text();
+  return host[0] != '\0' ? host : file_error_reason(plat_last_error());
+}
+
 std::string file_failure(const char* verb, const std::string& name) {
-  return file_failure(verb, name, plat_last_error());
+  return std::string("cannot ") + verb + " " + name + ": " + last_file_error_reason();
 }
 
 std::string file_failure(const char* verb, const std::string& name, int dos_error) {

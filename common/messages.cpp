@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -17,6 +18,12 @@
 #endif
 #ifndef VESPRA_DATA_DIR_FROM_BIN
 #define VESPRA_DATA_DIR_FROM_BIN ""
+#endif
+#ifndef VESPRA_BUILD_TREE
+#define VESPRA_BUILD_TREE ""
+#endif
+#ifndef VESPRA_BUILD_MESSAGES
+#define VESPRA_BUILD_MESSAGES ""
 #endif
 
 namespace {
@@ -28,11 +35,6 @@ bool has_directory_part(const char* name) {
          std::strchr(name, ':') != nullptr;
 }
 
-// Opens the message file: the name as given (relative names in the current directory), then,
-// for a bare name, the same name in the installed data directory: first as seen from the
-// program's own directory (an installation moved to another prefix, or installed with
-// --prefix, still finds its files), then where the build configured it. Names are found
-// case-blind, as DOS finds them.
 std::FILE* open_host_file(const char* dos_name) {
   std::string host;
   if (!plat_host_path(dos_name, false, &host)) return nullptr;
@@ -41,19 +43,24 @@ std::FILE* open_host_file(const char* dos_name) {
   return std::fopen(host.c_str(), "rb");
 }
 
+void add_directory(std::vector<std::string>* dirs, const std::string& dir) {
+  if (dir.empty()) return;
+  for (const std::string& d : *dirs)
+    if (d == dir) return;
+  dirs->push_back(dir);
+}
+
+// Opens the message file: the name as given (relative names in the current directory), then,
+// for a bare name, the same name in each of message_directories(). Names are found case-blind,
+// as DOS finds them.
 std::FILE* open_message_file(const char* file_name) {
   std::FILE* file = open_host_file(file_name);
   if (file != nullptr || has_directory_part(file_name)) return file;
-  std::string program_dir;
-  const std::string from_bin = VESPRA_DATA_DIR_FROM_BIN;
-  if (!from_bin.empty() && plat_program_directory(&program_dir)) {
-    std::string path = program_dir + "/" + from_bin + "/" + file_name;
+  for (const std::string& dir : message_directories()) {
+    const std::string path = dir + "/" + file_name;
     if ((file = open_host_file(path.c_str())) != nullptr) return file;
   }
-  const std::string data_dir = VESPRA_DATA_DIR;
-  if (data_dir.empty()) return nullptr;
-  std::string path = data_dir + "/" + file_name;
-  return open_host_file(path.c_str());
+  return nullptr;
 }
 
 enum class LineRead { kLine, kEnd };
@@ -81,6 +88,37 @@ LineRead read_line(std::FILE* file, char* line, int* length) {
 }
 
 }  // namespace
+
+std::vector<std::string> message_directories() {
+  std::vector<std::string> dirs;
+  if (const char* setting = plat_setting("DATA_DIR"); setting != nullptr) {
+    add_directory(&dirs, setting);
+    return dirs;
+  }
+  // The installed data directory as seen from the program's own directory (an installation
+  // moved to another prefix, or installed with --prefix, still finds its files), then where the
+  // build configured it.
+  std::string program_dir;
+  const std::string from_bin = VESPRA_DATA_DIR_FROM_BIN;
+  if (!from_bin.empty() && plat_program_directory(&program_dir)) {
+    const std::string beside = program_dir + "/" + from_bin;
+    PlatFileStatus status;
+    if (plat_file_status(beside.c_str(), &status) && status.is_directory) add_directory(&dirs, beside);
+  }
+  add_directory(&dirs, VESPRA_DATA_DIR);
+  // A program of the build tree (its executable lies under the build directory compiled into
+  // it) uses the message files of the source tree it was built from.
+  if (plat_program_runs_from(VESPRA_BUILD_TREE)) add_directory(&dirs, VESPRA_BUILD_MESSAGES);
+  return dirs;
+}
+
+std::string message_file_missing(const char* file_name) {
+  std::string text = std::string("no ") + file_name + " in the current directory";
+  if (has_directory_part(file_name)) return std::string("cannot open the message file ") + file_name;
+  const std::vector<std::string> dirs = message_directories();
+  for (size_t i = 0; i < dirs.size(); ++i) text += (i + 1 == dirs.size() ? " or in " : ", in ") + dirs[i];
+  return text + "; run from the application directory or install the tool set";
+}
 
 int16_t LoadMessages(const char* file_name, MessageCatalogue* catalogue) {
   if (file_name == nullptr || catalogue == nullptr) return kLoadMessagesNoFile;

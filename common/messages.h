@@ -14,6 +14,8 @@
 #define VESPRA_COMMON_MESSAGES_H
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct MessageCatalogue {
   char** slots;  // size pointers, owned by the program; each message is its own heap block
@@ -30,9 +32,20 @@ enum : int16_t {
 constexpr int kMessageLineMax = 253;
 
 // Loads file_name into catalogue. A bare file name is looked for in the current directory and
-// then in the installed data directory of the tool set. Prints nothing.
+// then in each of message_directories(). Prints nothing.
 // Returns kLoadMessagesOk, kLoadMessagesNoFile or kLoadMessagesNoMemory.
 int16_t LoadMessages(const char* file_name, MessageCatalogue* catalogue);
+
+// Where a bare message file name is looked for after the current directory, in this order: the
+// directory of the setting VESPRA_DATA_DIR alone when it is set (none when it is empty);
+// otherwise the installed data directory (as seen from the program's own directory, then where
+// the build put it), and, for a program that runs from the build tree (its executable lies under
+// the build directory compiled into it), the source tree's message folder common/messages/.
+std::vector<std::string> message_directories();
+
+// The failure line's cause when file_name cannot be loaded: "no dict.msg in the current directory
+// or in DIR; run from the application directory or install the tool set".
+std::string message_file_missing(const char* file_name);
 
 // Frees every message of the catalogue and nulls its slots (the slot array itself stays).
 void FreeMessages(MessageCatalogue* catalogue);

@@ -1,8 +1,9 @@
 // common/output.cpp: listing destinations, emit_text and the screen's paging prompts.
-// The screen is standard output (through stdio, so prompts, screen control and listing lines
-// keep their order); the printer goes through the platform layer, a file through common/text_file
-// (buffered, in text mode or as written). Screen control and keys come from the platform's
-// console calls.
+// The screen is standard output and a file a TextFile (common/text_file.h), both written through
+// the one checked output of common/checked_output.h (standard output through stdio, so prompts,
+// screen control and listing lines keep their order; a file buffered, in text mode or as
+// written); the printer goes through the platform layer. Screen control and keys come from the
+// platform's console calls.
 // Invariants: see common/output.h.
 #include "common/output.h"
 
@@ -31,10 +32,10 @@ void fail_write(ListingOutput* out, const char* what) {
   out->error = what;
 }
 
-// Writes to the file; a failed write (disk full) stops all further output to it.
+// Writes to the screen or the file; a failed write (disk full) stops all further output to it.
 void write_file(ListingOutput* out, const char* bytes, size_t count) {
   text_file_write(&out->file, bytes, count);
-  if (text_file_failed(&out->file)) fail_write(out, "cannot write the listing file (disk full?)");
+  if (text_file_failed(&out->file)) fail_write(out, text_file_error(&out->file).c_str());
 }
 
 }  // namespace
@@ -54,9 +55,12 @@ OutputMode select_output(const char* destination, FileLineEnds file_line_ends,
     if (!plat_printer_open(&out->error)) return kOutputNone;
   } else if (mode == kOutputFile) {
     if (!text_file_create(&out->file, destination, file_line_ends)) {
-      out->error = std::string("cannot create the listing file ") + destination;
+      out->error = text_file_error(&out->file);
       return kOutputNone;
     }
+  } else {
+    output_to_stdout(&out->file.out);
+    out->file.line_ends = FileLineEnds::kAsWritten;
   }
   out->mode = mode;
   return mode;
@@ -68,13 +72,11 @@ void emit_bytes(ListingOutput* out, const char* bytes, size_t count) {
   if (out->write_failed || count == 0) return;
   switch (out->mode) {
     case kOutputScreen:
-      if (std::fwrite(bytes, 1, count, stdout) != count) fail_write(out, "cannot write to the screen");
+    case kOutputFile:
+      write_file(out, bytes, count);
       break;
     case kOutputPrinter:
       if (!plat_printer_write(bytes, count)) fail_write(out, "cannot write to the printer");
-      break;
-    case kOutputFile:
-      write_file(out, bytes, count);
       break;
     default:
       break;
@@ -119,14 +121,11 @@ bool listing_stopped(const ListingOutput* out) { return out->line_counter < 0; }
 bool close_output(ListingOutput* out) {
   switch (out->mode) {
     case kOutputScreen:
-      if (std::fflush(stdout) != 0 || std::ferror(stdout)) fail_write(out, "cannot write to the screen");
+    case kOutputFile:
+      if (!text_file_close(&out->file)) fail_write(out, text_file_error(&out->file).c_str());
       break;
     case kOutputPrinter:
       if (!plat_printer_close()) fail_write(out, "the printer did not take the whole listing");
-      break;
-    case kOutputFile:
-      if (!text_file_close(&out->file))
-        fail_write(out, "cannot write or close the listing file (disk full?)");
       break;
     default:
       break;

@@ -100,6 +100,22 @@ void append_utf8_text(std::string* out, std::string_view raw, bool utf8) {
       [out](unsigned char c) { append_caret(out, c); });
 }
 
+void append_escaped_utf8_text(std::string* out, std::string_view raw, bool utf8) {
+  auto escape = [out](unsigned char c) {
+    static const char kHex[] = "0123456789ABCDEF";
+    out->append("\\x");
+    out->push_back(kHex[c >> 4]);
+    out->push_back(kHex[c & 0xF]);
+  };
+  walk_text(
+      raw, utf8,
+      [out, &escape](std::string_view s) {
+        if (s[0] == '\t') escape('\t');
+        else out->append(s);
+      },
+      escape);
+}
+
 void append_html_text(std::string* out, std::string_view raw, bool utf8) {
   walk_text(
       raw, utf8,

@@ -76,9 +76,9 @@ extern "C" {
 /* The library's version: Vqversion() gives the version of the library linked, these macros the
  * version of this header. */
 #define DBLIB_VERSION_MAJOR 1
-#define DBLIB_VERSION_MINOR 1
+#define DBLIB_VERSION_MINOR 2
 #define DBLIB_VERSION_PATCH 0
-#define DBLIB_VERSION "1.1.0"
+#define DBLIB_VERSION "1.2.0"
 
 /* The longest row a cursor hands out: Vqfetch() writes a whole row, so its destination needs
  * this many bytes, or the row length that Vqtablelist() reports for a table without NOTE columns
@@ -375,7 +375,11 @@ const char *Vqstatus(int16_t *code);
 /* The message of any code, without the padding: "Database not found" for 1, "End of data" for -1,
  * null for 0 and for codes without one. Changes nothing; works at any time. */
 const char *Vqstatustext(int16_t code);
-/* The version of the library linked, "1.0.0". */
+/* Sets the status word to code and returns the code it held. For a program part that calls the
+ * library on behalf of another (a database builder that checks what it wrote) and puts that
+ * part's status back afterwards. Works at any time. */
+int16_t Vqsetstatus(int16_t code);
+/* The version of the library linked, "1.2.0". */
 const char *Vqversion(void);
 /* The name of a type code: "INTEGER", "REAL", "TEXT", "DATE", "TIME", "DOLLAR", "DOUBLE",
  * "NOTE" (a negative code names the same type), "????" for any other code. */

@@ -3,8 +3,9 @@
 // views (2), rules (3), forms (4), reports (5) and settings (6); selector 0 writes all six in
 // that order, 1-6 one of them, any other value nothing.
 // Guarantees:
-//   1. Every outcome is one of the exit codes below; nothing is written to the screen except the
-//      usage line of exit code 9.
+//   1. Every outcome is one of the exit codes below. Nothing is written to standard output but
+//      the answer to --help and --version; every failing exit writes one line on standard error
+//      that names its cause (and the remedy where there is one), exit code 9 the usage.
 //   2. All state of a run lives in one DictdocRun, so a process can run the documenter any number
 //      of times (free_dictdoc_run() releases what a run holds; the database handle stays, as the
 //      library has no close for a database).
@@ -17,9 +18,11 @@
 #include <string>
 
 #include "common/messages.h"
+#include "common/program_help.h"
 #include "common/run_frame.h"
 #include "dblib/dblib.h"
 #include "dictdoc/report_file.h"
+#include "dictionary/library_status.h"
 #include "dictionary/name_rows.h"
 #include "dictionary/rules_list.h"
 #include "platform/platform.h"
@@ -76,14 +79,18 @@ struct DictdocRun {
   // The message file; a bare name is looked for in the current directory, then in the installed
   // data directory.
   std::string message_file = "dict.msg";
+
+  // Why the run failed, in a person's words, for the line on standard error ("" while it goes on).
+  std::string failure;
 };
 
 // Parses argv (argc counts the program name). Returns kExitOk, or kExitUsage for fewer than four
 // arguments, an argument longer than its bound, or a fifth argument other than SHOWPW.
 int parse_arguments(int argc, const char* const* argv, DictdocArgs* args);
 
-// The usage line written to standard error for kExitUsage.
-const char* dictdoc_usage();
+// What dictdoc says for --help and --version, and its usage.
+extern const ProgramHelp kDictdocHelp;
+
 
 // Runs the documenter once. Returns the exit code.
 int run_dictdoc(const DictdocArgs& args, DictdocRun* run);

@@ -37,7 +37,10 @@ int selector_value(const std::string& text) {
 bool runs_section(int selector, int section) { return selector == 0 || selector == section; }
 
 int end_with(DictdocRun* run, int code) {
-  if (!report_close(&run->report) && code == kExitOk) code = kExitReportFile;
+  if (!report_close(&run->report) && code == kExitOk) {
+    code = kExitReportFile;
+    run->failure = report_error(&run->report);
+  }
   return code;
 }
 
@@ -118,17 +121,30 @@ int run_steps(const DictdocArgs& args, DictdocRun* run) {
   run->db = Vqopendb(run->database_name.c_str(), kDbKindVqf);          // 3
   int16_t status = 0;
   Vqstatus(&status);
-  if (status != 0 || run->db == nullptr) return kExitOpenDb;
-  if (!owner_password_matches(run->db->owner, args.password, PasswordForm::kPaddedToEight))  // 4
+  if (status != 0 || run->db == nullptr) {
+    run->failure = "cannot open the database " + args.database + ": " + library_status_words();
+    if (status == kStatusDbNotFound)
+      run->failure += "; name it by its base name, without the digit and extension (SHOP for SHOP1.vqf)";
+    return kExitOpenDb;
+  }
+  if (!owner_password_matches(run->db->owner, args.password, PasswordForm::kPaddedToEight)) {  // 4
+    run->failure = "the password is not the owner's name of " + args.database +
+                   "; give the owner's name (letter case does not matter)";
     return kExitPassword;
+  }
   Vquser(run->db, std::string(run->db->owner, kNameChars).c_str());   // 5
-  if (!report_open_append(&run->report, args.report_path.c_str()))    // 6
+  if (!report_open_append(&run->report, args.report_path.c_str())) {  // 6
+    run->failure = report_error(&run->report);
     return kExitReportFile;
+  }
   run->run_date = run_date_text(run_time(run->clock));                // 7
-  if (make_file_info(run->db->format_number, run->database_name, run->file_info) != 0)  // 8, 9
+  if (make_file_info(run->db->format_number, run->database_name, run->file_info, &run->failure) != 0)  // 8, 9
     return end_with(run, kExitFileStatus);
-  if (LoadMessages(run->message_file.c_str(), &run->messages) != kLoadMessagesOk)   // 10
+  if (int16_t loaded = LoadMessages(run->message_file.c_str(), &run->messages); loaded != kLoadMessagesOk) {  // 10
+    run->failure = loaded == kLoadMessagesNoFile ? message_file_missing(run->message_file.c_str())
+                                                 : "out of memory while loading " + run->message_file;
     return end_with(run, kExitMessages);
+  }
   take_table_list(run);                                               // 11
   take_system_row_counts(run);                                        // 12
   if (run->selector == 0 || run->selector == 1 || run->selector == 3)  // 13
@@ -146,9 +162,12 @@ int run_dictdoc(const DictdocArgs& args, DictdocRun* run) {
   try {
     return run_steps(args, run);
   } catch (const std::bad_alloc&) {
+    run->failure = "out of memory";
     return end_with(run, kExitNoMemory);
   }
 }
+
+
 
 void free_dictdoc_run(DictdocRun* run) {
   report_close(&run->report);
@@ -159,13 +178,12 @@ void free_dictdoc_run(DictdocRun* run) {
 }
 
 int dictdoc_main(int argc, const char* const* argv) {
+  if (int code = 0; answer_help_or_version(kDictdocHelp, argc, argv, &code)) return code;
   DictdocArgs args;
-  if (parse_arguments(argc, argv, &args) != kExitOk) {
-    std::fprintf(stderr, "%s\n", dictdoc_usage());
-    return kExitUsage;
-  }
+  if (parse_arguments(argc, argv, &args) != kExitOk) return write_usage(kDictdocHelp);
   DictdocRun run;
   int code = run_dictdoc(args, &run);
+  if (code != kExitOk) say_exit_failure(kDictdocHelp, code, run.failure);
   free_dictdoc_run(&run);
   return code;
 }

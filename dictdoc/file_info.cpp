@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "common/file_errors.h"
 #include "common/run_frame.h"
 #include "dictdoc/dictdoc.h"
 
@@ -28,13 +29,19 @@ std::string file_info_text(const std::string& file_name, const PlatFileStatus& s
   return out;
 }
 
-int make_file_info(int format_number, const std::string& database_name, std::string out[3]) {
+int make_file_info(int format_number, const std::string& database_name, std::string out[3],
+                   std::string* why) {
   std::string base = database_name.substr(0, database_name.find(' '));
   const char* suffix = format_number / 100 == 2 ? "F" : "S";
   for (int i = 1; i <= 3; ++i) {
     std::string name = base + std::to_string(i) + ".VQ" + suffix;
     PlatFileStatus status;
-    if (!plat_file_status(name.c_str(), &status) || status.is_directory) return kExitFileStatus;
+    const bool found = plat_file_status(name.c_str(), &status);
+    if (!found || status.is_directory) {
+      if (why != nullptr)
+        *why = found ? "cannot examine " + name + ": Is a directory" : file_failure("examine", name);
+      return kExitFileStatus;
+    }
     out[i - 1] = file_info_text(base_file_name(name), status);
   }
   return 0;

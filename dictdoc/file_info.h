@@ -22,8 +22,10 @@ std::string file_info_text(const std::string& file_name, const PlatFileStatus& s
 
 // Builds the texts of the three database files: the database name cut at its first blank, then
 // the digit 1-3 and ".VQF" (".VQS" when the hundreds of format_number are not 2). The files are
-// found case-blind. Returns 0, or 4 when a file cannot be examined.
-int make_file_info(int format_number, const std::string& database_name, std::string out[3]);
+// found case-blind. Returns 0, or 4 when a file cannot be examined (then, when why is not null,
+// *why names the file as built and the reason: "cannot examine SHOP2.VQF: No such file ...").
+int make_file_info(int format_number, const std::string& database_name, std::string out[3],
+                   std::string* why = nullptr);
 
 // Writes the opening block of section 1-6 (any other number takes the catch-all title).
 void print_file_info(DictdocRun* run, int section);

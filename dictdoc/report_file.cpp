@@ -5,54 +5,33 @@
 #include <cstdio>
 
 #include "common/layout_codes.h"
-#include "platform/platform.h"
 
 namespace {
 
 constexpr size_t kFlushBytes = 64 * 1024;
 
 void flush(ReportFile* report) {
-  size_t done = 0;
-  while (done < report->pending.size()) {
-    size_t piece = report->pending.size() - done;
-    if (piece > kFlushBytes) piece = kFlushBytes;
-    int32_t n = plat_write(report->handle, report->pending.data() + done, static_cast<int32_t>(piece));
-    if (n <= 0) {
-      report->write_failed = true;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+  output_write(&report->out, report->pending);
   report->pending.clear();
 }
 
 void maybe_flush(ReportFile* report) {
-  if (report->pending.size() >= kFlushBytes && report->handle >= 0) flush(report);
+  if (report->pending.size() >= kFlushBytes && output_is_open(&report->out)) flush(report);
 }
 
 }  // namespace
 
 bool report_open_append(ReportFile* report, const char* path) {
   report->pending.clear();
-  report->write_failed = false;
-  int handle = plat_open(path, kOpenWriteDenyNone);
-  if (handle < 0 && plat_last_error() == kDosErrFileNotFound) handle = plat_create(path);
-  if (handle < 0) return false;
-  int64_t end = plat_handle_size(handle);
-  if (end < 0 || plat_seek(handle, end) != end) {
-    plat_close(handle);
-    return false;
-  }
-  report->handle = handle;
-  return true;
+  return output_append(&report->out, path);
 }
 
+const std::string& report_error(const ReportFile* report) { return report->out.error; }
+
 bool report_close(ReportFile* report) {
-  if (report->handle < 0) return true;
+  if (!output_is_open(&report->out)) return !output_failed(&report->out);
   flush(report);
-  if (plat_close(report->handle) != 0) report->write_failed = true;
-  report->handle = -1;
-  return !report->write_failed;
+  return output_close(&report->out);
 }
 
 void report_text(ReportFile* report, std::string_view text) {

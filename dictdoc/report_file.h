@@ -1,24 +1,30 @@
 // dictdoc/report_file.h: the report file and the routines that write its bytes.
 // The file is opened for appending (created when missing) and written without any translation:
 // text goes out unchanged, every line ends with CR LF, layout codes are their four bytes.
-// Bytes are gathered in memory and written in large pieces; report_close() writes the rest.
+// Bytes are gathered in memory and written in large pieces through one CheckedOutput
+// (common/checked_output.h), which checks every write, the final flush and the close;
+// report_close() writes the rest. Bytes written before the file is open stay in `pending`.
 // Guarantees:
 //   1. Every byte handed to the writer reaches the file in order, behind what the file held.
-//   2. A failed write is remembered; report_close() then answers false.
+//   2. A failed write is remembered with its reason (report_error()); report_close() then
+//      answers false.
 #ifndef VESPRA_DICTDOC_REPORT_FILE_H
 #define VESPRA_DICTDOC_REPORT_FILE_H
 
 #include <string>
 #include <string_view>
 
+#include "common/checked_output.h"
+
 struct ReportFile {
-  int handle = -1;          // platform handle, -1 while closed
-  std::string pending;      // bytes not yet written
-  bool write_failed = false;
+  CheckedOutput out;        // the file while it is open
+  std::string pending;      // bytes not yet handed to `out`
 };
 
 // Opens path for appending, creating it when it does not exist. False when it cannot be opened.
 bool report_open_append(ReportFile* report, const char* path);
+// Why the report could not be opened or written ("cannot write R.DOC: No space left on device").
+const std::string& report_error(const ReportFile* report);
 // Writes what is pending and closes the file. False when any write failed. A closed report is
 // left alone (true).
 bool report_close(ReportFile* report);

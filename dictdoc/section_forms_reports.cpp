@@ -52,7 +52,11 @@ int write_forms_section(DictdocRun* run) {
   for (const std::string& name : names) {
     FormRecord form;
     form.name = name;
-    if (read_form(run->db, name, &form, &forms) == ReadResult::kWhereFailed) return kExitFormsWhere;
+    if (read_form(run->db, name, &form, &forms) == ReadResult::kWhereFailed) {
+      run->failure = "the rows of the form " + name + " cannot be selected in FORMS: " +
+                     library_status_words();
+      return kExitFormsWhere;
+    }
     report_printf(r, "%s", form_line(form).c_str());
     write_line_end(r);
   }
@@ -69,8 +73,11 @@ int write_reports_section(DictdocRun* run) {
   const NameRows reports = reports_name_rows(run->db);
   for (const std::string& name : names) {
     ReportRecord report{name, std::string(kNameChars, ' ')};
-    if (read_report(run->db, name, &report, &reports) == ReadResult::kWhereFailed)
+    if (read_report(run->db, name, &report, &reports) == ReadResult::kWhereFailed) {
+      run->failure = "the rows of the report " + name + " cannot be selected in REPORTS: " +
+                     library_status_words();
       return kExitReportsWhere;
+    }
     report_printf(r, "%.8s  %.8s", report.name.c_str(), report.table.c_str());
     write_line_end(r);
   }

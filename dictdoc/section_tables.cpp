@@ -80,6 +80,8 @@ int write_tables_section(DictdocRun* run) {
     Vqstatus(&code);
     if (code != 0 || columns == nullptr) {
       if (columns != nullptr) Vqfree(columns);
+      run->failure = "the columns of the table " + trim_name(entry.name) +
+                     " cannot be listed: " + library_status_words();
       return kExitMessages;
     }
     const std::string name = trim_name(entry.name);

@@ -364,6 +364,14 @@ const Gap* find_gap(const Dictionary& dict, std::string_view table) {
   return nullptr;
 }
 
+std::vector<std::string> refused_tables(const Dictionary& dict) {
+  std::vector<std::string> names;
+  for (const Gap& g : dict.gaps)
+    if (g.refused) names.push_back(g.table);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 const char* type_name_of(int type) {
   static const char* const kNames[] = {"INTEGER", "REAL", "TEXT", "DATE", "TIME", "DOLLAR", "DOUBLE", "NOTE"};
   int code = type < 0 ? -type : type;

@@ -164,6 +164,8 @@ const Column* find_column(const Dictionary& dict, const Table& table, std::strin
 std::vector<const Table*> tables_by_name(const Dictionary& dict, TableKind kind);
 // The gap of that system table, or null.
 const Gap* find_gap(const Dictionary& dict, std::string_view table);
+// The system tables that this user may not read (the refused gaps), in name order.
+std::vector<std::string> refused_tables(const Dictionary& dict);
 
 // The type name of a type code (by its absolute value): "INTEGER" ... "NOTE", or "" outside 1-8.
 const char* type_name_of(int type);

@@ -43,7 +43,10 @@ bool is_system_table(const char* name) {
 }
 
 bool where_value(const DbHandle* db, const std::string& name, std::string* value) {
-  const std::string text = trim_name(pad8(name).c_str());
+  return where_text_value(db, trim_name(pad8(name).c_str()), value);
+}
+
+bool where_text_value(const DbHandle* db, const std::string& text, std::string* value) {
   const char quote = db == nullptr ? '"' : static_cast<char>(db->settings.special_chars[4] & 0xFF);
   if (quote == '\0') {  // nothing to quote with: the name must be one bare word as it stands
     const std::string breaks{' ', static_cast<char>(db->settings.special_chars[0] & 0xFF),
@@ -63,6 +66,10 @@ bool where_value(const DbHandle* db, const std::string& name, std::string* value
 }
 
 std::string where_clause(const DbHandle* db, std::initializer_list<std::string> words) {
+  return where_clause(db, std::vector<std::string>(words));
+}
+
+std::string where_clause(const DbHandle* db, const std::vector<std::string>& words) {
   char separator = ' ';
   if (db != nullptr) {
     const char quote = static_cast<char>(db->settings.special_chars[4] & 0xFF);

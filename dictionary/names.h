@@ -51,6 +51,8 @@ bool is_system_table(const char* name);
 // word (blank, the database's blank or delimiter character, "(", ")", "="): such a name cannot
 // be selected without changing the clause and counts as not found.
 bool where_value(const DbHandle* db, const std::string& name, std::string* value);
+// The same for any text, not cut to a name's 8 characters (a stored token of a WHERE clause).
+bool where_text_value(const DbHandle* db, const std::string& text, std::string* value);
 
 // A WHERE clause: "WHERE" and each of words (names, keywords and where_value() values), every
 // one after a separator. The library separates words by the database's blank and delimiter
@@ -58,6 +60,7 @@ bool where_value(const DbHandle* db, const std::string& name, std::string* value
 // (NUL, letters, digits, "(", ")", "=" and the quote character can); a blank when neither can
 // be used, or for a null db.
 std::string where_clause(const DbHandle* db, std::initializer_list<std::string> words);
+std::string where_clause(const DbHandle* db, const std::vector<std::string>& words);
 
 // The read and modify passwords of a table or view from the handle's table directory (exact,
 // blank-padded name comparison, the first entry of the name), trimmed; 8 blanks each when the

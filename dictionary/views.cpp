@@ -110,3 +110,21 @@ std::string where_tokens_text(const std::vector<WhereToken>& tokens) {
   }
   return out;
 }
+
+bool view_where_words(const DbHandle* db, const std::vector<WhereToken>& tokens,
+                      std::vector<std::string>* words) {
+  words->clear();
+  const std::string breaks{' ', static_cast<char>(db->settings.special_chars[0] & 0xFF),
+                           static_cast<char>(db->settings.special_chars[1] & 0xFF),
+                           static_cast<char>(db->settings.special_chars[4] & 0xFF)};
+  for (const WhereToken& t : tokens) {
+    if (!t.has_blank && !t.text.empty() && t.text.find_first_of(breaks) == std::string::npos) {
+      words->push_back(t.text);
+      continue;
+    }
+    std::string value;
+    if (!where_text_value(db, t.text, &value) || value == t.text) return false;
+    words->push_back(std::move(value));
+  }
+  return true;
+}

@@ -57,6 +57,13 @@ bool read_view_where(DbHandle* db, const std::string& name, std::vector<WhereTok
 // double quotes.
 std::string where_tokens_text(const std::vector<WhereToken>& tokens);
 
+// The tokens as the words of a clause the library takes on db (names.h where_clause()): a token
+// stored from a quoted value (one holding a blank), or one that holds the database's blank,
+// delimiter or quote character, in the database's quote character (where_text_value()). False
+// when such a token cannot be written (the database has no quote character).
+bool view_where_words(const DbHandle* db, const std::vector<WhereToken>& tokens,
+                      std::vector<std::string>* words);
+
 // The clause as the report writes it: every token followed by one blank, a token holding a blank
 // between double quotes; "" unless the clause's first token is `column` (8 characters,
 // blank-padded).

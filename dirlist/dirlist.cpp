@@ -5,7 +5,8 @@
 // columns. The closing line gives the count and the free space, computed in 64 bits. A file
 // destination stores each line feed as CR LF; the screen and the printer get the bytes as they
 // are. A destination that cannot be opened or written ends the run with kDirlistNoDestination
-// and a line on standard error, so a listing that did not arrive is never reported as complete.
+// (its cause in run->failure for the line on standard error), so a listing that did not arrive
+// is never reported as complete.
 #include "dirlist/dirlist.h"
 
 #include <cstdio>
@@ -18,9 +19,15 @@ namespace {
 
 constexpr size_t kVolumeLabelMax = 15;
 
+constexpr char kMessageFile[] = "ky_dir.msg";
+
 bool load_messages(DirlistRun* run) {
   run->messages = {run->message_slots, kDirlistMessages};
-  return LoadMessages("ky_dir.msg", &run->messages) == kLoadMessagesOk;
+  const int16_t loaded = LoadMessages(kMessageFile, &run->messages);
+  if (loaded == kLoadMessagesOk) return true;
+  run->failure = loaded == kLoadMessagesNoFile ? message_file_missing(kMessageFile)
+                                               : std::string("out of memory while loading ") + kMessageFile;
+  return false;
 }
 
 // A note on the screen when the arguments are wrong: a line feed and the message.
@@ -59,14 +66,16 @@ void find_volume_label(DirlistRun* run) {
 bool find_first_entry(DirlistRun* run) {
   const uint8_t attributes = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrDirectory | kAttrArchive;
   run->find = plat_find_first(run->path.c_str(), attributes, &run->entry);
+  if (run->find == nullptr)
+    run->failure = "nothing matches " + run->path +
+                   (plat_last_error() == kDosErrPathNotFound ? ": no such directory" : "");
   return run->find != nullptr;
 }
 
 bool choose_destination(const char* destination, DirlistRun* run) {
   OutputMode mode = select_output(destination, FileLineEnds::kCrLf, &run->output);
   if (mode == kOutputNone) {
-    std::fprintf(stderr, "%s %s\n", dirlist_message(run, kMsgNoDestination),
-                 run->output.error.c_str());
+    run->failure = std::string(dirlist_message(run, kMsgNoDestination)) + " " + run->output.error;
     return false;
   }
   run->page_length = mode == kOutputScreen ? kScreenPageLength : kPrintPageLength;
@@ -97,8 +106,7 @@ int finish(DirlistRun* run, int code) {
   if (run->find != nullptr) plat_find_close(run->find);
   run->find = nullptr;
   if (!close_output(&run->output) && code != kDirlistStopped) {
-    std::fprintf(stderr, "%s %s\n", dirlist_message(run, kMsgWriteFailed),
-                 run->output.error.c_str());
+    run->failure = std::string(dirlist_message(run, kMsgWriteFailed)) + " " + run->output.error;
     code = kDirlistNoDestination;
   }
   FreeMessages(&run->messages);
@@ -122,18 +130,61 @@ int64_t dirlist_free_space(const std::string& path) {
   return bytes < 0 ? 0 : bytes;
 }
 
+namespace {
+
+constexpr const char* kSynopsis[] = {"dirlist [PATH [DESTINATION]]"};
+constexpr HelpItem kArguments[] = {
+    {"PATH", "a DOS path or pattern (samples/*.*, C:\\APP\\*.CMD); none: the current directory"},
+    {"DESTINATION", "CON or none: the screen, paged (Esc stops); LPT1: the printer; else a file"},
+};
+constexpr ExitCodeItem kExitCodes[] = {
+    {0, "the listing is complete"},
+    {1, "PATH is empty"},
+    {2, "nothing matches PATH"},
+    {4, "the destination cannot be created or written"},
+    {8, "no message file ky_dir.msg, or the listing was stopped with Esc"},
+    {9, "more than two arguments"},
+};
+
+}  // namespace
+
+const ProgramHelp kDirlistHelp = {
+    "dirlist",
+    "Lists the entries of a directory (or a file pattern) with sizes, dates and times, page by\n"
+    "page, and closes with their number and the free space. Needs ky_dir.msg (the current\n"
+    "directory, then the installed data directory).",
+    kSynopsis, kArguments, kExitCodes, "dirlist(1)", kDirlistTooManyArguments, kDirlistNoDestination};
+
+int dirlist_main(int argc, const char* const* argv, DirlistRun* run) {
+  if (int code = 0; answer_help_or_version(kDirlistHelp, argc, argv, &code)) return code;
+  const int code = run_dirlist(argc, argv, run);
+  if (code == kDirlistOk) return code;
+  say_exit_failure(kDirlistHelp, code, run->failure);
+  if (code == kDirlistTooManyArguments) write_usage(kDirlistHelp);
+  return code;
+}
+
 int run_dirlist(int argc, const char* const* argv, DirlistRun* run) {
+  run->failure.clear();
   if (!load_messages(run)) {                                                    // 1
     FreeMessages(&run->messages);
     return kDirlistStopped;
   }
-  if (argc > 3) return note(run, kMsgTooManyArguments, kDirlistTooManyArguments);  // 2
-  if (!choose_path(argc, argv, run)) return note(run, kMsgEmptyPath, kDirlistEmptyPath);  // 3
+  if (argc > 3) {                                                               // 2
+    run->failure = "more than two arguments";
+    return note(run, kMsgTooManyArguments, kDirlistTooManyArguments);
+  }
+  if (!choose_path(argc, argv, run)) {                                          // 3
+    run->failure = "the path is empty; give a directory or pattern, or none for the current directory";
+    return note(run, kMsgEmptyPath, kDirlistEmptyPath);
+  }
   find_volume_label(run);                                                       // 4
   if (!find_first_entry(run)) return finish(run, kDirlistNoMatch);              // 5
   if (!choose_destination(argc == 3 ? argv[2] : nullptr, run))                  // 6
     return finish(run, kDirlistNoDestination);
   start_page(run);                                                              // 7
   list_entries(run);
-  return finish(run, end_listing(run));
+  const int code = finish(run, end_listing(run));
+  if (code == kDirlistStopped) run->failure = "the listing was stopped with Esc";
+  return code;
 }

@@ -10,6 +10,7 @@
 
 #include "common/messages.h"
 #include "common/output.h"
+#include "common/program_help.h"
 #include "platform/platform.h"
 
 enum : int {
@@ -63,7 +64,15 @@ struct DirlistRun {
   PlatFindEntry entry;           // the entry being listed
 
   int64_t (*free_space)(const std::string& path) = dirlist_free_space;
+  std::string failure;           // why the run failed, in a person's words ("" for the code's own)
 };
+
+// What dirlist says for --help and --version, and its usage.
+extern const ProgramHelp kDirlistHelp;
+
+// The program: --help and --version, the run, and the line on standard error that names the
+// cause of a failing exit (with too many arguments, the usage too). Returns the exit code.
+int dirlist_main(int argc, const char* const* argv, DirlistRun* run);
 
 // Runs dirlist with the program's arguments (argv[0] is the program name). Returns the exit code.
 int run_dirlist(int argc, const char* const* argv, DirlistRun* run);

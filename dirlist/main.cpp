@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   DirlistRun run;
-  return run_dirlist(argc, argv, &run);
+  return dirlist_main(argc, argv, &run);
 }

@@ -5,10 +5,11 @@
 // length n of the configuration record (255: none) and its n bytes follow; the rest is split at
 // its first two NUL bytes into main.cmd, sub.cmd and procs.cmd.
 // Each input is analysed with the reference list made and left out. Both must end with the same
-// outcome and the same model but for the references: the call tree node by node, the error
-// list, the files read, the procedures run and the target status. Every reference names the file
-// that holds its command (a Ctrl-Z before a line's end may leave it on line 0, as the call tree
-// has it). The sections of each command file are read as well.
+// outcome and the same model but for the references and unplaced words: the call tree node by
+// node, the error list, the files read, the procedures run and the target status. Every
+// reference and unplaced word names the file that holds its command (a Ctrl-Z before a line's
+// end may leave it on line 0, as the call tree has it). The sections of each command file are
+// read as well.
 #include <unistd.h>
 
 #include <cstdint>
@@ -49,7 +50,8 @@ bool same_model(const ApplicationModel& a, const ApplicationModel& b) {
     const ErrorEntry& x = a.errors[i];
     const ErrorEntry& y = b.errors[i];
     if (x.label != y.label || x.file_name != y.file_name || x.line != y.line ||
-        x.statement != y.statement || x.source_name != y.source_name)
+        x.statement != y.statement || x.source_name != y.source_name ||
+        x.name_line != y.name_line)
       return false;
   }
   if (a.procedures.size() != b.procedures.size()) return false;
@@ -98,12 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::abort();
   }
   if (outcome == AnalysisOutcome::kNoMemory) std::abort();
-  if (!same_model(with, without) || !without.references.empty()) {
+  if (!same_model(with, without) || !without.references.empty() ||
+      !without.unplaced_words.empty()) {
     std::fprintf(stderr, "analysis: the reference list changed the rest of the model\n");
     std::abort();
   }
   for (const Reference& r : with.references)
     if (r.calling_file.empty() || r.line < 0) std::abort();
+  for (const UnplacedWord& w : with.unplaced_words)
+    if (w.calling_file.empty() || w.line < 0 || w.text.empty()) std::abort();
 
   std::vector<FileSection> sections;
   for (const char* name : kApplicationFiles) read_file_sections(settings, name, &sections);

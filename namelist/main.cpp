@@ -5,5 +5,5 @@
 
 int main(int argc, char** argv) {
   NamelistRun run;
-  return run_namelist(argc, argv, &run);
+  return namelist_main(argc, argv, &run);
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <new>
 
+#include "dictionary/library_status.h"
 #include "dictionary/names.h"
 
 #include "common/run_frame.h"
@@ -66,36 +67,52 @@ bool arguments_fit(int argc, char** argv) {
          std::strlen(argv[3]) <= kNamelistPasswordMax;
 }
 
-int usage() {
-  std::fputs("usage: namelist DATABASE FORMS|REPORTS PASSWORD (database up to 79 characters, "
-             "password the owner's name, up to 8)\n",
-             stderr);
+int usage(NamelistRun* run) {
+  run->failure = "a wrong command line";
   return kNamelistUsage;
 }
 
 // 1. The message file.
 int load_catalogue(NamelistRun* run) {
-  return LoadMessages(run->message_file, &run->catalogue) == kLoadMessagesOk ? 0 : kNamelistNoStart;
+  const int16_t loaded = LoadMessages(run->message_file, &run->catalogue);
+  if (loaded == kLoadMessagesOk) return 0;
+  run->failure = loaded == kLoadMessagesNoFile
+                     ? message_file_missing(run->message_file)
+                     : std::string("out of memory while loading ") + run->message_file;
+  return kNamelistNoStart;
 }
 
 // 4. The database, kind 1, named in capitals.
-int open_database(NamelistRun* run) {
+int open_database(const char* name_arg, NamelistRun* run) {
   run->db = Vqopendb(run->db_name, kDbKindVqf);
-  return run->db != nullptr && status() == 0 ? 0 : kNamelistNoStart;
+  const int16_t code = status();
+  if (run->db != nullptr && code == 0) return 0;
+  run->failure = std::string("cannot open the database ") + name_arg + ": " + library_status_words();
+  if (code == kStatusDbNotFound)
+    run->failure += "; name it by its base name, without the digit and extension (SHOP for SHOP1.vqf)";
+  return kNamelistNoStart;
 }
 
 // 5 and 6. The password must be the owner's name (both in capitals); the owner becomes the user.
-int become_owner(const char* password_arg, NamelistRun* run) {
-  if (!owner_password_matches(run->db->owner, password_arg, PasswordForm::kTrimmedName))
+int become_owner(const char* name_arg, const char* password_arg, NamelistRun* run) {
+  if (!owner_password_matches(run->db->owner, password_arg, PasswordForm::kTrimmedName)) {
+    run->failure = std::string("the password is not the owner's name of ") + name_arg +
+                   "; give the owner's name (letter case does not matter)";
     return kNamelistWrongPassword;
+  }
   Vquser(run->db, trimmed_owner_name(run->db->owner).c_str());
   return 0;
 }
 
-// 7. Both files, in the current directory.
+// 7. Both files, in the current directory, never through a link planted under their names.
 int create_output_files(NamelistRun* run) {
-  if (!text_file_create(&run->list_file, kNamelistListFile)) return kNamelistNoOutputFile;
-  if (!text_file_create(&run->count_file, kNamelistCountFile)) return kNamelistNoOutputFile;
+  for (TextFile* file : {&run->list_file, &run->count_file}) {
+    const char* name = file == &run->list_file ? kNamelistListFile : kNamelistCountFile;
+    if (!text_file_create(file, name, FileLineEnds::kCrLf, OutputLinks::kNoFollow)) {
+      run->failure = text_file_error(file);
+      return kNamelistNoOutputFile;
+    }
+  }
   return 0;
 }
 
@@ -116,7 +133,8 @@ void end_both_files(NamelistRun* run) {
 }
 
 // The table cannot be opened or read: both files get the byte 26 alone.
-int fail_table(NamelistRun* run) {
+int fail_table(NamelistRun* run, const char* table) {
+  run->failure = std::string("the table ") + table + " cannot be read: " + library_status_words();
   if (run->cursor != nullptr) Vqclosetable(run->cursor);
   run->cursor = nullptr;
   end_both_files(run);
@@ -166,11 +184,13 @@ void write_count(NamelistRun* run) {
 int write_list(ListKind kind, NamelistRun* run) {
   const bool forms = kind == ListKind::kForms;
   run->cursor = Vqopentable(run->db, forms ? "FORMS" : "REPORTS");
-  if (run->cursor == nullptr || status() != 0) return fail_table(run);
+  const char* table = forms ? "FORMS" : "REPORTS";
+  if (run->cursor == nullptr || status() != 0) return fail_table(run, table);
   Gathered gathered = gather_names(run);
-  if (gathered == Gathered::kReadFailed) return fail_table(run);
+  if (gathered == Gathered::kReadFailed) return fail_table(run, table);
   write_heading(forms ? kMsgFormsHeading : kMsgReportsHeading, run);
   if (gathered == Gathered::kNoMemory) {
+    run->failure = "out of memory while gathering the names";
     if (run->names.count == 0) end_both_files(run);
     return kNamelistNoMemory;
   }
@@ -188,26 +208,63 @@ int finish(NamelistRun* run) {
   text_file_write(&run->count_file, &kEndOfFile, 1);
   bool list_ok = text_file_close(&run->list_file);
   bool count_ok = text_file_close(&run->count_file);
-  return list_ok && count_ok ? kNamelistOk : kNamelistNoOutputFile;
+  if (list_ok && count_ok) return kNamelistOk;
+  run->failure = text_file_error(list_ok ? &run->count_file : &run->list_file);
+  return kNamelistNoOutputFile;
 }
 
 int run_steps(int argc, char** argv, NamelistRun* run) {
-  if (!arguments_fit(argc, argv)) return usage();                       // 0
+  if (!arguments_fit(argc, argv)) return usage(run);                    // 0
   if (int code = load_catalogue(run)) return code;                      // 1
   Vqstart();                                                            // 2
   copy_upper(run->db_name, argv[1], kNamelistNameMax);                  // 3
-  if (int code = open_database(run)) return code;                       // 4
-  if (int code = become_owner(argv[3], run)) return code;               // 5, 6
+  if (int code = open_database(argv[1], run)) return code;              // 4
+  if (int code = become_owner(argv[1], argv[3], run)) return code;      // 5, 6
   if (int code = create_output_files(run)) return code;                 // 7
   if (ListKind kind = list_kind(argv[2]); kind != ListKind::kNone)      // 8, 9
     if (int code = write_list(kind, run)) return code;
   return finish(run);                                                   // 10
 }
 
+constexpr const char* kSynopsis[] = {"namelist DATABASE FORMS|REPORTS PASSWORD"};
+constexpr HelpItem kArguments[] = {
+    {"DATABASE", "the database's base name (SHOP for SHOP1.vqf, SHOP2.vqf, SHOP3.vqf)"},
+    {"FORMS|REPORTS", "which names to list (the first 5 or 7 letters count, in any case)"},
+    {"PASSWORD", "the owner's name of the database (letter case does not matter)"},
+};
+constexpr ExitCodeItem kExitCodes[] = {
+    {0, "KY_FLBLD.LST and KY_FLBLD.CNT were written in the current directory"},
+    {1, "a list or count file cannot be created or written (a link under its name is refused)"},
+    {2, "FORMS or REPORTS cannot be read"},
+    {4, "the password is not the owner's name"},
+    {5, "no message file ky_flbld.msg, or the database cannot be opened"},
+    {9, "a wrong command line"},
+    {603, "out of memory (a caller sees its low byte, 91)"},
+};
+
 }  // namespace
+
+const ProgramHelp kNamelistHelp = {
+    "namelist",
+    "Writes the sorted names of the forms (or reports) of a VESPRA database into KY_FLBLD.LST\n"
+    "and their number into KY_FLBLD.CNT, in the current directory, for a menu program. Needs\n"
+    "ky_flbld.msg (the current directory, then the installed data directory).",
+    kSynopsis, kArguments, kExitCodes, "namelist(1)", kNamelistUsage, kNamelistNoOutputFile};
+
+int namelist_main(int argc, char** argv, NamelistRun* run) {
+  if (int code = 0; answer_help_or_version(kNamelistHelp, argc, argv, &code)) return code;
+  const int code = run_namelist(argc, argv, run);
+  if (code == kNamelistUsage) {
+    write_usage(kNamelistHelp);
+  } else if (code != kNamelistOk) {
+    say_exit_failure(kNamelistHelp, code, run->failure);
+  }
+  return code;
+}
 
 int run_namelist(int argc, char** argv, NamelistRun* run) {
   start_run(run);
+  run->failure.clear();
   int code = run_steps(argc, argv, run);
   end_run(run);
   return code;

@@ -6,7 +6,10 @@
 // 8 stored characters) and "KY_FLBLD.CNT" (the number of names). Both are text files (CR LF line
 // ends) closed by the byte 26. The list kind is recognised by the first 5 ("FORMS") or 7
 // ("REPORTS") characters of argument 2 in any case; any other text gives two files holding only
-// the byte 26. Nothing is written to the screen but the usage line of a wrong command line.
+// the byte 26. Nothing is written to standard output but the answer to --help and --version; a
+// failing exit writes one line on standard error naming its cause (a wrong command line, the
+// usage). Both files have fixed names in the current directory: a symbolic link planted under
+// one of them is refused (exit code 1), never written through.
 //
 // All state of one run is in NamelistRun, so a process may run the program more than once. The
 // database stays open after a run (the library has no close for a whole database): run->db
@@ -15,6 +18,7 @@
 #define VESPRA_NAMELIST_NAMELIST_H
 
 #include "common/messages.h"
+#include "common/program_help.h"
 #include "dblib/dblib.h"
 #include "namelist/name_list.h"
 #include "common/text_file.h"
@@ -55,7 +59,15 @@ struct NamelistRun {
   TextFile count_file;
   TableCursor* cursor = nullptr;
   NameList names;
+  std::string failure;          // why the run failed, in a person's words ("" for the code's own)
 };
+
+// What namelist says for --help and --version, and its usage.
+extern const ProgramHelp kNamelistHelp;
+
+// The program: --help and --version, the run, and the line on standard error that names the
+// cause of a failing exit. Returns the exit code.
+int namelist_main(int argc, char** argv, NamelistRun* run);
 
 // Runs the program on its command line (argv[0] is the program's name; arguments after the third
 // are ignored). Returns the exit code. Every file, cursor and block of the run is released before

@@ -25,7 +25,7 @@ int plat_start_program(const char* const* argv, const char* dir, const char* out
   if (out < 0 || err < 0) {
     const int e = errno;
     if (out >= 0) close(out);
-    return plat_fail(plat_dos_error_from_errno(e, kDosErrAccessDenied));
+    return plat_fail_host(e, kDosErrAccessDenied);
   }
   int status_pipe[2];
   if (pipe2(status_pipe, O_CLOEXEC) != 0) {

@@ -14,10 +14,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/platform.h"
 
 namespace {
+
+bool g_screen_failed = false;   // a flush of standard output by these calls failed
+std::string g_screen_error;     // the system's words for that failure
 
 constexpr int kEnter = 13;
 constexpr int kEsc = 27;
@@ -105,16 +110,28 @@ int finish_escape() {
   return 0;
 }
 
+// Shows what waits on standard output. A failure is kept as the screen's error (the error flag of
+// standard output stays set for its writer to find), with the system's words for it.
+void flush_screen() {
+  errno = 0;
+  if (std::fflush(stdout) != 0 && !g_screen_failed) {
+    g_screen_failed = true;
+    g_screen_error = errno != 0 ? std::strerror(errno) : "";
+  }
+}
+
 }  // namespace
+
+const char* plat_screen_error_text() { return g_screen_error.c_str(); }
 
 void plat_clear_screen() {
   std::fputs("\x1b[2J\x1b[H", stdout);
-  std::fflush(stdout);
+  flush_screen();
 }
 
 void plat_cursor_to_last_row() {
   std::fputs("\x1b[25;1H", stdout);
-  std::fflush(stdout);
+  flush_screen();
 }
 
 bool plat_key_pressed() {
@@ -128,7 +145,7 @@ bool plat_key_pressed() {
 
 int plat_read_key() {
   set_up_input();
-  std::fflush(stdout);
+  flush_screen();
   int c;
   if (g_pending >= 0) {
     c = g_pending;

@@ -46,7 +46,7 @@ bool plat_make_unique_directory(const char* parent, const char* prefix, std::str
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr) {
-    plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
+    plat_fail_host(errno, kDosErrAccessDenied);
     return false;
   }
   *made = buffer.data();

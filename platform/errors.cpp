@@ -1,21 +1,40 @@
 // platform/errors.cpp: the last DOS error and the translation of host errors into DOS numbers.
-// Every failing call of the layer leaves exactly one DOS number here; a successful call leaves
-// the previous number alone, as DOS does.
+// Every failing call of the layer leaves exactly one DOS number here, and with it the host's own
+// words for a failure that the host reported (its errno text); a successful call leaves both
+// alone, as DOS does with its number.
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "platform/plat_internal.h"
 #include "platform/platform.h"
 
 namespace {
 int g_last_error = 0;
+std::string g_last_error_text;  // the host's words for the last failure; empty for the layer's own
 }
 
 int plat_fail(int dos_error) {
   g_last_error = dos_error;
+  g_last_error_text.clear();
+  return -1;
+}
+
+int plat_fail_host(int err, int fallback) {
+  g_last_error = plat_dos_error_from_errno(err, fallback);
+  g_last_error_text = err != 0 ? std::strerror(err) : "";
+  return -1;
+}
+
+int plat_fail_text(int dos_error, const char* text) {
+  g_last_error = dos_error;
+  g_last_error_text = text;
   return -1;
 }
 
 int plat_last_error() { return g_last_error; }
+
+const char* plat_last_error_text() { return g_last_error_text.c_str(); }
 
 int plat_dos_version() { return 330; }
 

@@ -15,7 +15,7 @@ bool plat_file_status(const char* dos_name, PlatFileStatus* out) {
   struct stat st;
   ++plat_calls.stats;
   if (stat(path.c_str(), &st) != 0) {
-    plat_fail(plat_dos_error_from_errno(errno, kDosErrFileNotFound));
+    plat_fail_host(errno, kDosErrFileNotFound);
     return false;
   }
   out->is_directory = S_ISDIR(st.st_mode);

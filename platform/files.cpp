@@ -72,13 +72,14 @@ int finish_open(int fd, const PlatOpenCode& mode, bool* regular) {
   if (fstat(fd, &st) != 0) {
     int err = errno;
     close(fd);
-    return plat_fail(plat_dos_error_from_errno(err, kDosErrAccessDenied));
+    return plat_fail_host(err, kDosErrAccessDenied);
   }
   // A directory is no file to DOS; a pipe or socket would make reads wait forever (this open
   // counts as its own writer), so those are refused as well.
   if (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
     close(fd);
-    return plat_fail(kDosErrAccessDenied);
+    return S_ISDIR(st.st_mode) ? plat_fail_host(EISDIR, kDosErrAccessDenied)
+                               : plat_fail_text(kDosErrAccessDenied, "not a regular file");
   }
   *regular = S_ISREG(st.st_mode);
   int flags = fcntl(fd, F_GETFL);
@@ -111,36 +112,51 @@ int plat_open(const char* dos_name, int code) {
     struct stat st;
     ++plat_calls.stats;
     if (stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && is_read_only(st))
-      return plat_fail(kDosErrAccessDenied);
+      return plat_fail_text(kDosErrAccessDenied, "the file is read-only");
   }
   int fd = open_host(path, mode);
-  if (fd < 0) return plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
+  if (fd < 0) return plat_fail_host(errno, kDosErrAccessDenied);
   bool regular = false;
   if (finish_open(fd, mode, &regular) < 0) return -1;
   return add_handle(fd, mode, regular);
 }
 
-int plat_create(const char* dos_name) {
+namespace {
+
+int create_file(const char* dos_name, bool follow_link) {
   std::string path;
   if (!plat_host_path(dos_name, true, &path)) return -1;
   struct stat st;
   ++plat_calls.stats;
-  if (stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode) || is_read_only(st)) return plat_fail(kDosErrAccessDenied);
+  if ((follow_link ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0) {
+    if (S_ISLNK(st.st_mode)) return plat_fail_text(kDosErrAccessDenied, "is a symbolic link");
+    if (S_ISDIR(st.st_mode)) return plat_fail_host(EISDIR, kDosErrAccessDenied);
+    if (is_read_only(st)) return plat_fail_text(kDosErrAccessDenied, "the file is read-only");
   }
   ++plat_calls.opens;
-  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
+  // O_NOFOLLOW also refuses a link planted between the look and the open.
+  const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (follow_link ? 0 : O_NOFOLLOW);
+  int fd = open(path.c_str(), flags, 0666);
+  if (fd < 0 && !follow_link && errno == ELOOP)
+    return plat_fail_text(kDosErrAccessDenied, "is a symbolic link");
+  if (fd < 0) return plat_fail_host(errno, kDosErrAccessDenied);
   const PlatOpenCode read_write_deny_none = {true, true, false, false};
   bool regular = false;
   if (finish_open(fd, read_write_deny_none, &regular) < 0) return -1;
-  if (ftruncate(fd, 0) != 0) {
+  // Only a regular file is emptied: a device (/dev/null, a terminal) is written as it is.
+  if (regular && ftruncate(fd, 0) != 0) {
     int err = errno;
     close(fd);
-    return plat_fail(plat_dos_error_from_errno(err, kDosErrAccessDenied));
+    return plat_fail_host(err, kDosErrAccessDenied);
   }
   return add_handle(fd, read_write_deny_none, regular);
 }
+
+}  // namespace
+
+int plat_create(const char* dos_name) { return create_file(dos_name, true); }
+
+int plat_create_no_follow(const char* dos_name) { return create_file(dos_name, false); }
 
 int64_t plat_seek(int handle, int64_t offset) {
   PlatOpenFile* f = plat_handle_entry(handle);
@@ -153,7 +169,7 @@ int64_t plat_seek(int handle, int64_t offset) {
   }
   ++plat_calls.seeks;
   off_t at = lseek(f->fd, static_cast<off_t>(offset), SEEK_SET);
-  if (at < 0) return plat_fail(plat_dos_error_from_errno(errno, kDosErrInvalidParameter));
+  if (at < 0) return plat_fail_host(errno, kDosErrInvalidParameter);
   if (f->positioned) f->position = at;
   return at;
 }
@@ -174,8 +190,7 @@ int32_t plat_read(int handle, void* buf, int32_t count) {
       if (errno == EINTR) continue;
       // EBADF on a handle that is open means it was not opened for reading.
       int err = errno;
-      return plat_fail(err == EBADF ? kDosErrAccessDenied
-                                    : plat_dos_error_from_errno(err, kDosErrReadFault));
+      return err == EBADF ? plat_fail(kDosErrAccessDenied) : plat_fail_host(err, kDosErrReadFault);
     }
     if (n == 0) break;
     done += static_cast<int32_t>(n);
@@ -200,10 +215,13 @@ int32_t plat_write(int handle, const void* buf, int32_t count) {
     if (n < 0) {
       if (errno == EINTR) continue;
       int err = errno;
-      // A full disk shows as a short count, as on DOS, once something was written.
-      if ((err == ENOSPC || err == EDQUOT) && done > 0) break;
-      return plat_fail(err == EBADF ? kDosErrAccessDenied
-                                    : plat_dos_error_from_errno(err, kDosErrWriteFault));
+      // A full disk shows as a short count, as on DOS, once something was written; the reason
+      // is kept for plat_last_error_text() all the same.
+      if ((err == ENOSPC || err == EDQUOT) && done > 0) {
+        plat_fail_host(err, kDosErrWriteFault);
+        break;
+      }
+      return err == EBADF ? plat_fail(kDosErrAccessDenied) : plat_fail_host(err, kDosErrWriteFault);
     }
     done += static_cast<int32_t>(n);
     if (f->positioned) f->position += n;
@@ -217,7 +235,7 @@ int64_t plat_handle_size(int handle) {
   if (f == nullptr) return -1;
   struct stat st;
   ++plat_calls.stats;
-  if (fstat(f->fd, &st) != 0) return plat_fail(plat_dos_error_from_errno(errno, kDosErrReadFault));
+  if (fstat(f->fd, &st) != 0) return plat_fail_host(errno, kDosErrReadFault);
   return st.st_size;
 }
 
@@ -239,7 +257,7 @@ int plat_delete(const char* dos_name) {
   struct stat st;
   ++plat_calls.stats;
   if (lstat(path.c_str(), &st) != 0)
-    return plat_fail(plat_dos_error_from_errno(errno, kDosErrFileNotFound));
+    return plat_fail_host(errno, kDosErrFileNotFound);
   if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && is_read_only(st)))
     return plat_fail(kDosErrAccessDenied);
   if (S_ISREG(st.st_mode)) {
@@ -251,6 +269,6 @@ int plat_delete(const char* dos_name) {
     }
   }
   if (unlink(path.c_str()) != 0)
-    return plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
+    return plat_fail_host(errno, kDosErrAccessDenied);
   return 0;
 }

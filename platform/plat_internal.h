@@ -51,6 +51,11 @@ PlatOpenFile* plat_handle_entry(int handle);
 // Records a DOS error number for plat_last_error(). Returns -1 so that callers can write
 // `return plat_fail(5);`.
 int plat_fail(int dos_error);
+// The same for a failure the host reported with errno err: the DOS number that err stands for
+// (fallback when none is closer), and err's own text for plat_last_error_text().
+int plat_fail_host(int err, int fallback);
+// The same with the layer's own words for the failure ("is a symbolic link").
+int plat_fail_text(int dos_error, const char* text);
 
 // What a host errno means to a DOS program; fallback is the answer for errors without a
 // closer DOS meaning.

@@ -19,6 +19,9 @@
 //   VESPRA_PRINTER     file or device the printer appends to, or "|prog arg ..." for a spooler
 //                      command run without a shell; default: "|lp" when lp is installed
 //   VESPRA_SCRAMBLE_KEY  sixteen hex digits overriding the database library's scramble key
+//   VESPRA_DATA_DIR    the directory where a message file not in the current directory is looked
+//                      for, in place of the installed data directory and the build tree's
+//                      message folder; set but empty, none (only the current directory)
 #ifndef VESPRA_PLATFORM_H
 #define VESPRA_PLATFORM_H
 
@@ -71,16 +74,22 @@ int plat_open(const char* dos_name, int code);
 constexpr int kOpenReadDenyNone = 0x40;   // read, others may read and write
 constexpr int kOpenWriteDenyNone = 0x41;  // write, others may read and write
 // Creates (or truncates) a file for read-write, deny none; the name's last component is kept as
-// given. Returns a handle or -1 (3 no such directory, 5 read-only file or a directory, 32 the
+// given. A device (/dev/null, a terminal) is opened for writing and not truncated. Returns a handle or -1 (3 no such directory, 5 read-only file or a directory, 32 the
 // file is open elsewhere with deny write or deny all; nothing is truncated then).
 int plat_create(const char* dos_name);
+// As plat_create, but a symbolic link under the name is not followed: it is refused (error 5,
+// "is a symbolic link"), whatever it points at, and nothing is created or emptied. For the files
+// a program writes under fixed names in the current directory, which a planted link must not
+// turn into a write elsewhere.
+int plat_create_no_follow(const char* dos_name);
 // Seeks to an absolute byte offset. Returns the new offset, or -1.
 int64_t plat_seek(int handle, int64_t offset);
 // Reads up to count bytes at the current offset (fewer only at the end of the file). Returns the
 // bytes read (0 at end), or -1 (5 when the handle was not opened for reading).
 int32_t plat_read(int handle, void* buf, int32_t count);
 // Writes count bytes at the current offset. Returns the bytes written (fewer when the disk is
-// full), or -1 (5 when the handle was not opened for writing).
+// full: plat_last_error() and plat_last_error_text() then say so), or -1 (5 when the handle was
+// not opened for writing).
 int32_t plat_write(int handle, const void* buf, int32_t count);
 // Size of an open file in bytes, or -1.
 int64_t plat_handle_size(int handle);
@@ -91,6 +100,10 @@ int plat_close(int handle);
 int plat_delete(const char* dos_name);
 // The DOS error number of the last failed call of this layer.
 int plat_last_error();
+// The system's own words for the last failure ("No space left on device", "Is a directory"),
+// which are finer than the DOS number; "" when the failure was this layer's own ruling (a sharing
+// violation, a read-only file, a bad handle), which the DOS number then says in full.
+const char* plat_last_error_text();
 // The DOS version as major * 100 + minor; 330 or later, so sharing is used.
 int plat_dos_version();
 
@@ -179,6 +192,10 @@ int64_t plat_free_space_path(const char* dos_name);
 void plat_clear_screen();
 // Places the cursor on row 25, column 1.
 void plat_cursor_to_last_row();
+// The system's words for the first failed flush of standard output by the console calls (which
+// flush it to show the screen); "" when none failed. The error flag of standard output stays set,
+// so its writer finds the failure at its next check and can name this reason.
+const char* plat_screen_error_text();
 // True when a key is waiting (a byte is ready on standard input).
 bool plat_key_pressed();
 // Reads one key without echo; at the end of a non-terminal input returns 13 (Enter). On a
@@ -224,6 +241,9 @@ bool plat_error_is_terminal();
 // The directory (host path) that holds the running program's executable; false when the system
 // cannot tell. An installed program finds its installed data files from there.
 bool plat_program_directory(std::string* dir);
+// True when the running program's executable lies in the directory host_dir or below it, the
+// links of both resolved; false when either cannot be found.
+bool plat_program_runs_from(const char* host_dir);
 // The width in columns of the terminal on standard error; 0 when it is no terminal or the width
 // is not known.
 int plat_error_columns();

@@ -2,9 +2,12 @@
 // standard error.
 // plat_program_directory() reads the executable's path from /proc/self/exe, so an installed
 // program finds the data files installed beside it wherever the tool set was installed.
+// plat_program_runs_from() compares that place with a directory, both with their links resolved,
+// so that a program can tell that it runs from the build tree it was compiled in.
 // plat_error_columns() tells how wide the terminal on standard error is, so a progress line drawn
 // there never wraps.
 #include <limits.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -21,6 +24,19 @@ bool plat_program_directory(std::string* dir) {
   if (slash == std::string::npos) return false;
   *dir = slash == 0 ? std::string("/") : path.substr(0, slash);
   return true;
+}
+
+bool plat_program_runs_from(const char* host_dir) {
+  std::string program;
+  if (host_dir == nullptr || host_dir[0] == '\0' || !plat_program_directory(&program)) return false;
+  char* resolved = realpath(host_dir, nullptr);
+  if (resolved == nullptr) return false;
+  std::string root = resolved;
+  free(resolved);
+  if (root.size() > 1 && root.back() == '/') root.pop_back();
+  if (program == root) return true;
+  return program.size() > root.size() && program.compare(0, root.size(), root) == 0 &&
+         (root == "/" || program[root.size()] == '/');
 }
 
 int plat_error_columns() {

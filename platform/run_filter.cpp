@@ -172,14 +172,14 @@ int plat_make_directory(const char* dos_name) {
   if (mkdir(host.c_str(), 0777) == 0) return 0;
   struct stat st;
   if (errno == EEXIST && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
-  return plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
+  return plat_fail_host(errno, kDosErrAccessDenied);
 }
 
 int plat_rename(const char* from_dos_name, const char* to_dos_name) {
   std::string from, to;
   if (!plat_host_path(from_dos_name, false, &from) || !plat_host_path(to_dos_name, true, &to)) return -1;
   if (rename(from.c_str(), to.c_str()) == 0) return 0;
-  return plat_fail(plat_dos_error_from_errno(errno, kDosErrAccessDenied));
+  return plat_fail_host(errno, kDosErrAccessDenied);
 }
 
 bool plat_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }

@@ -40,9 +40,11 @@ bash scripts/install-deps.sh memcheck >&2   # with valgrind, for instruction cou
 bash scripts/install-deps.sh >&2
 
 build=$root/build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVESPRA_BENCH=ON >/dev/null
+# Compiled with no warning (a new one fails the build); the build's output goes to its log.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DVESPRA_BENCH=ON -DVESPRA_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(( $(nproc) < 6 ? $(nproc) : 6 ))" \
-  --target vqbuild vqdump vqdict appxref dictdoc run_measure table_data db_compare app_data dict_data >/dev/null
+  --target vqbuild vqdump vqdict appxref dictdoc run_measure table_data db_compare app_data dict_data \
+  >"$build/build.log" 2>&1 || { tail -n 30 "$build/build.log" >&2; exit 1; }
 
 if [[ -z $work ]]; then
   work=$(mktemp -d /tmp/vqbench.XXXXXX)

@@ -3,5 +3,5 @@
 
 int main(int argc, char** argv) {
   SrclistRun run;
-  return run_srclist(argc, argv, &run);
+  return srclist_main(argc, argv, &run);
 }

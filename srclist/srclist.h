@@ -1,6 +1,8 @@
 // srclist/srclist.h: the source lister, run as a function so that a test can run it twice.
 // srclist file [destination [heading]] lists one file, with an optional heading, to the screen
-// (80 columns, paged), the printer or a file (132 columns), and ends with an exit code.
+// (80 columns, paged), the printer or a file (132 columns), and ends with an exit code. A failing
+// exit writes one line on standard error naming its cause (no file name: the usage); --help and
+// --version, as the only argument, are answered on standard output.
 #ifndef VESPRA_SRCLIST_SRCLIST_H
 #define VESPRA_SRCLIST_SRCLIST_H
 
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "common/output.h"
+#include "common/program_help.h"
 #include "common/run_frame.h"
 #include "platform/platform.h"
 
@@ -38,7 +41,15 @@ struct SrclistRun {
 
   RunClock clock;
   void* (*allocate)(size_t bytes) = std::malloc;  // the block is released with std::free
+  std::string failure;          // why the run failed, in a person's words ("" for the code's own)
 };
+
+// What srclist says for --help and --version, and its usage.
+extern const ProgramHelp kSrclistHelp;
+
+// The program: --help and --version, the run, and the line on standard error that names the
+// cause of a failing exit. Returns the exit code.
+int srclist_main(int argc, const char* const* argv, SrclistRun* run);
 
 // Runs srclist with the program's arguments (argv[0] is the program name). Returns the exit code.
 int run_srclist(int argc, const char* const* argv, SrclistRun* run);

@@ -4,6 +4,9 @@
 // so the byte order is handled in one place: no read or write depends on the host's alignment or
 // byte order, and any address will do. On a little-endian host a number is copied whole (one
 // load or store, whatever the alignment); elsewhere it is put together byte by byte.
+// A format header: the byte order of every number the database files hold is defined here once,
+// and the database builder (tools/vqbuild), which writes those files, includes it so that it
+// writes exactly what the reader reads (the include rules allow the builder the format headers).
 #ifndef VESPRA_DBLIB_BASE_BYTE_ORDER_H
 #define VESPRA_DBLIB_BASE_BYTE_ORDER_H
 

@@ -2,6 +2,10 @@
 // Day 1 is 1 January -3999 in the proleptic Gregorian calendar (years are signed, with a year 0).
 // Guarantees: day_to_date(date_to_day(d)) == d for every valid date; day_to_date() gives a
 // defined date for every int32_t, without overflow; the clock is read through the platform layer.
+// A format header: the day numbers and seconds that stored DATE and TIME values hold are defined
+// here once, and the database builder (tools/vqbuild), which writes database files, includes it
+// so that it writes exactly what the reader reads (the include rules allow the builder the format
+// headers).
 #ifndef VESPRA_DBLIB_BASE_CALENDAR_H
 #define VESPRA_DBLIB_BASE_CALENDAR_H
 

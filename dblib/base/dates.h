@@ -2,6 +2,9 @@
 // The fields are placed by month_pos, day_pos and year_pos of the settings (year_pos is 10 more
 // for a four-digit year); the month may be given by name, of which the first three letters
 // count. The forms without a settings argument read the current settings.
+// A format header: date text becomes the stored DATE forms here, once, and the database builder
+// (tools/vqbuild), which writes database files, includes it so that it stores a date exactly as
+// the reader reads it (the include rules allow the builder the format headers).
 #ifndef VESPRA_DBLIB_BASE_DATES_H
 #define VESPRA_DBLIB_BASE_DATES_H
 

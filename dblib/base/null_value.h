@@ -2,6 +2,9 @@
 // A value of any type is null when its first four bytes are FF FF FF 7F (0x7FFFFFFF stored
 // little-endian); setting a null writes exactly those four bytes and nothing else. A text is
 // the null text when its first four characters equal null_text, blank-padded and case-blind.
+// A format header: the null pattern of a stored value is defined here once, and the database
+// builder (tools/vqbuild), which writes database files, includes it so that it writes exactly
+// what the reader reads (the include rules allow the builder the format headers).
 #ifndef VESPRA_DBLIB_BASE_NULL_VALUE_H
 #define VESPRA_DBLIB_BASE_NULL_VALUE_H
 

@@ -1,4 +1,7 @@
 // dblib/base/number_text.h: the number text of REAL and DOUBLE values.
+// A format header: the number text of stored REAL and DOUBLE values is read here, once, and the
+// database builder (tools/vqbuild), which writes database files, includes it so that it stores a
+// number exactly as the reader reads it (the include rules allow the builder the format headers).
 #ifndef VESPRA_DBLIB_BASE_NUMBER_TEXT_H
 #define VESPRA_DBLIB_BASE_NUMBER_TEXT_H
 

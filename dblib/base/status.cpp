@@ -180,3 +180,9 @@ const char* Vqstatus(int16_t* code) {
 }
 
 const char* Vqstatustext(int16_t code) { return status_text(code); }
+
+int16_t Vqsetstatus(int16_t code) {
+  const int16_t held = lib_status;
+  set_status(code);
+  return held;
+}

@@ -6,6 +6,9 @@
 // and NOTE the given length, at least 4 bytes since a null takes 4); no conversion reads a text
 // past its given length or its first NUL; work buffers are fixed and on the stack. Stored forms
 // are written little-endian byte by byte, so the output area needs no alignment.
+// A format header: text becomes the stored form of every type here, once, and the database
+// builder (tools/vqbuild), which writes database files, includes it so that it stores every value
+// exactly as the reader reads it (the include rules allow the builder the format headers).
 #ifndef VESPRA_DBLIB_BASE_TEXT_TO_VALUE_H
 #define VESPRA_DBLIB_BASE_TEXT_TO_VALUE_H
 

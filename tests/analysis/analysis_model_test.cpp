@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/file_sections.h"
 #include "analysis/keywords.h"
 #include "tests/analysis/analysis_fixture.h"
 
@@ -53,6 +54,80 @@ TEST_F(ApplicationModelTest, CommandsNamingObjectsGiveTheirReferencesWithTheirLi
                    "main.cmd 9 report PRINT custlist", "main.cmd 10 table-or-view EDIT bigorder",
                    "main.cmd 10 table-or-view SELECT cust", "main.cmd 10 form SELECT custform",
                    "main.cmd 11 run RUN sub.cmd", "sub.cmd 1 table-or-view BROWSE y"}));
+}
+
+// A name keeps the line its word begins on, also in a command continued over lines (its node
+// keeps the line where the statement ends), and a name written in quotes is its characters.
+TEST_F(ApplicationModelTest, NamesKeepTheirOwnLinesAndQuotedNamesTheirText) {
+  write("main.cmd",
+        "CHOOSE v FROM +\n"
+        "  mainmenu IN menus.mnu\n"
+        "COPY a.dat +\n"
+        "  b.dat\n"
+        "RUN gone.cmd USING +\n"
+        "  a b\n"
+        "PRINT +\n"
+        "  custlist\n"
+        "ENTER +\n"
+        "  custform\n"
+        "PRINT \"CUSTLIST\"; EDIT ALL FROM \"CUSTOMER\" SORTED BY \"Jones Ltd\"\n"
+        "SELECT \"FROM\" FROM cust\n");
+  EXPECT_EQ(analyse("main.cmd"), AnalysisOutcome::kAnalysed);
+  EXPECT_EQ(references(),
+            (Lines{"main.cmd 2 menu CHOOSE mainmenu in menus.mnu", "main.cmd 3 read COPY a.dat",
+                   "main.cmd 4 write COPY b.dat", "main.cmd 5 run RUN gone.cmd not followed",
+                   "main.cmd 8 report PRINT custlist", "main.cmd 10 form ENTER custform",
+                   "main.cmd 11 report PRINT CUSTLIST", "main.cmd 11 table-or-view EDIT CUSTOMER",
+                   "main.cmd 12 table-or-view SELECT cust"}));
+  // The call tree and the error list keep the line where the statement ends.
+  ASSERT_EQ(model_.errors.size(), 1u);
+  EXPECT_EQ(model_.errors[0].line, 6);
+  EXPECT_EQ(model_.errors[0].name_line, 5);
+  for (size_t i = 0; i < model_.tree.nodes.size(); ++i) {
+    if (model_.tree.nodes[i].kind == TK_CHOOSE) {
+      EXPECT_EQ(model_.tree.nodes[i].line, 2);
+    }
+  }
+}
+
+// The words of commands outside the grammar that name nothing the analysis knows are kept, with
+// their lines: a table of a command it does not model is among them, a comment's words are not.
+TEST_F(ApplicationModelTest, UnplacedWordsOfCommandsOutsideTheGrammar) {
+  write("main.cmd",
+        "*( SUPPLIER is named in this comment only )\n"
+        "CHANGE qty TO 0 IN +\n"
+        "  orders\n"
+        "SET VAR t = \"PRODUCT\"\n"
+        "SELECT NAME FROM cust\n"
+        "RUN sub.cmd\n");
+  write("sub.cmd", "NEWPAGE\n");
+  EXPECT_EQ(analyse("main.cmd"), AnalysisOutcome::kAnalysed);
+  Lines words;
+  for (const UnplacedWord& w : model_.unplaced_words)
+    words.push_back(w.calling_file + " " + std::to_string(w.line) + " " + w.text);
+  EXPECT_EQ(words, (Lines{"main.cmd 2 qty", "main.cmd 2 TO", "main.cmd 2 0", "main.cmd 2 IN",
+                          "main.cmd 3 orders", "main.cmd 4 VAR", "main.cmd 4 t",
+                          "main.cmd 4 PRODUCT", "main.cmd 5 NAME", "main.cmd 5 FROM"}));
+  options_.keep_references = false;
+  EXPECT_EQ(analyse("main.cmd"), AnalysisOutcome::kAnalysed);
+  EXPECT_TRUE(model_.unplaced_words.empty());
+}
+
+// A section of a procedure file is found on the line of its name, whatever follows the name.
+TEST_F(ApplicationModelTest, SectionsAreFoundOnTheLinesOfTheirNames) {
+  write("procs.cmd",
+        "$MENU\nmainmenu\nPOPUP |Main|\nENDC\n"
+        "$SCREEN\r\nbanner   \r\n   THE BANNER\r\n"
+        "$COMMAND\nwork;RETURN\n"
+        "$COMMAND\nlast");
+  std::vector<FileSection> sections;
+  ASSERT_TRUE(read_file_sections(settings_, "procs.cmd", &sections));
+  Lines found;
+  for (const FileSection& s : sections)
+    found.push_back(std::string(section_kind_name(s.kind)) + " " + s.name + " " +
+                    std::to_string(s.line));
+  EXPECT_EQ(found, (Lines{"menu mainmenu 2", "screen banner 6", "procedure work 9",
+                          "procedure last 11"}));
 }
 
 // The references of the call tree's nodes: what each command does with what it names.

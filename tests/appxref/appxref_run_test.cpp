@@ -3,6 +3,7 @@
 // of the frame; the modes of the call tree and cross-reference arguments.
 #include <string>
 
+#include "tests/support/data_dir_setting.h"
 #include "tests/appxref/appxref_fixture.h"
 
 namespace {
@@ -137,6 +138,7 @@ TEST_F(AppxrefRunTest, ExitCodesOfTheFrame) {
 
 TEST_F(AppxrefRunTest, ArgumentsAreRefusedBeforeAnyFileIsTouched) {
   std::filesystem::remove(dir_ + "/ky_call.msg");
+  DataDirSetting only_current_directory;
   EXPECT_EQ(run({"80", "1"}), 999);
   EXPECT_FALSE(exists("errlist.txt"));
   EXPECT_EQ(run({"80", "1", "1", "OUT.LST", "", "main.cmd"}), 1);  // no message file

@@ -2,6 +2,12 @@
 // in-process and by the appxref program as a separate process: its call tree, its two deliberate
 // faults in the error list (a missing command file, a missing procedure) and the exit code; and
 // the progress the program shows on a terminal, which changes no listing.
+// GCC 12 warns, in the sanitizer build, that std::regex's compiler copies a std::function that
+// may be uninitialized (-Wmaybe-uninitialized inside <regex>, a known false positive of that
+// compiler); silenced for this file, before any header brings <functional> in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -76,13 +82,17 @@ TEST_F(AppxrefSampleTest, ProgressShowsOnATerminalOnly) {
   WatchedResult shown = run_program_watching_stderr(true, program, args, dir_);
   EXPECT_EQ(piped.code, 2);
   EXPECT_EQ(shown.code, 2);
-  EXPECT_EQ(piped.err, "");
+  // The run ends with a missing procedure: its one line names the cause, with or without progress.
+  const std::string cause =
+      "appxref: a procedure that the application runs is not in its procedure file; the error "
+      "list (errlist.txt, and the end of SHOPAPP.LST) names each one";
+  EXPECT_EQ(piped.err, cause + "\n");
   EXPECT_EQ(piped.out + shown.out, "");
   for (size_t i = 0; i < listings.size(); ++i)
     EXPECT_EQ(read(listings[i]), piped_listings[i]) << listings[i];
   std::string rest;
   std::vector<std::string> draws = progress_draws(shown.err, &rest);
-  EXPECT_EQ(rest, "");
+  EXPECT_EQ(rest, cause + "\r\n");  // the terminal's line end
   // A slow machine may redraw while the files are read; the first draw, the last one before the
   // line is cleared and the clearing are the same on every machine.
   ASSERT_GE(draws.size(), 3u) << shown.err;

@@ -76,7 +76,7 @@ TEST_F(CheckedOutputTest, FileThatCannotTakeItsBytesIsReported) {
       return closed ? 0 : 3;
     });
     EXPECT_EQ(r.code, 3);
-    EXPECT_EQ(r.out, "cannot write " + name + ": write error (the disk may be full)");
+    EXPECT_EQ(r.out, "cannot write " + name + ": File too large");  // the system's own words
     if (staging == OutputStaging::kStaged) {
       EXPECT_EQ(read_file(name), "earlier");
     }
@@ -106,11 +106,45 @@ TEST_F(CheckedOutputTest, FilesThatCannotBeMadeNameTheFileAndTheReason) {
   EXPECT_EQ(out.error, "cannot create " + path("no/such/dir/x.json") + ": No such file or directory");
   fs::create_directory(path("dir"));
   EXPECT_FALSE(output_create(&out, path("dir"), OutputStaging::kInPlace));
-  EXPECT_EQ(out.error, "cannot create " + path("dir") + ": Permission denied");
+  EXPECT_EQ(out.error, "cannot create " + path("dir") + ": Is a directory");
+  // A read-only file: the platform's own ruling, in words.
+  const std::string kept = write_file("kept.txt", "kept");
+  fs::permissions(kept, fs::perms::owner_read);
+  EXPECT_FALSE(output_create(&out, kept, OutputStaging::kInPlace));
+  EXPECT_EQ(out.error, "cannot create " + kept + ": the file is read-only");
+  EXPECT_EQ(read_file(kept), "kept");
+  // Appending: a missing file is made, an existing one grows, a directory is refused.
+  const std::string grown = write_file("grown.txt", "one\n");
+  EXPECT_TRUE(output_append(&out, grown));
+  output_write(&out, "two\n");
+  EXPECT_TRUE(output_close(&out));
+  EXPECT_EQ(read_file(grown), "one\ntwo\n");
+  EXPECT_FALSE(output_append(&out, path("dir")));
+  EXPECT_EQ(out.error, "cannot open " + path("dir") + ": Is a directory");
   for (int code = 0; code <= 100; ++code) {
     const std::string reason = file_error_reason(code);
     EXPECT_EQ(reason.find_first_of("0123456789"), std::string::npos) << code;
   }
+}
+
+// A file written under a fixed name refuses a link planted under that name, whatever it points
+// at, and leaves the link's target as it was; without a link it is made as usual.
+TEST_F(CheckedOutputTest, FixedNameRefusesAPlantedLink) {
+  const std::string target = write_file("target.txt", "precious");
+  fs::create_symlink(target, path("LIST.LST"));
+  fs::create_symlink(path("nowhere.txt"), path("DANGLING.LST"));
+  CheckedOutput out;
+  for (const char* link : {"LIST.LST", "DANGLING.LST"}) {
+    SCOPED_TRACE(link);
+    EXPECT_FALSE(output_create(&out, path(link), OutputStaging::kInPlace, OutputLinks::kNoFollow));
+    EXPECT_EQ(out.error, "cannot create " + path(link) + ": is a symbolic link");
+  }
+  EXPECT_EQ(read_file(target), "precious");
+  EXPECT_FALSE(fs::exists(path("nowhere.txt")));
+  EXPECT_TRUE(output_create(&out, path("PLAIN.LST"), OutputStaging::kInPlace, OutputLinks::kNoFollow));
+  output_write(&out, "names");
+  EXPECT_TRUE(output_close(&out));
+  EXPECT_EQ(read_file(path("PLAIN.LST")), "names");
 }
 
 }  // namespace

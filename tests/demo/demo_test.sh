@@ -12,7 +12,11 @@ fail() { echo "demo test: $*" >&2; exit 1; }
 out=$tmp/demo-out
 bash "$src/scripts/demo.sh" --built "$build" "$out" >"$tmp/shown.txt" 2>&1 ||
   fail "the demo failed: $(tail -n 20 "$tmp/shown.txt")"
-grep -q "^Done: the results are in demo-out/" "$tmp/shown.txt" || fail "the demo did not say where its results are"
+grep -q "^Done: the results are in $out/" "$tmp/shown.txt" || fail "the demo did not say where its results are"
+# One line a step: no compiler output, no dump of the database, no raw escaped bytes.
+(( $(wc -l <"$tmp/shown.txt") < 200 )) || fail "the demo printed $(wc -l <"$tmp/shown.txt") lines"
+! grep -q '\\x[0-9a-f][0-9a-f]' "$tmp/shown.txt" || fail "the demo printed escaped bytes"
+[[ -s $out/demo.log && -s $out/vqdump.txt ]] || fail "no demo.log or vqdump.txt"
 # It ends with the path of the sample's site's index page.
 [[ $(tail -n 1 "$tmp/shown.txt") == "$out/site/index.html" ]] ||
   fail "the demo does not end with the site's index page: $(tail -n 1 "$tmp/shown.txt")"

@@ -92,7 +92,7 @@ TEST_F(DriverTest, ArgumentsRefusedWithUsage) {
     SCOPED_TRACE(c.args.size());
     std::string errors;
     EXPECT_EQ(run_program(c.args, &errors), kExitUsage);
-    EXPECT_EQ(errors, std::string(dictdoc_usage()) + "\n");
+    EXPECT_EQ(errors, program_usage_text(kDictdocHelp));
   }
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/R.DOC"));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dirlist/entry_line.h"
+#include "tests/support/data_dir_setting.h"
 #include "tests/support/console_child.h"
 #include "tests/support/temp_dir_test.h"
 
@@ -275,6 +276,7 @@ TEST_F(DirlistTest, ArgumentsAndFailuresEndWithTheirExitCodes) {
     EXPECT_FALSE(std::filesystem::exists(path("out.lst")));
   }
   std::filesystem::remove(path("ky_dir.msg"));
+  DataDirSetting only_current_directory;
   ChildResult r = dirlist({"data/*.*", "out.lst"});
   EXPECT_EQ(r.code, kDirlistStopped);
   EXPECT_EQ(r.out, "");

@@ -3,13 +3,15 @@
 //   - a program folder (dictdoc/, appxref/, namelist/, srclist/, dirlist/) or a tool folder
 //     (tools/*/) includes only itself, dblib/dblib.h, dictionary/, analysis/, common/ and
 //     platform/platform.h, so no program or tool includes another's folder; tools/vqbuild, which
-//     writes database files, may also include the library's format headers (dblib/storage/);
+//     writes database files, may also include the library's format headers: the storage layer's
+//     (dblib/storage/) and the value layer's stored forms of values (byte order, null pattern,
+//     calendar, dates, number text, text to value; each says so in its opening comment), so
+//     that the builder writes exactly what the reader reads;
 //   - dictionary/ includes only itself, dblib/dblib.h, common/ and platform/platform.h;
 //   - analysis/ includes only itself, common/ and platform/platform.h;
 //   - common/ includes only itself and platform/platform.h.
 // System headers (#include <...>) are not looked at. A violation is reported with the file and
-// the header it includes. The includes that stand outside the rules for now are listed by name,
-// each list with its reason.
+// the header it includes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,7 +20,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -30,28 +31,11 @@ struct Rule {
   std::vector<std::string> allowed;  // folders ("x/") and single headers ("x/y.h")
 };
 
-// Includes that stand outside the rules for now, each with its reason. A pair names the file
-// (from the source root) and the header it includes.
-using Exception = std::pair<std::string, std::string>;
-
-// TEMPORARY: vqbuild encodes the values of its rows and checks its texts with the value layer's
-// own routines (dblib/base/), which are not among the storage layer's format headers. Whether
-// those encodings become format headers, or vqbuild is given the public calls, is open.
-const std::vector<Exception>& value_layer_exceptions() {
-  static const std::vector<Exception> kPairs = {
-      {"tools/vqbuild/checks.cpp", "dblib/base/status.h"},
-      {"tools/vqbuild/checks.cpp", "dblib/base/text.h"},
-      {"tools/vqbuild/checks.cpp", "dblib/base/text_to_value.h"},
-      {"tools/vqbuild/le_bytes.h", "dblib/base/byte_order.h"},
-      {"tools/vqbuild/row_encoder.cpp", "dblib/base/null_value.h"},
-      {"tools/vqbuild/row_encoder.cpp", "dblib/base/text_to_value.h"},
-      {"tools/vqbuild/value_errors.cpp", "dblib/base/calendar.h"},
-      {"tools/vqbuild/value_errors.cpp", "dblib/base/dates.h"},
-      {"tools/vqbuild/value_errors.cpp", "dblib/base/number_text.h"},
-      {"tools/vqbuild/vqbuild.cpp", "dblib/base/status.h"},
-  };
-  return kPairs;
-}
+// The value layer's format headers: the stored forms of values that the database builder must
+// share with the reader.
+const std::vector<std::string> kValueFormatHeaders = {
+    "dblib/base/byte_order.h", "dblib/base/null_value.h",  "dblib/base/calendar.h",
+    "dblib/base/dates.h",      "dblib/base/number_text.h", "dblib/base/text_to_value.h"};
 
 const std::vector<std::string> kProgramFolders = {"dictdoc/", "appxref/", "namelist/", "srclist/",
                                                   "dirlist/"};
@@ -69,7 +53,10 @@ std::vector<Rule> rules(const fs::path& root) {
   for (const auto& entry : fs::directory_iterator(root / "tools")) {
     if (!entry.is_directory()) continue;
     Rule rule = program_rule("tools/" + entry.path().filename().string() + "/");
-    if (rule.folder == "tools/vqbuild/") rule.allowed.push_back("dblib/storage/");
+    if (rule.folder == "tools/vqbuild/") {
+      rule.allowed.push_back("dblib/storage/");
+      rule.allowed.insert(rule.allowed.end(), kValueFormatHeaders.begin(), kValueFormatHeaders.end());
+    }
     out.push_back(rule);
   }
   out.push_back({"dictionary/", {"dictionary/", "dblib/dblib.h", "common/", "platform/platform.h"}});
@@ -109,11 +96,6 @@ bool allowed_by(const Rule& rule, const std::string& header) {
   return false;
 }
 
-bool excepted(const std::string& file, const std::string& header) {
-  const std::vector<Exception>& list = value_layer_exceptions();
-  return std::find(list.begin(), list.end(), Exception{file, header}) != list.end();
-}
-
 // Every "file: header" of a folder that its rule does not allow.
 std::vector<std::string> violations(const fs::path& root, const Rule& rule) {
   std::vector<std::string> out;
@@ -123,7 +105,7 @@ std::vector<std::string> violations(const fs::path& root, const Rule& rule) {
     if (!entry.is_regular_file() || !is_source(entry.path())) continue;
     const std::string file = fs::relative(entry.path(), root).generic_string();
     for (const std::string& header : quoted_includes(entry.path()))
-      if (!allowed_by(rule, header) && !excepted(file, header)) out.push_back(file + ": " + header);
+      if (!allowed_by(rule, header)) out.push_back(file + ": " + header);
   }
   std::sort(out.begin(), out.end());
   return out;
@@ -139,6 +121,19 @@ TEST(IncludeRules, EveryFolderIncludesOnlyWhatItMay) {
     std::string listed;
     for (const std::string& w : wrong) listed += "\n  " + w;
     EXPECT_TRUE(wrong.empty()) << rule.folder << " includes what it may not:" << listed;
+  }
+}
+
+// Each of the value layer's headers that the builder may include says in its opening comment
+// that it is a format header, so that whoever changes it knows the builder writes with it.
+TEST(IncludeRules, TheBuildersValueHeadersSayTheyAreFormatHeaders) {
+  for (const std::string& header : kValueFormatHeaders) {
+    SCOPED_TRACE(header);
+    std::ifstream in(fs::path(VESPRA_SOURCE_DIR) / header);
+    ASSERT_TRUE(in.good());
+    std::string opening, line;
+    while (std::getline(in, line) && line.rfind("//", 0) == 0) opening += line + "\n";
+    EXPECT_NE(opening.find("A format header"), std::string::npos) << opening;
   }
 }
 

@@ -2,6 +2,12 @@
 // an anchor on every line (a command file as it is, or srclist's listing), the cross-reference's
 // and the error list's line numbers linked to those lines, and vqlint's findings linked to the
 // command lines and dictionary tables they come from; reading vqlint's JSON reports.
+// GCC 12 warns, in the sanitizer build, that std::regex's compiler copies a std::function that
+// may be uninitialized (-Wmaybe-uninitialized inside <regex>, a known false positive of that
+// compiler); silenced for this file, before any header brings <functional> in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,6 +1,12 @@
 // tests/lstview/html_page_test.cpp: the HTML page: self-contained, every internal link resolves,
 // contents and headings of the sections and tables, cross-reference links to the source listings
 // (or to the cross-reference line of the file), escaping, control bytes and code page 437.
+// GCC 12 warns, in the sanitizer build, that std::regex's compiler copies a std::function that
+// may be uninitialized (-Wmaybe-uninitialized inside <regex>, a known false positive of that
+// compiler); silenced for this file, before any header brings <functional> in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "tools/lstview/html_page.h"
 
 #include <gtest/gtest.h>

@@ -123,7 +123,12 @@ TEST_F(LstviewCli, FailuresHaveExitCodesAndReasons) {
       {{dir_}, 1, "lstview: cannot read "},
       {{"-o", missing_dir, report_}, 3, "lstview: cannot create "},
       {{"-o", dir_, report_}, 3, "lstview: cannot create "},
+      // An output that is one of the listings read, by any name, is refused as a wrong command.
+      {{"-o", report_, report_}, 2, "lstview: will not write over "},
+      {{report_, "--output", dir_ + "/./" + std::filesystem::path(report_).filename().string()}, 2,
+       "lstview: will not write over "},
   };
+  const std::string listing_before = read_whole_file(report_);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0] + " ...");
     const ToolRun run = lstview(c.args);
@@ -134,12 +139,25 @@ TEST_F(LstviewCli, FailuresHaveExitCodesAndReasons) {
   // A missing listing among several: the output file is not written at all.
   const ToolRun run = lstview({report_, dir_ + "/nope.txt", "-o", dir_ + "/partial.txt"});
   EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("nope.txt: no such file"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("nope.txt: No such file or directory"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/partial.txt"));
+  EXPECT_EQ(read_whole_file(report_), listing_before);
   // --help is no failure.
   const ToolRun help = lstview({"--help"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_EQ(help.out.compare(0, 15, "usage: lstview "), 0);
+}
+
+// The rendering goes through the one checked output: a full standard output is a failure with
+// the system's reason, not a page reported as written.
+TEST_F(LstviewCli, FullStandardOutputIsAFailure) {
+  const std::string command = "'" VESPRA_BUILD_DIR "/tools/lstview/lstview' '" + report_ +
+                              "' >/dev/full 2>'" + dir_ + "/err.txt'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EQ(read_whole_file(dir_ + "/err.txt"),
+            "lstview: cannot write to standard output: No space left on device\n");
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 // tests/lstview/markdown_page_test.cpp: the Markdown page: its exact form for a small listing,
 // contents links that match the heading anchors, fences that body text cannot close, escaping.
+// GCC 12 warns, in the sanitizer build, that std::regex's compiler copies a std::function that
+// may be uninitialized (-Wmaybe-uninitialized inside <regex>, a known false positive of that
+// compiler); silenced for this file, before any header brings <functional> in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include "tools/lstview/markdown_page.h"
 
 #include <gtest/gtest.h>

@@ -314,7 +314,7 @@ TEST(NameOrder, LettersFoldToLowerCaseAndNulEndsAName) {
 }
 
 // The program itself: the exit code reaches the caller, the files land in the current directory,
-// a wrong command line gets one usage line on standard error, and a failed write is reported.
+// a wrong command line gets the usage on standard error, and a failed write is reported there.
 TEST_F(NamelistTest, ProgramRunAsAProcess) {
   build(kShop, "SHOP");
   auto exit_code = [&](const std::string& args, const std::string& limits = "") {
@@ -336,8 +336,8 @@ TEST_F(NamelistTest, ProgramRunAsAProcess) {
     EXPECT_EQ(exit_code(args), kNamelistUsage);
     std::optional<std::string> err = file_text("stderr.txt");
     ASSERT_TRUE(err.has_value());
-    EXPECT_EQ(err->rfind("usage: namelist ", 0), 0u);
-    EXPECT_EQ(err->find('\n'), err->size() - 1);
+    EXPECT_EQ(*err, "usage: namelist DATABASE FORMS|REPORTS PASSWORD\n"
+                    "Try 'namelist --help' for more.\n");
   }
   // Files that cannot be written (no room for a single byte) are a failure, not a list cut short
   // and reported as written.

@@ -1,6 +1,6 @@
 // tests/public/before_start_test.cpp: before Vqstart() every call that needs the library's state
-// sets status 2 and does nothing; Vqstatus(), Vqstatustext(), Vqversion() and Vqtypename()
-// work. This program must not call Vqstart() before its checks, so it has its own executable and
+// sets status 2 and does nothing; Vqstatus(), Vqstatustext(), Vqsetstatus(), Vqversion() and
+// Vqtypename() work. This program must not call Vqstart() before its checks, so it has its own executable and
 // no fixture.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,10 @@ TEST(BeforeStart, CallsSetStatus2AndDoNothing) {
 
   EXPECT_EQ(Vqopendb("/nonexistent/X", kDbKindVqf), nullptr);
   EXPECT_EQ(status(), kStatusNotStarted);
+  // A status put back: the code held comes back, the code given is held.
+  EXPECT_EQ(Vqsetstatus(kStatusNoAccess), kStatusNotStarted);
+  EXPECT_EQ(status(), kStatusNoAccess);
+  EXPECT_EQ(Vqsetstatus(kStatusNotStarted), kStatusNoAccess);
   EXPECT_EQ(Vqsettings(), nullptr);
   EXPECT_EQ(status(), kStatusNotStarted);
   int block = 0;

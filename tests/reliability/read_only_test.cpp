@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/data_dir_setting.h"
 #include "tests/reliability/reliability_fixture.h"
 #include "tests/support/reader_process.h"
 
@@ -64,7 +65,10 @@ TEST_F(ReadOnly, DocumenterRunsOfEveryOutcome) {
   EXPECT_EQ(run_dictdoc(db, "0", "BOSS"), kExitMessages);
   expect_unchanged("dictdoc without dict.msg");
   // The program itself, which leaves its files to the system when it ends.
-  EXPECT_EQ(run_program("dictdoc", {"SHOP", "OUT.DOC", "0", "BOSS", "SHOWPW"}).exit_code, kExitMessages);
+  {
+    DataDirSetting only_current_directory;
+    EXPECT_EQ(run_program("dictdoc", {"SHOP", "OUT.DOC", "0", "BOSS", "SHOWPW"}).exit_code, kExitMessages);
+  }
   std::filesystem::copy_file(std::string(VESPRA_SOURCE_DIR) + "/common/messages/dict.msg", dir_ + "/dict.msg");
   EXPECT_EQ(run_program("dictdoc", {"SHOP", "OUT.DOC", "0", "BOSS", "SHOWPW"}).exit_code, kExitOk);
   expect_unchanged("the dictdoc program");

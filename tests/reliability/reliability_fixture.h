@@ -11,6 +11,7 @@
 #define VESPRA_TESTS_RELIABILITY_RELIABILITY_FIXTURE_H
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,7 +125,10 @@ class ReliabilityTest : public DbDirTest {
 
   // Runs build/<program>/<program> in the test directory with exactly these arguments (after
   // the program's name), standard input from /dev/null. as_nobody: when this test runs as root,
-  // the program runs as user and group 65534, so that file permissions apply to it.
+  // the program runs as user and group 65534, so that file permissions apply to it. The program
+  // is opened before the rights are dropped and started through that descriptor (fexecve), so a
+  // build tree that user cannot reach (a checkout under a 0700 home directory) still serves; the
+  // test directory lies under the system's temporary directory, which every user reaches.
   ProgramResult run_program(const std::string& program, const std::vector<std::string>& args,
                             bool as_nobody = false) const {
     const std::string exe = std::string(VESPRA_BUILD_DIR) + "/" + program + "/" + program;
@@ -134,14 +138,17 @@ class ReliabilityTest : public DbDirTest {
     const std::string out_path = dir_ + "/.stdout", err_path = dir_ + "/.stderr";
     const pid_t pid = fork();
     if (pid == 0) {
+      const int image = open(exe.c_str(), O_RDONLY | O_CLOEXEC);
       int in = open("/dev/null", O_RDONLY);
       int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      if (in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 ||
-          chdir(dir_.c_str()) != 0)
+      if (image < 0 || in < 0 || out < 0 || err < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 ||
+          dup2(err, 2) < 0 || chdir(dir_.c_str()) != 0)
         _exit(127);
-      if (as_nobody && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(127);
-      execv(exe.c_str(), argv.data());
+      if (as_nobody && geteuid() == 0 &&
+          (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+        _exit(127);
+      fexecve(image, argv.data(), ::environ);
       _exit(127);
     }
     ProgramResult result;

@@ -149,10 +149,11 @@ TEST(VqbuildCommand, HelpVersionAndExitCodes) {
   ScratchDir dir;
   CommandRun help = vqbuild("--help");
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_NE(help.out.find("Exit codes: 0"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("\nExit codes:\n  0 "), std::string::npos) << help.out;
   CommandRun version = vqbuild("--version");
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_NE(version.out.find(std::string("dblib ") + DBLIB_VERSION), std::string::npos);
+  EXPECT_EQ(version.out, std::string("vqbuild (VESPRA Documenter) ") + DBLIB_VERSION + "\n");
+  EXPECT_EQ(vqbuild("--strict --help").exit_code, 2);  // --help only as the only argument
   EXPECT_EQ(vqbuild("").exit_code, 2);
   EXPECT_EQ(vqbuild("--bogus x.vqd").exit_code, 2);
   EXPECT_EQ(vqbuild("a b c").exit_code, 2);

@@ -1,6 +1,12 @@
 // tests/vqbuild/vqbuild_progress_test.cpp: the program shows how far a CSV import is on standard
 // error when that is a terminal, and nothing when it is a pipe; the database is the same byte for
 // byte either way, and an error after a drawn line starts on a clean line.
+// GCC 12 warns, in the sanitizer build, that std::regex's compiler copies a std::function that
+// may be uninitialized (-Wmaybe-uninitialized inside <regex>, a known false positive of that
+// compiler); silenced for this file, before any header brings <functional> in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 #include "tests/support/console_child.h"

@@ -163,14 +163,15 @@ TEST_F(ReplaceTest, AFailedRenamePutsTheOldDatabaseBack) {
   }
 }
 
-// Stopped while the files are written: the old database stays, and no temporary file does.
+// Stopped while the files are written (at the first write of a database file, a positioned
+// write of the platform layer): the old database stays, and no temporary file does.
 TEST_F(ReplaceTest, ABuildStoppedWhileWritingLeavesTheOldDatabase) {
-  ShellRun interrupted = vqbuild("new.vqd", "write:signal=SIGINT:when=1");
+  ShellRun interrupted = vqbuild("new.vqd", "pwrite64:signal=SIGINT:when=1");
   EXPECT_EQ(interrupted.code, 130) << interrupted.out;
   EXPECT_EQ(rows(), kOldRows);
   EXPECT_EQ(files(), kDatabase);
 
-  ShellRun killed = vqbuild("new.vqd", "write:signal=SIGKILL:when=1");
+  ShellRun killed = vqbuild("new.vqd", "pwrite64:signal=SIGKILL:when=1");
   EXPECT_EQ(killed.code, 137);
   EXPECT_EQ(rows(), kOldRows);
   EXPECT_NE(files(), kDatabase);  // its temporary files are still there

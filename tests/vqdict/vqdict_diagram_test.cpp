@@ -2,6 +2,12 @@
 // The sample's edges and nodes parsed from the DOT text; one table's neighbourhood at several
 // depths; an operand naming a table and a rule naming a table the database lacks; names that DOT
 // must escape, checked by Graphviz itself; SVG through Graphviz.
+// GCC 12 warns, in the sanitizer build, that std::regex's compiler copies a std::function that
+// may be uninitialized (-Wmaybe-uninitialized inside <regex>, a known false positive of that
+// compiler); silenced for this file, before any header brings <functional> in.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <gtest/gtest.h>
 
 #include <regex>

@@ -9,8 +9,9 @@ no request outside its own files; a crawler follows every link of every page and
 target and anchor; searching part of a table's name lists that table first; clicking a column
 header sorts the table; the index and a table page are kept as screenshots; axe-core finds no
 serious or critical violation; dark mode, the print form and the 400-pixel width hold. Without
-the browser: tidy -errors finds no error in any page, and cmark-gfm reads the Markdown into the
-same headings and tables as the HTML pages, whose links all reach their files.
+the browser: tidy -errors finds no error in any page (of the site read as the owner and of the
+one read without the owner's name), and cmark-gfm reads the Markdown into the same headings and
+tables as the HTML pages, whose links all reach their files.
 
 Usage: vqdoc_browser_test.py BUILD_DIR SOURCE_DIR ARTIFACT_DIR
 The browser is $VESPRA_CHROMIUM or chromium on PATH; axe-core is looked for where
@@ -36,7 +37,8 @@ def run(args, cwd):
 
 
 def make_sites(work):
-    """Builds the sample database and documents the sample application, as HTML and Markdown."""
+    """Builds the sample database and documents the sample application, as HTML and Markdown;
+    a third site is read without the owner's name (so with parts it names as not read)."""
     db = os.path.join(work, "db", "SHOP")
     os.makedirs(os.path.dirname(db))
     built = run([os.path.join(BUILD, "tools/vqbuild/vqbuild"), os.path.join(SOURCE, "samples/shop.vqd"), db], work)
@@ -44,8 +46,8 @@ def make_sites(work):
     app = os.path.join(work, "shop_app")
     shutil.copytree(os.path.join(SOURCE, "samples/shop_app"), app)
     vqdoc = os.path.join(BUILD, "tools/vqdoc/vqdoc")
-    for form, out in (([], "site"), (["--markdown"], "wiki")):
-        made = run([vqdoc, "--user", "BOSS", *form, "--output", os.path.join(work, out), db, "SHOP.CMD"], app)
+    for form, out in ((["--user", "BOSS"], "site"), (["--user", "BOSS", "--markdown"], "wiki"), ([], "no-owner")):
+        made = run([vqdoc, *form, "--output", os.path.join(work, out), db, "SHOP.CMD"], app)
         assert made.returncode == 0, made.stderr
     return os.path.join(work, "site"), os.path.join(work, "wiki")
 
@@ -109,12 +111,13 @@ class CheckersTest(unittest.TestCase):
                     yield os.path.join(folder, name)
 
     def test_tidy_finds_no_error_in_any_page(self):
-        count = 0
-        for page in self.pages(self.site, ".html"):
-            checked = run(["tidy", "-errors", "-q", page], self.site)
-            self.assertLess(checked.returncode, 2, page + ":\n" + checked.stderr)
-            count += 1
-        self.assertGreater(count, 20)
+        for site in (self.site, os.path.join(self.work, "no-owner")):
+            count = 0
+            for page in self.pages(site, ".html"):
+                checked = run(["tidy", "-errors", "-q", page], site)
+                self.assertLess(checked.returncode, 2, page + ":\n" + checked.stderr)
+                count += 1
+            self.assertGreater(count, 20)
 
     def test_markdown_reads_into_the_same_headings_and_tables(self):
         for page in self.pages(self.site, ".html"):

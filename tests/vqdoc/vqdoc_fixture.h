@@ -1,16 +1,21 @@
 // tests/vqdoc/vqdoc_fixture.h: a fresh directory per test with a small database and application
 // that vqdoc documents. build_database() builds a description with vqbuild in-process; vqdoc()
 // runs the vqdoc executable of this build in the test's directory (as a user runs it from the
-// application's directory); page() reads a page of the written site.
+// application's directory), with a file-size limit or standard output on a full device when
+// asked; page() reads a page of the written site.
 #ifndef VESPRA_TESTS_VQDOC_FIXTURE_H
 #define VESPRA_TESTS_VQDOC_FIXTURE_H
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,8 +24,14 @@
 #include "tools/vqbuild/vqbuild.h"
 
 struct VqdocRunResult {
-  int exit_code = -1;
+  int exit_code = -1;  // -1: ended by a signal
   std::string out, err;
+};
+
+struct VqdocRunOptions {
+  std::string path_setting;               // PATH, when not empty
+  std::optional<rlim_t> file_size_limit;  // bytes
+  std::string stdout_file;                // standard output into this file (/dev/full), else read
 };
 
 // Three tables: ORDERS.CUSTNO is checked against CUSTOMER by rule 10 (declared), ORDERS.PRODNO
@@ -54,26 +65,40 @@ class VqdocTest : public TempDirTest {
     ASSERT_TRUE(vqbuild_from_file(path(base + ".vqd"), path(base), &error)) << error;
   }
 
-  // The vqdoc program with the arguments, run in the test's directory (with PATH set to path
-  // when it is not empty).
-  VqdocRunResult vqdoc(const std::vector<std::string>& args, const std::string& path_setting = "") const {
-    auto quoted = [](const std::string& a) {
-      std::string q = "'";
-      for (char c : a) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-      return q + "'";
-    };
-    std::string command = "cd " + quoted(dir_) + " && " + (path_setting.empty() ? "" : "PATH=" + quoted(path_setting) + " ") +
-                          quoted(std::string(VESPRA_BUILD_DIR) + "/tools/vqdoc/vqdoc");
-    for (const std::string& a : args) command += " " + quoted(a);
-    command += " 2>" + quoted(path("stderr.txt"));
+  // The vqdoc program with exactly these arguments (no shell), run in the test's directory as a
+  // user runs it from the application's directory; its standard error goes to stderr.txt there.
+  VqdocRunResult vqdoc(const std::vector<std::string>& args, const VqdocRunOptions& options = {}) const {
+    const std::string exe = std::string(VESPRA_BUILD_DIR) + "/tools/vqdoc/vqdoc";
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string err_file = path("stderr.txt");
     VqdocRunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
+    int out_pipe[2];
+    if (pipe(out_pipe) != 0) return result;
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int out = options.stdout_file.empty() ? out_pipe[1] : open(options.stdout_file.c_str(), O_WRONLY);
+      if (err < 0 || out < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
+      close(out_pipe[0]);
+      if (!options.path_setting.empty()) setenv("PATH", options.path_setting.c_str(), 1);
+      if (options.file_size_limit.has_value()) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+        const struct rlimit limit = {*options.file_size_limit, *options.file_size_limit};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(127);
+      }
+      execv(exe.c_str(), argv.data());
+      _exit(127);
+    }
+    close(out_pipe[1]);
     char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) result.out.append(buffer, got);
-    const int status = pclose(pipe);
+    for (ssize_t got; (got = read(out_pipe[0], buffer, sizeof buffer)) > 0;) result.out.append(buffer, static_cast<size_t>(got));
+    close(out_pipe[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.err = read_file(path("stderr.txt"));
+    result.err = read_file(err_file);
     return result;
   }
 

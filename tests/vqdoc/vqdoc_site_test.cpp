@@ -11,7 +11,9 @@
 namespace {
 
 // Command files whose lines name CUSTOMER in code, in a comment and in a string: only the code
-// counts. MAIN.CMD line 2 and SUB.CMD line 3 name it; ORDERS is named on MAIN.CMD line 4.
+// counts. MAIN.CMD line 2 and SUB.CMD line 3 name it. ORDERS is named on MAIN.CMD line 4 and, as
+// the quoted table of a BROWSE continued over two lines, on SUB.CMD line 6; PRODUCT only as the
+// name of a file that OUTPUT writes (SUB.CMD line 4), which is no use of the table.
 void write_application(VqdocTest* t, const std::function<void(const std::string&, const std::string&)>& write) {
   (void)t;
   write("MAIN.CMD",
@@ -24,6 +26,10 @@ void write_application(VqdocTest* t, const std::function<void(const std::string&
         "*( CUSTOMER is read below )\r\n"
         "SHOW \"CUSTOMER\"\r\n"
         "BROWSE * FROM customer WHERE CUSTNO > 1\r\n"
+        "OUTPUT product\r\n"
+        "BROWSE * +\r\n"
+        "  FROM \"ORDERS\"\r\n"
+        "OUTPUT SCREEN\r\n"
         "RETURN\r\n");
 }
 
@@ -104,8 +110,16 @@ TEST_F(VqdocSiteTest, UsedByListsExactlyTheLinesThatNameTheTable) {
     return found;
   };
   EXPECT_EQ(uses_of("customer"), (std::vector<std::string>{"main_2ecmd:2", "sub_2ecmd:3"}));
-  EXPECT_EQ(uses_of("orders"), (std::vector<std::string>{"main_2ecmd:4"}));
+  // The analysis's reference finds the quoted name on the line its word begins on; the file
+  // OUTPUT writes is not the table of the same name.
+  EXPECT_EQ(uses_of("orders"), (std::vector<std::string>{"main_2ecmd:4", "sub_2ecmd:6"}));
   EXPECT_TRUE(uses_of("product").empty());
+  EXPECT_NE(page("site", "tables.html").find("<a href=\"tables/orders.html\">ORDERS</a></td><td>3</td><td>0</td><td>1</td><td>2</td>"),
+            std::string::npos);
+  const std::string sub_page = page("site", "files/sub_2ecmd.html");
+  EXPECT_NE(sub_page.find("6</a>  FROM &quot;<a href=\"../tables/orders.html\" title=\"table ORDERS\">ORDERS</a>&quot;</span>"),
+            std::string::npos);
+  EXPECT_NE(sub_page.find("4</a><span class=\"command\">OUTPUT</span> product</span>"), std::string::npos);
   // The file's page links the name on its line, the RUN target to its file, and shows the
   // missing target's finding at its line.
   const std::string main_page = page("site", "files/main_2ecmd.html");
@@ -144,7 +158,9 @@ TEST_F(VqdocSiteTest, MarkdownHasTheSamePagesAsPipeTables) {
 
 TEST_F(VqdocSiteTest, WithoutGraphvizTheSiteHasNoDiagramsAndSaysSo) {
   std::filesystem::create_directories(path("nothing-on-path"));
-  const VqdocRunResult r = vqdoc({"--user", "BOSS", "-o", "site", "APP", "MAIN.CMD"}, path("nothing-on-path"));
+  VqdocRunOptions no_programs;
+  no_programs.path_setting = path("nothing-on-path");
+  const VqdocRunResult r = vqdoc({"--user", "BOSS", "-o", "site", "APP", "MAIN.CMD"}, no_programs);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.err, "vqdoc: the diagrams are not drawn: the diagrams need Graphviz (the program dot), which is not installed\n");
   const std::string orders = page("site", "tables/orders.html");
@@ -166,6 +182,82 @@ TEST_F(VqdocSiteTest, ChangesSinceAnOlderCopyLinkTheirObjects) {
   // Without a start, the database alone: no command file pages.
   EXPECT_FALSE(exists("site/files.html"));
   expect_links_resolve("site");
+}
+
+TEST_F(VqdocSiteTest, WithoutTheOwnerTheSiteHasWhatCouldBeReadAndNamesWhatNot) {
+  // A password table keeps the dictionary tables from other users: RULES is not read.
+  build_database(std::string(kShopDescription) + "password_table\n  grant public CUSTOMER 1\nend\n", "LOCK");
+  const VqdocRunResult r = vqdoc({"-o", "site", "LOCK", "MAIN.CMD"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("vqdoc: this user may not read RULES: the site leaves out what it holds and the checker 5 of its checks; "
+                       "give --user OWNER (the database's owner) to document everything\n"),
+            std::string::npos)
+      << r.err;
+  // The checker made the checks it could: its finding is there, and what it left out is named
+  // with the remedy, on the findings page and on the index.
+  const std::string findings = page("site", "findings.html");
+  EXPECT_NE(findings.find("<h2 id=\"not-checked\">Not checked</h2>\n<p>The checker could not read these dictionary tables as "
+                          "this user: <code>RULES</code>.</p>"),
+            std::string::npos)
+      << findings;
+  EXPECT_NE(findings.find("<li>rule defects <code>rule-defects</code></li>"), std::string::npos);
+  EXPECT_NE(findings.find("Give --user OWNER (the database&#39;s owner) to make them."), std::string::npos);
+  EXPECT_NE(findings.find("RUN missing.cmd: the file cannot be opened"), std::string::npos);
+  const std::string index = page("site", "index.html");
+  EXPECT_NE(index.find("The checker could not read 1 dictionary table as this user, so <a href=\"findings.html#not-checked\">5 checks "
+                       "were not made</a>"),
+            std::string::npos)
+      << index;
+  // What RULES holds is not shown as absent.
+  EXPECT_EQ(page("site", "rules.html").find("The database has no rules."), std::string::npos);
+  EXPECT_NE(page("site", "rules.html").find("this user may not read <code>RULES</code>"), std::string::npos);
+  EXPECT_EQ(page("site", "tables/orders.html").find("No rule checks it."), std::string::npos);
+  expect_links_resolve("site");
+  // Read as the owner, nothing is left out.
+  ASSERT_EQ(vqdoc({"--user", "BOSS", "-o", "owner", "LOCK", "MAIN.CMD"}).exit_code, 0);
+  EXPECT_EQ(page("owner", "findings.html").find("not-checked"), std::string::npos);
+  EXPECT_NE(page("owner", "rules.html").find("Customer must exist"), std::string::npos);
+}
+
+TEST_F(VqdocSiteTest, AFullDiskEndsWithCode5AndPresentsNoSite) {
+  // A file-size limit makes a write of the site fail as on a full disk: the site's own pages,
+  // stylesheet or listings, as HTML or as Markdown; an older site there is kept as it was.
+  ASSERT_EQ(vqdoc({"--user", "BOSS", "--markdown", "-o", "wiki", "APP"}).exit_code, 0);
+  const std::string old_index = page("wiki", "index.md");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string site;
+    rlim_t limit;
+  };
+  const Case cases[] = {
+      {"html", {"--user", "BOSS", "-o", "site", "APP", "MAIN.CMD"}, "site", 4096},
+      {"markdown over an older site", {"--user", "BOSS", "--markdown", "-o", "wiki", "APP", "MAIN.CMD"}, "wiki", 1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VqdocRunOptions limited;
+    limited.file_size_limit = c.limit;
+    const VqdocRunResult r = vqdoc(c.args, limited);
+    EXPECT_EQ(r.exit_code, 5);
+    EXPECT_TRUE(r.out.empty()) << r.out;
+    const std::string start = "vqdoc: cannot write " + c.site + "/", end = ": File too large\n";
+    EXPECT_EQ(r.err.rfind(start, 0), 0u) << r.err;
+    ASSERT_GE(r.err.size(), end.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - end.size()), end) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      EXPECT_EQ(e.path().filename().string().find(".vqdoc-"), std::string::npos) << e.path();
+  }
+  EXPECT_FALSE(exists("site"));
+  EXPECT_EQ(page("wiki", "index.md"), old_index);
+  EXPECT_FALSE(exists("wiki/files.md"));
+  // Standard output that cannot take the index page's path is a failure too, with its reason.
+  VqdocRunOptions full;
+  full.stdout_file = "/dev/full";
+  const VqdocRunResult r = vqdoc({"--user", "BOSS", "-o", "site", "APP"}, full);
+  EXPECT_EQ(r.exit_code, 5);
+  EXPECT_EQ(r.err, "vqdoc: cannot write to standard output: No space left on device (the site itself is written: site/index.html)\n");
 }
 
 TEST_F(VqdocTest, NamesThatNeedEscapingComeOutEscapedAndStillLink) {
@@ -200,26 +292,42 @@ struct BadCase {
 
 TEST_F(VqdocSiteTest, BadInputEndsWithItsCodeAndLeavesNoSite) {
   write_file("NOTSITE/keep.txt", "mine");
+  write_file("PROCS.CMD", "$COMMAND\r\nMAIN\r\nRETURN\r\n");
   build_database(std::string(kShopDescription) + "fault signature 0\n", "BROKEN");
   const BadCase cases[] = {
-      {"no output", {"APP", "MAIN.CMD"}, 2, "vqdoc: --output DIR is needed\n"},
-      {"unknown option", {"--bogus", "-o", "site", "APP"}, 2, "vqdoc: unknown option --bogus\n"},
-      {"bad kind", {"--kind", "3", "-o", "site", "APP"}, 2, "vqdoc: --kind is 1 (.vqf files) or 2 (.vqs files)\n"},
-      {"damaged database", {"-o", "site", "BROKEN", "MAIN.CMD"}, 3, "Database not found"},
-      {"no database", {"-o", "site", "NOSUCH", "MAIN.CMD"}, 3, "Database not found"},
+      {"no output", {"APP", "MAIN.CMD"}, 2, "vqdoc: --output DIR is needed\nusage: vqdoc "},
+      {"unknown option", {"--bogus", "-o", "site", "APP"}, 2, "vqdoc: unknown option --bogus\nusage: vqdoc "},
+      {"bad kind", {"--kind", "3", "-o", "site", "APP"}, 2, "vqdoc: --kind is 1 (.vqf files) or 2 (.vqs files)\nusage: vqdoc "},
+      {"help among other arguments", {"--help", "-o", "site", "APP"}, 2, "vqdoc: unknown option --help\nusage: vqdoc "},
+      {"damaged database", {"-o", "site", "BROKEN", "MAIN.CMD"}, 3,
+       "vqdoc: cannot open the database BROKEN: Database not found; name it by its base name, without the digit and "
+       "extension (SHOP for SHOP1.vqf)\n"},
+      {"no database", {"-o", "site", "NOSUCH", "MAIN.CMD"}, 3, "vqdoc: cannot open the database NOSUCH: Database not found; "},
+      {"no older copy", {"--since", "OLDER", "-o", "site", "APP"}, 3, "vqdoc: cannot open the older copy OLDER: Database not found; "},
       {"missing start", {"--user", "BOSS", "-o", "site", "APP", "NOSUCH.CMD"}, 4,
-       "vqdoc: the start file NOSUCH.CMD cannot be opened\n"},
-      {"missing procedure", {"--user", "BOSS", "-o", "site", "APP", "NOPROC", "IN", "SUB.CMD"}, 4, "procedure"},
+       "vqdoc: cannot open the start file NOSUCH.CMD: No such file or directory\n"},
+      {"start in a missing folder", {"--user", "BOSS", "-o", "site", "APP", "nodir/MAIN.CMD"}, 4,
+       "vqdoc: cannot open the start file nodir/MAIN.CMD: No such file or directory\n"},
+      {"missing procedure", {"--user", "BOSS", "-o", "site", "APP", "NOPROC", "IN", "PROCS.CMD"}, 4,
+       "vqdoc: the procedure NOPROC cannot be found in PROCS.CMD\n"},
+      {"procedure file without $", {"--user", "BOSS", "-o", "site", "APP", "NOPROC", "IN", "SUB.CMD"}, 4,
+       "vqdoc: the procedure file SUB.CMD does not begin with a $ word\n"},
       {"output not a site", {"--user", "BOSS", "-o", "NOTSITE", "APP", "MAIN.CMD"}, 5,
        "vqdoc: NOTSITE exists and is not a site vqdoc wrote; give a new folder or remove it\n"},
+      {"output a file", {"--user", "BOSS", "-o", "MAIN.CMD", "APP"}, 5,
+       "vqdoc: cannot write the site MAIN.CMD: it is a file, not a folder; give a new folder\n"},
       {"output folder missing", {"--user", "BOSS", "-o", "no/such/site", "APP"}, 5,
-       "vqdoc: the folder no/such for the site does not exist\n"},
+       "vqdoc: cannot write the site no/such/site: the folder no/such does not exist; make it first\n"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
     const VqdocRunResult r = vqdoc(c.args);
     EXPECT_EQ(r.exit_code, c.exit_code);
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    // One line names the cause (a wrong command line: then the usage).
+    EXPECT_EQ(r.err.rfind(c.message, 0), 0u) << r.err;
+    if (c.exit_code != 2) {
+      EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+    }
     EXPECT_TRUE(r.out.empty()) << r.out;
     EXPECT_FALSE(exists("site"));
     EXPECT_EQ(read_file(path("NOTSITE/keep.txt")), "mine");

@@ -3,6 +3,7 @@
 // exit codes and messages of failures, corrupt databases included.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -94,8 +95,110 @@ TEST_F(VqdumpTest, SampleAsOwner) {
   EXPECT_EQ(customers[1], "  101 | Jones  Ltd | Shelbyville | 1990-03-15 | 250.00 | \"\"");
   EXPECT_EQ(rows_of(run, "PRODUCT").at(2), "  3 | Ladder, 3 m | 89.00 | 7.5");
   EXPECT_EQ(rows_of(run, "ORDERS").at(3), "  5004 | 104 | 2 | 50 | 1994-02-07 | 22:30:00 | 225.00");
-  EXPECT_EQ(rows_of(run, "BIGORDER"), std::vector<std::string>{"  (no rows)"});
+  // BIGORDER joins two tables: its rows are not shown, and the dump says why.
+  EXPECT_EQ(rows_of(run, "BIGORDER"),
+            std::vector<std::string>{"  (rows not shown: the view joins ORDERS and CUSTOMER, and"
+                                     " vqdump selects no joined rows; see the rows of those"
+                                     " tables)"});
   EXPECT_EQ(rows_of(run, "PASSTAB"), std::vector<std::string>{"  (No access to this table)"});
+}
+
+// A view shows its definition from the dictionary and the rows it selects from its table; a
+// view whose rows vqdump cannot select says why, and never "(no rows)" for rows that exist.
+TEST_F(VqdumpTest, ViewsShowTheirDefinitionAndTheRowsTheySelect) {
+  const std::string db = build(R"(
+owner BOSS
+table ITEM
+  column NO integer
+  column NAME text 12
+  column QTY integer
+  row 1 | Hammer | 5
+  row 2 | Big saw | 12
+  row 3 | Ladder | 30
+  row 4 | Big saw | 40
+end
+table SHELF
+  column NO integer
+end
+view MANY
+  column NAME from ITEM
+  column QTY from ITEM
+  where QTY GT 10
+end
+view SAWS
+  column NO from ITEM
+  where NAME EQ "Big saw"
+end
+view EVERY
+  column NO from ITEM
+end
+view PLACED
+  column NO from ITEM SHELF
+end
+view NONE
+  column NO from ITEM
+  where QTY GT 100
+end
+password_table
+  grant public ITEM 1
+end
+)");
+  DumpRun run = vqdump({db, "--user", "BOSS"});
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_TRUE(has_line(run, "View MANY: 2 columns"));
+  EXPECT_TRUE(has_line(run, "  Drawn from ITEM:"));
+  EXPECT_TRUE(has_line(run, "    QTY      from ITEM"));
+  EXPECT_TRUE(has_line(run, "  WHERE QTY GT 10"));
+  EXPECT_TRUE(has_line(run, "  WHERE NAME EQ \"Big saw\""));
+  EXPECT_TRUE(has_line(run, "  No WHERE clause: every row"));
+  EXPECT_EQ(rows_of(run, "MANY"),
+            (std::vector<std::string>{"  Big saw | 12", "  Ladder | 30", "  Big saw | 40"}));
+  EXPECT_EQ(rows_of(run, "SAWS"), (std::vector<std::string>{"  2", "  4"}));
+  EXPECT_EQ(rows_of(run, "EVERY").size(), 4u);
+  EXPECT_EQ(rows_of(run, "NONE"), std::vector<std::string>{"  (no rows)"});
+  EXPECT_EQ(rows_of(run, "PLACED"),
+            std::vector<std::string>{"  (rows not shown: the view joins ITEM and SHELF, and vqdump"
+                                     " selects no joined rows; see the rows of those tables)"});
+
+  // --where selects among the view's rows; a row limit counts them.
+  run = vqdump({db, "--user", "BOSS", "--table", "many", "--where", "WHERE QTY LT 35", "--rows", "1"});
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(rows_of(run, "MANY WHERE QTY LT 35"),
+            (std::vector<std::string>{"  Big saw | 12", "  (more rows follow)"}));
+  run = vqdump({db, "--user", "BOSS", "--table", "MANY", "--where", "WHERE QTY GTX 5"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.errors.find("vqdump: MANY: WHERE ( QTY GT 10 ) AND ( QTY GTX 5 ): "),
+            std::string::npos) << run.errors;
+
+  // The default user may read ITEM, not the dictionary tables that define the views.
+  run = vqdump({db, "--table", "MANY"});
+  EXPECT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_TRUE(has_line(run, "  Definition not shown: this user may not read VIEWS; give --user OWNER"));
+  EXPECT_EQ(rows_of(run, "MANY"),
+            std::vector<std::string>{"  (rows not shown: its definition is not known: this user"
+                                     " may not read VIEWS; give --user OWNER)"});
+}
+
+// A column whose name begins with a NUL ends the library's column list: the table directory's
+// count still shows every column and its values, and the dump names the defect (exit code 1).
+TEST_F(VqdumpTest, AColumnWithoutANameIsShownAndNamed) {
+  const std::string db = build("table T\n  column A integer\n  column BCOLUMN integer\n"
+                               "  column C integer\n  row 1 | 2 | 3\nend\n");
+  std::vector<uint8_t> file1 = read_bytes(file("T", 1));
+  const std::string kName = "BCOLUMN ";
+  auto at = std::search(file1.begin(), file1.end(), kName.begin(), kName.end());
+  ASSERT_NE(at, file1.end());
+  *at = 0;
+  write_bytes(file("T", 1), file1);
+  DumpRun run = vqdump({db});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.errors,
+            "vqdump: T: the column list ends after 1 of its 3 columns (column 2 has no name)\n");
+  EXPECT_TRUE(has_line(run, "Table T: 3 columns"));
+  EXPECT_TRUE(has_line(run, "  (none)   INTEGER       4      4  -"));
+  EXPECT_TRUE(has_line(run, "  C        INTEGER       4      8  -"));
+  EXPECT_TRUE(has_line(run, "  (the column list ends after 1 of its 3 columns (column 2 has no name))"));
+  EXPECT_EQ(rows_of(run, "T"), std::vector<std::string>{"  1 | 2 | 3"});
 }
 
 TEST_F(VqdumpTest, SelectionAndRowLimit) {

@@ -1,6 +1,8 @@
 // tests/vqlint/vqlint_cli_test.cpp: vqlint's command line and exit codes (as a program), the
 // start forms, the extension map of "TAVO.CFG", and the objects that lists and variables may
 // reach, on the defects application's database.
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -45,13 +47,11 @@ TEST_F(VqlintCliTest, ExitCodesAndTheirMessages) {
       {{"--user"}, kVqlintUsage, "vqlint: --user needs a name"},
       {{"DEFECTS", "MAIN.CMD", "extra"}, kVqlintUsage, "vqlint: too many arguments"},
       {{"NODB", "MAIN.CMD"}, kVqlintDatabase, "vqlint: the database NODB cannot be opened"},
-      // The sample's password table lets only its owner read the dictionary tables.
-      {{"SHOP", "MAIN.CMD"}, kVqlintDictionary, "vqlint: the dictionary table RULES cannot be read"},
       // A dictionary table the library fails on in the middle.
       {{"--user", "BOSS", "BROKEN", "MAIN.CMD"}, kVqlintDictionary,
        "vqlint: the dictionary table FORMS cannot be read: Disk read error (status 14)"},
       {{"--user", "BOSS", "DEFECTS", "NONE.CMD"}, kVqlintStart,
-       "vqlint: the start file NONE.CMD cannot be opened"},
+       "vqlint: cannot open the start file NONE.CMD: No such file or directory"},
       {{"--user", "BOSS", "DEFECTS", "none", "IN", "procs.cmd"}, kVqlintStart,
        "vqlint: the procedure none cannot be found in procs.cmd"},
       {{"--user", "BOSS", "DEFECTS", "DOLLAR.CMD"}, kVqlintStart,
@@ -69,7 +69,50 @@ TEST_F(VqlintCliTest, ExitCodesAndTheirMessages) {
       EXPECT_EQ(run.out, "");
     }
   }
-  EXPECT_EQ(run_program({"--help"}).out, kVqlintUsageText);
+  EXPECT_EQ(run_program({"--help"}).out, program_help_text(kVqlintHelp));
+}
+
+// The sample's password table lets only its owner read the dictionary tables. Without the
+// owner vqlint checks what it can read, names what it left out and how to read it, and its exit
+// code says findings or none.
+TEST_F(VqlintCliTest, WhatTheUserMayNotReadIsLeftOutAndNamed) {
+  std::string error;
+  ASSERT_TRUE(vqbuild_from_file(std::string(VESPRA_SOURCE_DIR) + "/samples/shop.vqd", path("SHOP"),
+                                &error)) << error;
+  write("app/GOOD.CMD", "EDIT ALL FROM orders\nENTER custform\n");
+  const std::string note =
+      "vqlint: note: left out, as this user may not read them: COMPCOLS FORMS REPORTS RULES VIEWS"
+      " VIEWWHER; give --user OWNER (the database's owner) to check what rests on them\n";
+  ProgramRun good = run_program({"SHOP", "app/GOOD.CMD"});
+  EXPECT_EQ(good.exit_code, kVqlintClean) << good.out;
+  EXPECT_EQ(good.err, note);
+  EXPECT_NE(good.out.find("\nNot read: COMPCOLS, FORMS, REPORTS, RULES, VIEWS, VIEWWHER: this user"
+                          " may not read them; give --user OWNER (the database's owner) to read"
+                          " them\nNot checked: dangling forms, dangling reports, unused forms,"
+                          " unused reports, unused views, unused tables, rule defects,"
+                          " computed-column defects, view defects, form defects, report defects,"
+                          " unused indexes, missing indexes\n\nDangling names: 0\n"),
+            std::string::npos) << good.out;
+
+  // A form the user may not look up is no dangling form; the missing file is still found.
+  write("app/BAD.CMD", "ENTER nosuchfm\nEDIT ALL FROM orders\nRUN good.cmd\nRUN gone.cmd\n");
+  ProgramRun bad = run_program({"--json", "SHOP", "app/BAD.CMD"});
+  EXPECT_EQ(bad.exit_code, kVqlintFindings);
+  nlohmann::json report = nlohmann::json::parse(bad.out);
+  EXPECT_EQ(report["unreadable"], nlohmann::json::parse(
+      R"(["COMPCOLS", "FORMS", "REPORTS", "RULES", "VIEWS", "VIEWWHER"])"));
+  EXPECT_EQ(report["not-checked"], nlohmann::json::parse(R"(["dangling-forms",
+      "dangling-reports", "unused-forms", "unused-reports", "unused-views", "unused-tables",
+      "rule-defects", "computed-column-defects", "view-defects", "form-defects",
+      "report-defects", "unused-indexes", "missing-indexes"])"));
+  EXPECT_EQ(report["counts"]["dangling"], 0);
+  EXPECT_EQ(report["counts"]["not-followed"], 1);
+  // The owner reads it all.
+  bad = run_program({"--json", "--user", "BOSS", "SHOP", "app/BAD.CMD"});
+  EXPECT_EQ(bad.err, "");
+  report = nlohmann::json::parse(bad.out);
+  EXPECT_EQ(report["not-checked"], nlohmann::json::array());
+  EXPECT_EQ(report["findings"][0]["name"], "nosuchfm");
 }
 
 TEST_F(VqlintCliTest, AProcedureStartsInEitherSpelling) {

@@ -53,17 +53,17 @@ TEST_F(VqlintDefectsTest, EveryDefectIsFoundOnce) {
       " procedure",
       "not-followed recursive loop.cmd:1: RUN loop.cmd: the same file or procedure is running"
       " already",
-      "unused command-file : command file UNUSED.CMD: no RUN, INPUT or QUIT TO reached from the"
-      " start runs it",
+      "unused command-file UNUSED.CMD:1: command file UNUSED.CMD: no RUN, INPUT or QUIT TO reached"
+      " from the start runs it",
       "unused form : form CUTFORM: no command reached from the start enters it",
       "unused form : form OLDFORM: no command reached from the start enters it",
-      "unused menu procs.cmd:8: menu spare: no CHOOSE reached from the start offers it",
-      "unused procedure procs.cmd:21: procedure oldwork: no RUN reached from the start runs it",
+      "unused menu procs.cmd:7: menu spare: no CHOOSE reached from the start offers it",
+      "unused procedure procs.cmd:20: procedure oldwork: no RUN reached from the start runs it",
       "unused report : report OLDLIST: no command reached from the start prints it",
       "unused report : report ORDLIST: no command reached from the start prints it",
-      "unused screen procs.cmd:15: screen oldbanner: no DISPLAY reached from the start shows it",
+      "unused screen procs.cmd:14: screen oldbanner: no DISPLAY reached from the start shows it",
       "unused view : view ORDVIEW: no command reached from the start reads from it, nor through a"
-      " form or report",
+      " form, report, view or rule",
       "dictionary computed-column OLDTAB.X: computed column OLDTAB.X: the database has no table"
       " OLDTAB",
       "dictionary computed-column ORDERS.NET: computed column ORDERS.NET: ORDERS has no column NET",
@@ -145,6 +145,13 @@ TEST_F(VqlintDefectsTest, JsonIsStableAndHoldsTheSameFindings) {
   EXPECT_EQ(report["findings"][21], nlohmann::json::parse(R"({"section": "dictionary",
       "kind": "computed-column", "name": "OLDTAB.X", "table": "OLDTAB", "column": "X",
       "text": "computed column OLDTAB.X: the database has no table OLDTAB"})"));
+  // An unused command file has its place: the file, from its first line.
+  EXPECT_EQ(report["findings"][12], nlohmann::json::parse(R"({"section": "unused",
+      "kind": "command-file", "name": "UNUSED.CMD", "file": "UNUSED.CMD", "line": 1,
+      "text": "command file UNUSED.CMD: no RUN, INPUT or QUIT TO reached from the start runs it"})"));
+  // The owner reads every dictionary table: nothing is left out.
+  EXPECT_EQ(report["unreadable"], nlohmann::json::array());
+  EXPECT_EQ(report["not-checked"], nlohmann::json::array());
 }
 
 class VqlintCleanTest : public VqlintTest {};

@@ -3,20 +3,38 @@
 
 #include <string_view>
 
-const char kLstviewUsageText[] =
-    "usage: lstview [--text | --html | --markdown | --application] [--lines N] [--form-feed]"
-    " [--output FILE] LISTING...\n"
-    "  --text         pages of plain text (the default)\n"
-    "  --html         one self-contained HTML page\n"
-    "  --markdown     Markdown with headings and code blocks\n"
-    "  --application  one HTML page of an application: its listings, its command files as\n"
-    "                 numbered sources that the cross-reference links to, vqlint's findings\n"
-    "  --lines N      page length, 10 to 10000 lines (default 60); 0: no pages\n"
-    "  --form-feed    end text pages with a form feed instead of blank lines\n"
-    "  --output FILE  write to FILE instead of standard output\n"
-    "  --diagram SVG  with --html or --application: show this picture (vqdict diagram --svg\n"
-    "                 --links) first\n"
-    "  LISTING        a listing file; - reads standard input\n";
+namespace {
+
+constexpr const char* kSynopsis[] = {
+    "lstview [--text | --html | --markdown | --application] [--lines N] [--form-feed]",
+    "        [--output FILE] [--diagram SVG] LISTING..."};
+constexpr HelpItem kArguments[] = {
+    {"--text", "pages of plain text (the default)"},
+    {"--html", "one self-contained HTML page"},
+    {"--markdown", "Markdown with headings and code blocks"},
+    {"--application", "one HTML page of an application: its listings, its command files as"},
+    {"", "numbered sources that the cross-reference links to, vqlint's findings"},
+    {"--lines N", "page length, 10 to 10000 lines (default 60); 0: no pages"},
+    {"--form-feed", "end text pages with a form feed instead of blank lines"},
+    {"--output FILE", "write to FILE (never one of the files read) instead of standard output"},
+    {"--diagram SVG", "with --html or --application: show this picture (vqdict diagram --svg"},
+    {"", "--links) first"},
+    {"LISTING", "a listing file; - reads standard input; -- ends the options"},
+};
+constexpr ExitCodeItem kExitCodes[] = {
+    {0, "the rendering was written"},
+    {1, "a listing cannot be read (missing, unreadable, or larger than 256 MiB)"},
+    {2, "a wrong command line, or an output that is one of the files read"},
+    {3, "the output cannot be written"},
+};
+
+}  // namespace
+
+const ProgramHelp kLstviewHelp = {
+    "lstview",
+    "Makes the listings of the tool set readable: pages of text, one HTML page or Markdown,\n"
+    "with the layout codes turned into headings and page breaks. It only reads the listings.",
+    kSynopsis, kArguments, kExitCodes, "lstview(1)", 2, 3};
 
 namespace {
 
@@ -47,8 +65,6 @@ bool parse_lstview_args(int argc, const char* const* argv, LstviewArgs* args, st
       a.listings.emplace_back(arg);
     } else if (arg == "--") {
       options = false;
-    } else if (arg == "--help" || arg == "-h") {
-      a.help = true;
     } else if (arg == "--text" || arg == "--html" || arg == "--markdown" ||
                arg == "--application") {
       a.format = arg == "--text"       ? ViewFormat::kText
@@ -92,7 +108,7 @@ bool parse_lstview_args(int argc, const char* const* argv, LstviewArgs* args, st
     *why = "--diagram goes with --html or --application";
     return false;
   }
-  if (a.listings.empty() && !a.help) {
+  if (a.listings.empty()) {
     *why = "no listing named";
     return false;
   }

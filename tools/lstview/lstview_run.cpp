@@ -5,6 +5,9 @@
 
 #include <cstdio>
 
+#include "common/checked_output.h"
+#include "common/file_errors.h"
+#include "common/input_files.h"
 #include "platform/platform.h"
 #include "tools/lstview/html_page.h"
 #include "tools/lstview/listing_parser.h"
@@ -15,21 +18,6 @@
 namespace {
 
 constexpr int32_t kChunkBytes = 1 << 20;
-
-std::string dos_error_text(int error) {
-  switch (error) {
-    case kDosErrFileNotFound:
-      return "no such file";
-    case kDosErrPathNotFound:
-      return "no such directory";
-    case kDosErrAccessDenied:
-      return "access denied (or not a regular file)";
-    case kDosErrSharing:
-      return "in use by another program";
-    default:
-      return "DOS error " + std::to_string(error);
-  }
-}
 
 bool read_standard_input(std::string* bytes, std::string* why) {
   std::string data;
@@ -105,31 +93,30 @@ void render(const LstviewArgs& args, LstviewRun* run) {
   }
 }
 
-// 3. The rendering goes to the output file or standard output.
+// 3. The rendering goes to the output file (in place: the name may be a device) or standard
+// output, through the one checked output.
 int write_output(const LstviewArgs& args, LstviewRun* run) {
-  const std::string& r = run->rendered;
-  if (args.output.empty()) {
-    const bool ok =
-        std::fwrite(r.data(), 1, r.size(), stdout) == r.size() && std::fflush(stdout) == 0;
-    if (!ok) run->error = "cannot write to standard output";
-    return ok ? kLstviewOk : kLstviewCannotWrite;
-  }
-  const int h = plat_create(args.output.c_str());
-  if (h < 0) {
-    run->error = "cannot create " + args.output + ": " + dos_error_text(plat_last_error());
+  CheckedOutput out;
+  if (args.output.empty()) output_to_stdout(&out);
+  else if (!output_create(&out, args.output, OutputStaging::kInPlace)) {
+    run->error = out.error;
     return kLstviewCannotWrite;
   }
-  size_t at = 0;
-  bool ok = true;
-  while (ok && at < r.size()) {
-    const int32_t want = static_cast<int32_t>(std::min<size_t>(kChunkBytes, r.size() - at));
-    const int32_t wrote = plat_write(h, r.data() + at, want);
-    ok = wrote == want;
-    at += want;
-  }
-  if (plat_close(h) != 0) ok = false;
-  if (!ok) run->error = "cannot write " + args.output + ": " + dos_error_text(plat_last_error());
-  return ok ? kLstviewOk : kLstviewCannotWrite;
+  output_write(&out, run->rendered);
+  if (output_close(&out)) return kLstviewOk;
+  run->error = out.error;
+  return kLstviewCannotWrite;
+}
+
+// No output is written over a listing or picture being read (the check is by file, so another
+// spelling or a link of an input counts as that input).
+bool output_spares_listings(const LstviewArgs& args, std::string* why) {
+  if (args.output.empty()) return true;
+  InputFiles inputs;
+  for (const std::string& name : args.listings)
+    if (name != "-") add_input(&inputs, name);
+  if (!args.diagram.empty()) add_input(&inputs, args.diagram);
+  return output_spares_inputs(inputs, args.output, why);
 }
 
 }  // namespace
@@ -138,7 +125,7 @@ bool read_listing_file(const std::string& name, std::string* bytes, std::string*
   if (name == "-") return read_standard_input(bytes, why);
   const int h = plat_open(name.c_str(), kOpenReadDenyNone);
   if (h < 0) {
-    *why = dos_error_text(plat_last_error());
+    *why = last_file_error_reason();
     return false;
   }
   const int64_t size = plat_handle_size(h);
@@ -158,7 +145,7 @@ bool read_listing_file(const std::string& name, std::string* bytes, std::string*
   delete[] buf;
   plat_close(h);
   if (n < 0) {
-    *why = "read error";
+    *why = last_file_error_reason();
     return false;
   }
   if (static_cast<long long>(data.size()) > kMaxListingBytes) {
@@ -176,18 +163,19 @@ int run_lstview(const LstviewArgs& args, LstviewRun* run) {
 }
 
 int lstview_main(int argc, const char* const* argv) {
+  if (int code = 0; answer_help_or_version(kLstviewHelp, argc, argv, &code)) return code;
   LstviewArgs args;
   std::string why;
   if (!parse_lstview_args(argc, argv, &args, &why)) {
-    std::fprintf(stderr, "lstview: %s\n%s", why.c_str(), kLstviewUsageText);
-    return kLstviewBadArgs;
+    say_failure("lstview", why);
+    return write_usage(kLstviewHelp);
   }
-  if (args.help) {
-    std::fputs(kLstviewUsageText, stdout);
-    return kLstviewOk;
+  if (!output_spares_listings(args, &why)) {
+    say_failure("lstview", why);
+    return kLstviewBadArgs;
   }
   LstviewRun run;
   const int code = run_lstview(args, &run);
-  if (code != kLstviewOk) std::fprintf(stderr, "lstview: %s\n", run.error.c_str());
+  if (code != kLstviewOk) say_failure("lstview", run.error);
   return code;
 }

@@ -5,19 +5,25 @@
 // that work as it was.
 #include "tools/vqbuild/checks.h"
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
-#include "dblib/base/status.h"
-#include "dblib/base/text.h"
 #include "dblib/base/text_to_value.h"
 #include "tools/vqbuild/system_tables.h"
 #include "tools/vqbuild/value_errors.h"
 
 namespace {
 
+// Names as the library compares them: their first 8 characters, blank-padded, letter case
+// ignored.
 bool same_name(const std::string& a, const std::string& b) {
-  return dblib::compare_padded(a.c_str(), b.c_str(), 8) == 0;
+  for (size_t i = 0; i < 8; ++i) {
+    const unsigned char x = i < a.size() ? static_cast<unsigned char>(a[i]) : ' ';
+    const unsigned char y = i < b.size() ? static_cast<unsigned char>(b[i]) : ' ';
+    if (std::toupper(x) != std::toupper(y)) return false;
+  }
+  return true;
 }
 
 const TableSpec* table_named(const DatabaseSpec& db, const std::string& name) {
@@ -233,5 +239,5 @@ void check_views(const DatabaseSpec& db, const std::string& base, std::vector<Bu
   }
   Vquser(nullptr, std::string(saved.user_name, 8).c_str());  // the caller's user's access again
   *settings = saved;
-  dblib::set_status(saved_status);
+  Vqsetstatus(saved_status);
 }

@@ -1,5 +1,6 @@
 // tools/vqbuild/main.cpp: the vqbuild program.
 //   vqbuild [--strict] DESCRIPTION [BASE]      vqbuild --help      vqbuild --version
+// --help and --version are answered as the only argument (common/program_help.h).
 // Exit codes: 0 the database was written (warnings, if any, on standard error); 1 the description
 // has an error, or with --strict a warning, and no database was written (the message on standard
 // error); 2 a wrong command line (the usage on standard error). What was done about an earlier
@@ -8,62 +9,51 @@
 #include <string>
 #include <vector>
 
+#include "common/program_help.h"
 #include "common/progress.h"
-#include "dblib/dblib.h"
 #include "tools/vqbuild/vqbuild.h"
 
 namespace {
 
 constexpr int kExitOk = 0, kExitFailure = 1, kExitUsage = 2;
 
-constexpr const char kUsage[] = "usage: vqbuild [--strict] DESCRIPTION [BASE]\n"
-                                "       vqbuild --help | --version\n";
+constexpr const char* kSynopsis[] = {"vqbuild [--strict] DESCRIPTION [BASE]"};
+constexpr HelpItem kArguments[] = {
+    {"DESCRIPTION", "the description file (vqbuild(5)); CSV files it imports are found beside it"},
+    {"BASE", "the database's path without digit and extension: /tmp/SHOP gives /tmp/SHOP1.vqf,"},
+    {"", "SHOP2.vqf, SHOP3.vqf (.vqs for kind 2); without it the description's database name,"},
+    {"", "in the current directory"},
+    {"--strict", "a warning is an error: no database is written"},
+};
+constexpr ExitCodeItem kExitCodes[] = {
+    {kExitOk, "the database was written (with any warnings on standard error)"},
+    {kExitFailure, "an error in the description (or, with --strict, a warning); nothing written"},
+    {kExitUsage, "a wrong command line"},
+};
 
-constexpr const char kHelp[] =
+const ProgramHelp kHelp = {
+    "vqbuild",
     "Writes the three files of a VESPRA database from a description (a text file, by\n"
-    "convention .vqd; its statements are described in the manual page vqbuild(5)).\n"
-    "\n"
-    "  DESCRIPTION  the description file; CSV files it imports are found beside it\n"
-    "  BASE         the path of the database without digit and extension: /tmp/SHOP gives\n"
-    "               /tmp/SHOP1.vqf, SHOP2.vqf and SHOP3.vqf (.vqs for kind 2); without it the\n"
-    "               name of the description's database line, in the current directory\n"
-    "  --strict     a warning is an error: no database is written\n"
-    "  --help       this text;  --version  the version\n"
-    "\n"
-    "After building, each view's WHERE clause is compiled against the database, and the\n"
-    "tables, columns and values of rules and computed columns are looked up; a problem is a\n"
-    "warning on standard error naming its line.\n"
-    "\n"
-    "Exit codes: 0 the database was written (with any warnings); 1 an error in the\n"
-    "description (or, with --strict, a warning) and nothing written; 2 a wrong command line.\n"
-    "\n"
-    "Manual pages: vqbuild(1) for the command, vqbuild(5) for the description format.\n";
-
-int usage() {
-  std::cerr << kUsage;
-  return kExitUsage;
-}
+    "convention .vqd; its statements are described in the manual page vqbuild(5)). After\n"
+    "building, each view's WHERE clause is compiled against the database, and the tables,\n"
+    "columns and values of rules and computed columns are looked up; a problem is a warning\n"
+    "on standard error naming its line.",
+    kSynopsis, kArguments, kExitCodes, "vqbuild(1) for the command, vqbuild(5) for the description format",
+    kExitUsage, kExitFailure};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (int code = 0; answer_help_or_version(kHelp, argc, argv, &code)) return code;
   bool strict = false;
   std::vector<std::string> operands;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help") {
-      std::cout << kUsage << "\n" << kHelp;
-      return kExitOk;
-    }
-    if (arg == "--version") {
-      std::cout << "vqbuild (VESPRA Documenter), dblib " << Vqversion() << "\n";
-      return kExitOk;
-    }
     if (arg == "--strict") strict = true;
-    else if (arg.size() > 1 && arg[0] == '-') return usage();
+    else if (arg.size() > 1 && arg[0] == '-') return write_usage(kHelp);
     else operands.push_back(arg);
   }
-  if (operands.empty() || operands.size() > 2) return usage();
+  if (operands.empty() || operands.size() > 2) return write_usage(kHelp);
 
   std::string error;
   std::vector<std::string> warnings, notes;

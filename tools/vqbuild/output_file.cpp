@@ -1,16 +1,16 @@
 // tools/vqbuild/output_file.cpp: database files written from memory or streamed (see output_file.h).
-// A file on disk is written through the C library with its own buffering off: the pending bytes
-// are this class's buffer, handed over in large writes, so a patch of bytes still pending never
-// needs a seek.
+// A file on disk goes through one CheckedOutput, which gathers the bytes in large writes, so a
+// patch of bytes still pending never needs a seek; a failure is thrown as soon as it is known.
 #include "tools/vqbuild/output_file.h"
 
-#include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "tools/vqbuild/build_error.h"
 
 namespace {
 
+// Rows and index pages go out in writes of this size.
 constexpr size_t kFlushBytes = size_t{1} << 20;
 
 }  // namespace
@@ -21,72 +21,69 @@ std::string file_failure(const std::string& verb, const std::string& name, int e
   return text;
 }
 
-OutputFile::~OutputFile() {
-  if (file_ != nullptr) std::fclose(file_);
-}
+OutputFile::~OutputFile() = default;
 
 void OutputFile::open_memory(const std::string& shown_name) {
   shown_ = shown_name;
+  on_disk_ = false;
+  streamed_ = false;
   pending_.clear();
-  written_ = 0;
 }
 
 void OutputFile::open_disk(const std::string& path, const std::string& shown_name) {
   shown_ = shown_name;
+  on_disk_ = true;
+  streamed_ = true;
   pending_.clear();
-  written_ = 0;
-  errno = 0;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (file_ == nullptr) fail_at(0, file_failure("create", shown_, errno));
-  std::setvbuf(file_, nullptr, _IONBF, 0);
-  pending_.reserve(kFlushBytes);
+  if (!output_create_as(&file_, path, shown_name)) fail_at(0, file_.error);
+  file_.flush_bytes = kFlushBytes;
+  file_.pending.reserve(kFlushBytes);
+}
+
+void OutputFile::check() const {
+  if (output_failed(&file_)) fail_at(0, file_.error);
 }
 
 void OutputFile::append(const void* data, size_t count) {
-  const uint8_t* p = static_cast<const uint8_t*>(data);
-  pending_.insert(pending_.end(), p, p + count);
-  if (file_ != nullptr && pending_.size() >= kFlushBytes) flush();
+  if (!on_disk_) {
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    pending_.insert(pending_.end(), p, p + count);
+    return;
+  }
+  output_write(&file_, std::string_view(static_cast<const char*>(data), count));
+  check();
 }
 
 void OutputFile::append_zeros(size_t count) {
-  pending_.resize(pending_.size() + count, 0);
-  if (file_ != nullptr && pending_.size() >= kFlushBytes) flush();
+  if (!on_disk_) {
+    pending_.resize(pending_.size() + count, 0);
+    return;
+  }
+  static const char kZeros[4096] = {};
+  for (size_t left = count; left > 0;) {
+    const size_t n = left < sizeof kZeros ? left : sizeof kZeros;
+    output_write(&file_, std::string_view(kZeros, n));
+    left -= n;
+  }
+  check();
 }
 
 void OutputFile::patch(size_t offset, const void* data, size_t count) {
-  if (offset >= written_) {
-    std::memcpy(pending_.data() + (offset - written_), data, count);
+  if (!on_disk_) {
+    std::memcpy(pending_.data() + offset, data, count);
     return;
   }
-  // Bytes already on disk: written in place, then back to the end.
-  errno = 0;
-  if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0 ||
-      std::fwrite(data, 1, count, file_) != count || std::fseek(file_, 0, SEEK_END) != 0)
-    fail_write(errno);
-}
-
-void OutputFile::flush() {
-  if (pending_.empty()) return;
-  errno = 0;
-  if (std::fwrite(pending_.data(), 1, pending_.size(), file_) != pending_.size()) fail_write(errno);
-  written_ += pending_.size();
-  pending_.clear();
+  output_patch(&file_, offset, std::string_view(static_cast<const char*>(data), count));
+  check();
 }
 
 void OutputFile::finish() {
-  if (file_ == nullptr) return;
-  flush();
-  FILE* file = file_;
-  file_ = nullptr;
-  errno = 0;
-  if (std::fclose(file) != 0) fail_write(errno);
+  if (!on_disk_) return;
+  on_disk_ = false;
+  if (!output_close(&file_)) fail_at(0, file_.error);
 }
 
 void OutputFile::save(const std::string& path) const { write_whole_file(path, shown_, pending_); }
-
-void OutputFile::fail_write(int error_number) const {
-  fail_at(0, file_failure("write", shown_, error_number));
-}
 
 void write_whole_file(const std::string& path, const std::string& shown_name,
                       const std::vector<uint8_t>& bytes) {

@@ -3,18 +3,20 @@
 // layout); a file on disk keeps only the bytes not yet written in a buffer of its own, so rows
 // and index pages stream out as they are made. Either way appends go to the end, and patch()
 // changes bytes already appended (a chain link learnt later).
-// Every failure throws BuildError naming the file as the user knows it (the final name, not the
-// temporary one being written) with the system's reason: "cannot create nodir/LIB1.vqf: No such
-// file or directory". A file still open when its OutputFile goes is closed, not removed: the
-// names are the caller's to clean up.
+// A file on disk is written through the tool set's one checked output (common/checked_output.h):
+// every write, the final flush and the close are checked. Every failure throws BuildError naming
+// the file as the user knows it (the final name, not the temporary one being written) with the
+// system's reason: "cannot create nodir/LIB1.vqf: No such file or directory". A file still open
+// when its OutputFile goes is closed, not removed: the names are the caller's to clean up.
 #ifndef VESPRA_TOOLS_VQBUILD_OUTPUT_FILE_H
 #define VESPRA_TOOLS_VQBUILD_OUTPUT_FILE_H
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "common/checked_output.h"
 
 class OutputFile {
  public:
@@ -28,8 +30,8 @@ class OutputFile {
   // Creates (or empties) the file at path for streaming. Throws "cannot create SHOWN: reason".
   void open_disk(const std::string& path, const std::string& shown_name);
 
-  bool in_memory() const { return file_ == nullptr; }
-  size_t size() const { return written_ + pending_.size(); }
+  bool in_memory() const { return !on_disk_; }
+  size_t size() const { return streamed_ ? static_cast<size_t>(output_size(&file_)) : pending_.size(); }
   const std::string& shown_name() const { return shown_; }
 
   void append(const void* data, size_t count);
@@ -48,13 +50,13 @@ class OutputFile {
   void save(const std::string& path) const;
 
  private:
-  void flush();
-  [[noreturn]] void fail_write(int error_number) const;
+  void check() const;  // throws the file's first failure
 
   std::string shown_;
-  FILE* file_ = nullptr;
-  size_t written_ = 0;             // bytes already in the file on disk
-  std::vector<uint8_t> pending_;   // in memory: every byte; on disk: the bytes after written_
+  bool on_disk_ = false;           // streaming to disk, not yet finished
+  bool streamed_ = false;          // opened on disk: size() counts what went there
+  CheckedOutput file_;             // on disk: the file, its bytes not yet written, its failure
+  std::vector<uint8_t> pending_;   // in memory: every byte
 };
 
 // Writes bytes as the whole file at path; messages name shown_name. Throws BuildError.

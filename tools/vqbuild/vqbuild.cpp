@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "dblib/base/status.h"
 #include "tools/vqbuild/build_error.h"
 #include "tools/vqbuild/checks.h"
 #include "tools/vqbuild/csv_import.h"
@@ -144,8 +143,9 @@ std::string warning_text(const BuildWarning& w) {
 
 // Puts the library's status word back when a build ends: the conversions a build makes set it.
 struct StatusKept {
-  int16_t status = dblib::lib_status;
-  ~StatusKept() { dblib::set_status(status); }
+  int16_t status = 0;
+  StatusKept() { Vqstatus(&status); }
+  ~StatusKept() { Vqsetstatus(status); }
 };
 
 bool build(const std::string& description, const std::string& base_path, const std::string& base_dir,

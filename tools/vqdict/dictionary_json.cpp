@@ -120,7 +120,7 @@ json dictionary_json(const Dictionary& d) {
   doc["reports"] = array_of(d.reports, [](const Report& r) {
     return json{{"name", json_string(r.name)}, {"table", json_string(r.table)}};
   });
-  doc["unreadable"] = names_json(unreadable_tables(d));
+  doc["unreadable"] = names_json(refused_tables(d));
   return doc;
 }
 

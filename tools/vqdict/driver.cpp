@@ -58,7 +58,7 @@ int load(const VqdictArgs& args, const std::string& base, VqdictRun* run, Dictio
 
 // A note naming the system tables the user may not read: what is missing from the document.
 void note_unreadable(const std::string& base, const Dictionary& dict, VqdictRun* run) {
-  const std::vector<std::string> unreadable = unreadable_tables(dict);
+  const std::vector<std::string> unreadable = refused_tables(dict);
   if (unreadable.empty()) return;
   std::string names;
   for (const std::string& t : unreadable) names += " " + t;
@@ -120,14 +120,45 @@ int run_diagram(const VqdictArgs& args, VqdictRun* run) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kSynopsis[] = {
+    "vqdict json DB [USER] [--output FILE]",
+    "vqdict diff DB1 DB2 [--json] [--output FILE]",
+    "vqdict diagram DB [--table NAME [--depth N]] [--svg] [--links] [--output FILE]",
+    "vqdict export DB (--sqlite FILE | --csv DIR [--force]) [USER]"};
+constexpr HelpItem kArguments[] = {
+    {"json", "the dictionary as JSON"},
+    {"diff", "what differs between two databases' dictionaries (--json: as JSON)"},
+    {"diagram", "the tables' relationships as a Graphviz DOT graph (--svg: drawn; --links: each"},
+    {"", "table linked to its entry of lstview's page; --table, --depth: around one table)"},
+    {"export", "the rows into an SQLite database or a directory of CSV files (--force: replace"},
+    {"", "an earlier export's files)"},
+    {"DB", "a database's base name (SHOP for SHOP1.vqf, SHOP2.vqf, SHOP3.vqf)"},
+    {"USER, --user NAME", "read as this user (at most 8 characters)"},
+    {"--kind 1|2", "1: .vqf files (the default), 2: .vqs files"},
+    {"--output FILE", "write to FILE (never one of the database's files) instead of standard output"},
+};
+constexpr ExitCodeItem kExitCodes[] = {
+    {kVqdictOk, "done (diff: no changes)"},
+    {kVqdictChanged, "diff: the dictionaries differ"},
+    {kVqdictDatabase, "a database cannot be opened or read"},
+    {kVqdictOutput, "the output cannot be written, or Graphviz failed"},
+    {kVqdictUsage, "a wrong command line"},
+    {kVqdictCounts, "export: the rows written do not match the rows read"},
+};
+
+}  // namespace
+
+const ProgramHelp kVqdictHelp = {
+    "vqdict",
+    "Gives the data dictionary of a VESPRA database as JSON, compares two, draws the tables'\n"
+    "relationships, or exports the rows into SQLite or CSV.",
+    kSynopsis, kArguments, kExitCodes, "vqdict(1)", kVqdictUsage, kVqdictOutput};
+
 const char* vqdict_usage() {
-  return "usage: vqdict json DB [USER] [--output FILE]\n"
-         "       vqdict diff DB1 DB2 [--json] [--output FILE]\n"
-         "       vqdict diagram DB [--table NAME [--depth N]] [--svg] [--links] [--output FILE]\n"
-         "       vqdict export DB (--sqlite FILE | --csv DIR [--force]) [USER]\n"
-         "  every command also takes --user NAME and --kind 1|2\n"
-         "  exit codes: 0 done (diff: no changes), 1 diff: changes, 2 a database cannot be read,\n"
-         "  3 the output cannot be written, 4 usage, 5 export: row counts differ\n";
+  static const std::string text = program_help_text(kVqdictHelp);
+  return text.c_str();
 }
 
 int parse_vqdict_args(int argc, const char* const* argv, VqdictArgs* args, std::string* why) {
@@ -234,11 +265,12 @@ int run_vqdict(const VqdictArgs& args, VqdictRun* run) {
 }
 
 int vqdict_main(int argc, const char* const* argv) {
+  if (int code = 0; answer_help_or_version(kVqdictHelp, argc, argv, &code)) return code;
   VqdictArgs args;
   std::string why;
   if (parse_vqdict_args(argc, argv, &args, &why) != kVqdictOk) {
-    std::fprintf(stderr, "vqdict: %s\n%s", why.c_str(), vqdict_usage());
-    return kVqdictUsage;
+    say_failure("vqdict", why);
+    return write_usage(kVqdictHelp);
   }
   VqdictRun run;
   if (plat_error_is_terminal())

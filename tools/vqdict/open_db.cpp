@@ -65,14 +65,6 @@ std::string library_status_text() {
   return status_text(message != nullptr ? message : "", code);
 }
 
-std::vector<std::string> unreadable_tables(const Dictionary& dict) {
-  std::vector<std::string> names;
-  for (const Gap& g : dict.gaps)
-    if (g.refused) names.push_back(g.table);
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 std::vector<std::string> damaged_tables(const Dictionary& dict) {
   static const char* const kOrder[] = {"COMPCOLS", "VIEWS", "VIEWWHER", "RULES", "FORMS", "REPORTS"};
   std::vector<const Gap*> damaged;

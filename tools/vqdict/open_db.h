@@ -24,8 +24,6 @@ std::string library_status_text();
 // user when it is not "". Null, with the reason in *why, when it cannot be opened.
 DbHandle* open_database(const std::string& base, int kind, const std::string& user, std::string* why);
 
-// The system tables of the dictionary that this user may not read, in name order.
-std::vector<std::string> unreadable_tables(const Dictionary& dict);
 // What could not be read for another reason, one text each ("RULES: Disk read error (status
 // 14)"): the system tables in the order COMPCOLS, VIEWS, VIEWWHER, RULES, FORMS, REPORTS, then
 // anything else; last, each table or view with a column without a name, which ends the

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_help.h"
 #include "common/input_files.h"
 #include "dblib/dblib.h"
 
@@ -62,6 +63,9 @@ struct VqdictRun {
 
 // Parses argv (argc counts the program name). kVqdictOk, or kVqdictUsage with the reason in *why.
 int parse_vqdict_args(int argc, const char* const* argv, VqdictArgs* args, std::string* why);
+// What vqdict says for --help and --version (as the only argument), and its usage; the help
+// text is also the document of `vqdict help` and of a command given --help.
+extern const ProgramHelp kVqdictHelp;
 const char* vqdict_usage();
 
 // Runs one command. The document is left in run->document (and written to args.output when one

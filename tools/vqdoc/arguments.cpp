@@ -6,16 +6,31 @@
 
 #include "tools/vqdoc/vqdoc.h"
 
-const char kVqdocUsageText[] =
-    "usage: vqdoc [--user NAME] [--kind 1|2] [--markdown] [--since OLD_DATABASE] [--title TEXT]\n"
-    "             [--no-infer] --output DIR DATABASE [START | PROCEDURE IN PROCFILE]\n"
-    "  Run it in the application's directory (where its TAVO.CFG lies). Without a start, the\n"
-    "  database alone is documented. The site's index page is DIR/index.html (DIR/index.md\n"
-    "  with --markdown).\n"
-    "  exit codes: 0 written, 2 usage, 3 database, 4 start file or procedure, 5 output,\n"
-    "  6 vqdict (for --since) missing or failed\n";
-
 namespace {
+
+constexpr const char* kSynopsis[] = {
+    "vqdoc [--user NAME] [--kind 1|2] [--markdown] [--since OLD_DATABASE] [--title TEXT]",
+    "      [--no-infer] --output DIR DATABASE [START | PROCEDURE IN PROCFILE]"};
+constexpr HelpItem kArguments[] = {
+    {"DATABASE", "the database's base name (SHOP for SHOP1.vqf, ...)"},
+    {"START", "the command file the application starts with (none: the database alone)"},
+    {"PROCEDURE IN PROCFILE", "or the procedure of a procedure file it starts with"},
+    {"--output DIR, -o DIR", "the folder of the site (DIR/index.html; DIR/index.md with --markdown)"},
+    {"--user NAME", "read the database as this user (the owner reads everything)"},
+    {"--kind 1|2", "a database of .vqf (1) or .vqs (2) files; without it found from the files"},
+    {"--markdown", "the same pages as GitHub-flavoured Markdown, for a wiki"},
+    {"--since OLD_DATABASE", "add what changed from an older copy of the database"},
+    {"--title TEXT", "the site's title"},
+    {"--no-infer", "leave out the inferred relationships"},
+};
+constexpr ExitCodeItem kExitCodes[] = {
+    {kVqdocOk, "the site was written (its index page's path on standard output)"},
+    {kVqdocUsage, "a wrong command line"},
+    {kVqdocDatabase, "the database (or the older copy) cannot be opened or read"},
+    {kVqdocApplication, "the start file or its procedure cannot be read as a start"},
+    {kVqdocOutput, "the site cannot be written (or standard output cannot take its path)"},
+    {kVqdocHelper, "vqdict, which compares the copies for --since, is missing or failed"},
+};
 
 // The value of an option that takes one; false when it is missing or empty.
 bool option_value(int argc, const char* const* argv, int* i, std::string* value, std::string* why) {
@@ -30,6 +45,13 @@ bool option_value(int argc, const char* const* argv, int* i, std::string* value,
 
 }  // namespace
 
+const ProgramHelp kVqdocHelp = {
+    "vqdoc",
+    "Documents a VESPRA application, its database and its command files together, as one\n"
+    "static site (or as Markdown files). Run it in the application's directory, where its\n"
+    "TAVO.CFG lies.",
+    kSynopsis, kArguments, kExitCodes, "vqdoc(1)", kVqdocUsage, kVqdocOutput};
+
 bool parse_vqdoc_args(int argc, const char* const* argv, VqdocArgs* args, std::string* why) {
   VqdocArgs parsed;
   std::vector<std::string> positional;
@@ -41,10 +63,6 @@ bool parse_vqdoc_args(int argc, const char* const* argv, VqdocArgs* args, std::s
       positional.push_back(arg);
     } else if (arg == "--") {
       options_end = true;
-    } else if (arg == "--help" || arg == "-h") {
-      parsed.help = true;
-    } else if (arg == "--version") {
-      parsed.version = true;
     } else if (arg == "--markdown") {
       parsed.markdown = true;
     } else if (arg == "--no-infer") {
@@ -69,10 +87,6 @@ bool parse_vqdoc_args(int argc, const char* const* argv, VqdocArgs* args, std::s
       *why = "unknown option " + arg;
       return false;
     }
-  }
-  if (parsed.help || parsed.version) {
-    *args = parsed;
-    return true;
   }
   if (parsed.user.size() > 8) {
     *why = "a user name has at most 8 characters";

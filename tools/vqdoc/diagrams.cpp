@@ -113,7 +113,7 @@ bool run_dot(const std::vector<std::string>& graphs, std::vector<std::string>* s
   std::string output, errors;
   const int status = plat_run_filter(argv, input, &output, &errors);
   if (status != 0) {
-    *why = "dot failed (status " + std::to_string(status) + "): " + errors.substr(0, errors.find('\n'));
+    *why = "dot failed (" + helper_failure(status, errors) + ")";
     return false;
   }
   return split_drawings(output, graphs.size(), svgs, why);
@@ -132,10 +132,7 @@ DotRun start_dot(const std::vector<std::string>& graphs, const std::string& work
   run.messages = work + "/diagrams.err";
   std::string input;
   for (const std::string& g : graphs) input += g;
-  if (!write_file_bytes(run.input, input)) {
-    run.why = "the diagrams' graphs cannot be written into " + work;
-    return run;
-  }
+  if (!write_file_bytes(run.input, input, &run.why)) return run;
   const char* argv[] = {"dot", "-Tsvg", run.input.c_str(), nullptr};
   run.handle = plat_start_program(argv, "", run.output.c_str(), run.messages.c_str());
   if (run.handle < 0) run.why = "dot cannot be started";
@@ -154,7 +151,7 @@ bool finish_dot(const DotRun& run, std::vector<std::string>* svgs, std::string* 
   read_whole_file(run.output, &output);
   if (status != 0) {
     read_whole_file(run.messages, &errors);
-    *why = "dot failed (status " + std::to_string(status) + "): " + errors.substr(0, errors.find('\n'));
+    *why = "dot failed (" + helper_failure(status, errors) + ")";
     return false;
   }
   return split_drawings(output, run.graphs, svgs, why);

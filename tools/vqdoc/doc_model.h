@@ -93,7 +93,14 @@ struct DocDatabase {
   std::vector<DocRule> rules;
   std::vector<DocForm> forms;
   std::vector<DocReport> reports;
-  std::vector<std::string> unreadable;    // system tables the user may not read
+  std::vector<std::string> refused;       // system tables the user may not read
+  std::vector<std::string> damaged;       // system tables the library fails on ("NAME: why")
+  // A system table the user may not read ("RULES"), whose part of the site is then missing.
+  bool is_refused(const std::string& table) const {
+    for (const std::string& t : refused)
+      if (t == table) return true;
+    return false;
+  }
 };
 
 // A relationship between two tables: declared by a rule, a view, a form or a computed column, or
@@ -127,12 +134,16 @@ struct DocProcedure {
 // A command that names a file or an object, as the analysis recorded it.
 struct DocReference {
   int kind = 0;                // the command's token (257 RUN, 258 INPUT, ...)
+  std::string role;            // what the name is: "table", "table-or-view", "form", "report"
+                               // (an object of the database), "run", "read", "menu", ...
+  std::string name;            // an object's name as written (a quoted one without its
+                               // quotes); "" for the other roles, whose name is `file`
   std::string command;         // RUN, INPUT, ... (the cross-reference's command word)
   std::string procedure;       // the procedure, menu, screen named ("" none)
   std::string file;            // the file named ("" none), as written
   std::string file_key;        // the key of that file when the analysis read it
   std::string calling_key;     // the file that holds the command
-  int line = 0;
+  int line = 0;                // the line the name's word begins on
 };
 
 struct DocCallNode {
@@ -147,6 +158,14 @@ struct DocCallNode {
 
 struct DocError {
   std::string label, file_key, file, text;
+  int line = 0;
+};
+
+// A word of a command the analysis does not model (CHANGE ... IN name) that it could not place,
+// kept when it is a name of the database: it may be that object.
+struct DocWord {
+  std::string text;            // as written (a quoted one without its quotes)
+  std::string file_key;
   int line = 0;
 };
 
@@ -165,6 +184,7 @@ struct DocApplication {
   std::vector<DocReference> references;
   std::vector<DocCallNode> call_tree;
   std::vector<DocError> errors;
+  std::vector<DocWord> unplaced;   // the unplaced words that are names of the database
   std::vector<DocUse> uses;
   std::map<std::string, std::string> key_by_name;  // a file's name as the commands write it
                                                    // (letter case folded) -> its key
@@ -194,6 +214,10 @@ struct DocModel {
   bool findings_run = false;
   std::string findings_why;    // why there are none, when they could not be had
   std::vector<DocFinding> findings;
+  std::vector<std::string> findings_unread;       // the dictionary tables the checker could not
+                                                  // read as this user
+  std::vector<std::string> findings_not_checked;  // the checks it left out for them (its keys,
+                                                  // "dangling-forms")
   std::optional<std::string> since;   // the older copy compared with
   std::vector<DocChange> changes;
   std::vector<DocListing> listings;

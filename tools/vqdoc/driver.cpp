@@ -1,7 +1,8 @@
 // tools/vqdoc/driver.cpp: the run order of vqdoc, one step a call.
-#include <cstdio>
 #include <memory>
+#include <new>
 
+#include "common/checked_output.h"
 #include "platform/platform.h"
 #include "tools/vqdoc/gather.h"
 #include "tools/vqdoc/listings.h"
@@ -12,8 +13,6 @@
 #include "tools/vqdoc/vqdoc.h"
 
 namespace {
-
-constexpr const char kVersion[] = "vqdoc 1.0";
 
 std::string base_name(const std::string& path) {
   const size_t slash = path.find_last_of("/\\:");
@@ -35,7 +34,8 @@ int gather(const VqdocArgs& args, const std::string& work, DocModel* model, Site
            std::unique_ptr<SitePages>* pages, std::string* why) {
   model->title = args.title.empty() ? default_title(args) : show_text(args.title);
   const ListingRun listing = start_application_listing(args, work);                                    // 1
-  int code = gather_dictionary(args, args.database, &model->database, why, &model->relations);         // 2
+  int code = gather_dictionary(args, args.database, "the database", &model->database, why,               // 2
+                               &model->relations);
   if (code == kVqdocOk) code = gather_changes(args, model, why);                                       // 3
   if (code != kVqdocOk) {
     abandon_listing(listing);
@@ -56,9 +56,20 @@ int gather(const VqdocArgs& args, const std::string& work, DocModel* model, Site
   return kVqdocOk;
 }
 
-}  // namespace
+// What a site read as a user who may not read some dictionary tables leaves out, for standard
+// error (the pages say it too).
+std::string partial_notes(const DocModel& model) {
+  if (model.database.refused.empty() && model.findings_unread.empty()) return "";
+  const std::vector<std::string>& tables = model.database.refused.empty() ? model.findings_unread : model.database.refused;
+  std::string names;
+  for (const std::string& t : tables) names += (names.empty() ? "" : ", ") + t;
+  std::string left_out = tables.size() == 1 ? "the site leaves out what it holds" : "the site leaves out what they hold";
+  if (!model.findings_not_checked.empty())
+    left_out += " and the checker " + std::to_string(model.findings_not_checked.size()) + " of its checks";
+  return "this user may not read " + names + ": " + left_out + "; give --user OWNER (the database's owner) to document everything\n";
+}
 
-int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
+int make_site(const VqdocArgs& args, VqdocRun* run) {
   std::string why;
   const std::string work = make_work_folder(args.output, &why);
   if (work.empty()) {
@@ -68,7 +79,7 @@ int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
   DocModel model;
   SiteFolder folder;
   std::unique_ptr<SitePages> pages;
-  int code = folder.open(work) ? gather(args, work, &model, &folder, &pages, &why) : kVqdocOutput;
+  int code = folder.open(work, args.output) ? gather(args, work, &model, &folder, &pages, &why) : kVqdocOutput;
   if (code == kVqdocOutput && why.empty()) why = folder.why();
   if (code == kVqdocOk) {
     Site site = pages ? pages->finish() : build_site(model);
@@ -82,10 +93,12 @@ int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
       if (lunr.empty()) run->notes += "the search library lunr.js (Debian's libjs-lunr) is not installed: the site has no search box\n";
       drawn = render_html(&site, lunr, work, &folder, &why, &run->notes);
     }
+    std::string mark = program_version_text(kVqdocHelp);
+    mark.pop_back();  // its line end
     if (!drawn) {
       code = kVqdocOutput;
-    } else if (!folder.add(kSiteMark, std::string(kVersion) + " wrote this site; vqdoc replaces this folder when it writes the site again.\n") ||
-               !folder.publish(args.output)) {
+    } else if (!folder.add(kSiteMark, mark + " wrote this site; vqdoc replaces this folder when it writes the site again.\n") ||
+               !folder.publish()) {
       why = folder.why();
       code = kVqdocOutput;
     }
@@ -98,33 +111,53 @@ int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
   for (const DocListing& l : model.listings)
     if (l.page.empty()) run->notes += l.title + " is not in the site: " + l.why + "\n";
   if (!model.findings_run && args.start_file) run->notes += "no findings: " + model.findings_why + "\n";
+  run->notes += partial_notes(model);
   run->index = args.output + (args.markdown ? "/index.md" : "/index.html");
   return kVqdocOk;
 }
 
+}  // namespace
+
+int run_vqdoc(const VqdocArgs& args, VqdocRun* run) {
+  run->error.clear();
+  run->notes.clear();
+  run->index.clear();
+  try {
+    return make_site(args, run);
+  } catch (const std::bad_alloc&) {
+    run->error = "out of memory";
+    run->notes.clear();
+    return kVqdocOutput;
+  }
+}
+
 int vqdoc_main(int argc, const char* const* argv) {
+  if (int code = 0; answer_help_or_version(kVqdocHelp, argc, argv, &code)) return code;
   VqdocArgs args;
   std::string why;
   if (!parse_vqdoc_args(argc, argv, &args, &why)) {
-    std::fprintf(stderr, "vqdoc: %s\n%s", why.c_str(), kVqdocUsageText);
-    return kVqdocUsage;
-  }
-  if (args.help || args.version) {
-    std::fputs(args.help ? kVqdocUsageText : "vqdoc 1.0\n", stdout);
-    return kVqdocOk;
+    say_failure("vqdoc", why);
+    return write_usage(kVqdocHelp);
   }
   VqdocRun run;
   const int code = run_vqdoc(args, &run);
-  size_t from = 0;
-  while (from < run.notes.size()) {
-    const size_t end = run.notes.find('\n', from);
-    std::fprintf(stderr, "vqdoc: %s\n", run.notes.substr(from, end - from).c_str());
-    from = end + 1;
-  }
-  if (code != kVqdocOk) {
-    std::fprintf(stderr, "vqdoc: %s\n", run.error.c_str());
+  if (code != kVqdocOk) {  // the one line of a failing exit
+    say_exit_failure(kVqdocHelp, code, run.error);
     return code;
   }
-  std::printf("%s\n", run.index.c_str());
-  return std::fflush(stdout) == 0 ? kVqdocOk : kVqdocOutput;
+  for (size_t from = 0; from < run.notes.size();) {
+    const size_t end = run.notes.find('\n', from);
+    say_failure("vqdoc", run.notes.substr(from, end - from));
+    from = end == std::string::npos ? run.notes.size() : end + 1;
+  }
+  // The index page's path through the one checked output: a full disk or a closed pipe is a
+  // failure, though the site is in place.
+  CheckedOutput out;
+  output_to_stdout(&out);
+  output_write(&out, run.index + "\n");
+  if (!output_close(&out)) {
+    say_failure("vqdoc", out.error + " (the site itself is written: " + run.index + ")");
+    return kVqdocOutput;
+  }
+  return kVqdocOk;
 }

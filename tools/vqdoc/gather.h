@@ -16,9 +16,10 @@
 #include "tools/vqdoc/vqdoc.h"
 
 // The dictionary of `database` as the user sees it, and (when relations is not null) its
-// relationships, the inferred ones unless args.infer is off.
-int gather_dictionary(const VqdocArgs& args, const std::string& database, DocDatabase* out, std::string* why,
-                      std::vector<DocRelation>* relations);
+// relationships, the inferred ones unless args.infer is off. `what` names it in a failure ("the
+// database", "the older copy").
+int gather_dictionary(const VqdocArgs& args, const std::string& database, const char* what, DocDatabase* out,
+                      std::string* why, std::vector<DocRelation>* relations);
 
 // The changes from the older copy args.since to args.database.
 int gather_changes(const VqdocArgs& args, DocModel* model, std::string* why);

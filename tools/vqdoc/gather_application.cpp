@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "analysis/application_model.h"
 #include "analysis/tokens.h"
+#include "common/file_errors.h"
 #include "platform/platform.h"
 #include "tools/vqdoc/gather.h"
 #include "tools/vqdoc/helpers.h"
@@ -148,6 +150,10 @@ void read_references(const ApplicationModel& model, const FileKeys& keys, const 
   for (const Reference& r : model.references) {
     DocReference ref;
     ref.kind = r.command;
+    ref.role = reference_role_name(r.role);
+    const bool an_object = r.role == ReferenceRole::kTable || r.role == ReferenceRole::kTableOrView ||
+                           r.role == ReferenceRole::kForm || r.role == ReferenceRole::kReport;
+    if (an_object) ref.name = show_text(r.name);
     ref.command = show_text(r.command_word);
     // A name in a file (a procedure, menu, screen) names the file apart; any other name is the
     // object itself (a file, or an object of the database).
@@ -166,6 +172,24 @@ void read_references(const ApplicationModel& model, const FileKeys& keys, const 
     for (const std::string* name : {&r.calling_file, &r.file})
       if (!name->empty())
         if (const std::string key = keys.key_of(*name); !key.empty()) app->key_by_name.emplace(fold_case(show_text(*name)), key);
+  }
+}
+
+// The words of unmodelled commands the analysis could not place that are names of the database.
+void read_unplaced_words(const ApplicationModel& model, const FileKeys& keys, const DocDatabase& db, DocApplication* app) {
+  std::unordered_set<std::string> names;
+  for (const DocTable& t : db.tables) names.insert(fold_case(t.name));
+  for (const DocView& v : db.views) names.insert(fold_case(v.name));
+  for (const DocForm& f : db.forms) names.insert(fold_case(f.name));
+  for (const DocReport& r : db.reports) names.insert(fold_case(r.name));
+  std::string folded;
+  for (const UnplacedWord& w : model.unplaced_words) {
+    // Most words are plain ASCII, which shows as it is.
+    bool plain = true;
+    for (char c : w.text) plain = plain && c >= 0x20 && c < 0x7F;
+    std::string shown = plain ? std::string() : show_text(w.text);
+    fold_case_into(plain ? w.text : shown, &folded);
+    if (names.count(folded) != 0) app->unplaced.push_back({plain ? w.text : std::move(shown), keys.key_of(w.calling_file), w.line});
   }
 }
 
@@ -205,9 +229,8 @@ void read_errors(const ApplicationModel& model, const FileKeys& keys, DocApplica
 int gather_application(const VqdocArgs& args, DocModel* model, std::string* why) {
   if (!args.start_file) return kVqdocOk;
   const std::string start_path = absolute_path(*args.start_file);
-  std::string probe;
-  if (start_path.empty() || !read_whole_file(start_path, &probe)) {
-    *why = "the start file " + *args.start_file + " cannot be opened";
+  if (start_path.empty()) {
+    *why = "cannot open the start file " + *args.start_file + ": " + file_error_reason(kDosErrPathNotFound);
     return kVqdocApplication;
   }
   AnalysisSettings settings;
@@ -218,8 +241,11 @@ int gather_application(const VqdocArgs& args, DocModel* model, std::string* why)
     case AnalysisOutcome::kAnalysed:
       break;
     case AnalysisOutcome::kStartNotOpened:
-      *why = args.procedure ? "the procedure " + *args.procedure + " cannot be found in " + *args.start_file
-                            : "the start file " + *args.start_file + " cannot be opened";
+      if (analysed.start_problem == kStartProcedureMissing)
+        *why = "the procedure " + *args.procedure + " cannot be found in " + *args.start_file;
+      else
+        *why = std::string("cannot open the ") + (args.procedure ? "procedure" : "start") + " file " + *args.start_file + ": " +
+               (analysed.start_problem.empty() ? file_error_reason(kDosErrFileNotFound) : analysed.start_problem);
       return kVqdocApplication;
     case AnalysisOutcome::kProcedureFileWithoutDollar:
       *why = "the procedure file " + *args.start_file + " does not begin with a $ word";
@@ -237,6 +263,7 @@ int gather_application(const VqdocArgs& args, DocModel* model, std::string* why)
   read_procedures(&app);
   const FileKeys keys(app.files, settings);
   read_references(analysed, keys, settings.dir_prefix, &app);
+  read_unplaced_words(analysed, keys, model->database, &app);
   read_call_tree(analysed, keys, &app);
   read_errors(analysed, keys, &app);
   for (const DocFile& f : app.files) app.key_by_name.emplace(fold_case(f.name), f.key);

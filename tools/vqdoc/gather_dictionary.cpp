@@ -9,6 +9,7 @@
 
 #include "dblib/dblib.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/library_status.h"
 #include "dictionary/relationships.h"
 #include "dictionary/rules_list.h"
 #include "tools/vqdoc/gather.h"
@@ -18,15 +19,6 @@
 using nlohmann::json;
 
 namespace {
-
-// The library's status as "Text (status N)".
-std::string library_status() {
-  int16_t code = 0;
-  const char* text = Vqstatus(&code);
-  std::string message = text != nullptr ? text : "";
-  while (!message.empty() && message.back() == ' ') message.pop_back();
-  return (message.empty() ? "no message" : message) + " (status " + std::to_string(code) + ")";
-}
 
 std::string words(const char* padded) {
   std::string s = padded != nullptr ? padded : "";
@@ -107,7 +99,10 @@ void convert(const Dictionary& d, DocDatabase* db) {
     db->forms.push_back(std::move(form));
   }
   for (const Report& r : d.reports) db->reports.push_back({show_text(r.name), show_text(r.table)});
-  for (const Gap& g : d.gaps) db->unreadable.push_back(show_text(g.table) + (g.refused ? "" : ": " + show_text(g.message)));
+  for (const Gap& g : d.gaps) {
+    if (g.refused) db->refused.push_back(show_text(g.table));
+    else db->damaged.push_back(show_text(g.table) + ": " + show_text(g.message.empty() ? Vqstatustext(g.status) : g.message));
+  }
 }
 
 const json& list_of(const json& j, const char* key) {
@@ -123,8 +118,8 @@ std::string text_of(const json& j, const char* key) {
 
 }  // namespace
 
-int gather_dictionary(const VqdocArgs& args, const std::string& database, DocDatabase* out, std::string* why,
-                      std::vector<DocRelation>* relations) {
+int gather_dictionary(const VqdocArgs& args, const std::string& database, const char* what, DocDatabase* out,
+                      std::string* why, std::vector<DocRelation>* relations) {
   Vqstart();
   DbHandle* db = nullptr;
   for (int kind : {kDbKindVqf, kDbKindVqs}) {
@@ -132,13 +127,16 @@ int gather_dictionary(const VqdocArgs& args, const std::string& database, DocDat
     if ((db = Vqopendb(database.c_str(), static_cast<int16_t>(kind))) != nullptr) break;
   }
   if (db == nullptr) {
-    *why = "the database " + show_text(database) + " cannot be opened: " + library_status();
+    int16_t status = 0;
+    Vqstatus(&status);
+    *why = std::string("cannot open ") + what + " " + show_text(database) + ": " + library_status_words();
+    if (status == kStatusDbNotFound) *why += "; name it by its base name, without the digit and extension (SHOP for SHOP1.vqf)";
     return kVqdocDatabase;
   }
   if (!args.user.empty()) Vquser(db, args.user.c_str());
   Dictionary dict;
   const bool read = read_dictionary(db, &dict);
-  if (!read) *why = "the dictionary of " + show_text(database) + " cannot be read: " + library_status();
+  if (!read) *why = std::string("cannot read the dictionary of ") + what + " " + show_text(database) + ": " + library_status_words();
   Vqclosedb(db);
   if (!read) return kVqdocDatabase;
   *out = DocDatabase();
@@ -156,13 +154,10 @@ int gather_dictionary(const VqdocArgs& args, const std::string& database, DocDat
 int gather_changes(const VqdocArgs& args, DocModel* model, std::string* why) {
   if (!args.since) return kVqdocOk;
   DocDatabase old_copy;  // read first, so that an older copy that cannot be read is named as such
-  if (int code = gather_dictionary(args, *args.since, &old_copy, why, nullptr); code != kVqdocOk) {
-    *why = "the older copy: " + *why;
-    return code;
-  }
+  if (int code = gather_dictionary(args, *args.since, "the older copy", &old_copy, why, nullptr); code != kVqdocOk) return code;
   const std::string vqdict = tool_program("vqdict");
   if (vqdict.empty()) {
-    *why = "the program vqdict, which compares the two copies, is not installed beside vqdoc";
+    *why = "the program vqdict, which compares the two copies for --since, is not installed beside vqdoc; install the whole tool set";
     return kVqdocHelper;
   }
   std::vector<std::string> words = {"diff", *args.since, args.database, "--json"};
@@ -171,7 +166,7 @@ int gather_changes(const VqdocArgs& args, DocModel* model, std::string* why) {
   HelperResult r = run_helper(vqdict, words);
   json doc = json::parse(r.output, nullptr, false);
   if ((r.status != 0 && r.status != 1) || doc.is_discarded() || !doc.is_object()) {
-    *why = "vqdict diff failed (status " + std::to_string(r.status) + "): " + first_line(r.errors);
+    *why = "vqdict diff, which compares the two copies for --since, failed (" + helper_failure(r.status, r.errors) + ")";
     return r.status == 2 ? kVqdocDatabase : kVqdocHelper;
   }
   model->since = show_text(*args.since);

@@ -1,7 +1,9 @@
 // tools/vqdoc/gather_findings.cpp: the checker's findings, from `vqlint --json`.
 // vqlint is run in the current directory (the application's, where it finds TAVO.CFG), in the
-// background, its report into the work folder. A finding's file is the name the commands write; it is linked to the file the
-// analysis read under that name.
+// background, its report into the work folder. A finding's file is the name the commands write;
+// it is linked to the file the analysis read under that name. Read as a user who may not read
+// some dictionary tables, vqlint makes the checks it can and names the tables it could not read
+// and the checks it left out ("unreadable", "not-checked"), which the site shows.
 #include <nlohmann/json.hpp>
 
 #include "tools/vqdoc/gather.h"
@@ -53,12 +55,18 @@ void finish_findings(const FindingsRun& run, DocModel* model) {
   read_whole_file(run.messages, &messages);
   json doc = json::parse(report, nullptr, false);
   if ((status != 0 && status != 1) || doc.is_discarded() || !doc.contains("findings") || !doc["findings"].is_array()) {
-    model->findings_why = "vqlint could not check the application (status " + std::to_string(status) + ")" +
-                          (messages.empty() ? "" : ": " + show_text(first_line(messages)));
+    model->findings_why = "vqlint could not check the application (" + helper_failure(status, messages) + ")";
     return;
   }
   if (!model->application) return;
   model->findings_run = true;
+  // What it could not read as this user, and the checks it left out for that.
+  for (const auto& [key, list] : {std::pair{"unreadable", &model->findings_unread}, std::pair{"not-checked", &model->findings_not_checked}}) {
+    auto it = doc.find(key);
+    if (it != doc.end() && it->is_array())
+      for (const json& name : *it)
+        if (name.is_string()) list->push_back(show_text(name.get<std::string>()));
+  }
   const auto& keys = model->application->key_by_name;
   for (const json& f : doc["findings"]) {
     DocFinding finding{text_of(f, "section"), text_of(f, "kind"), text_of(f, "name"), text_of(f, "text"), "",

@@ -1,7 +1,9 @@
 // tools/vqdoc/helpers.cpp: running the tool set's programs and reading and writing whole files.
 #include "tools/vqdoc/helpers.h"
 
+#include "common/checked_output.h"
 #include "platform/platform.h"
+#include "tools/vqdoc/site_text.h"
 
 #ifndef VESPRA_DATA_DIR
 #define VESPRA_DATA_DIR ""
@@ -59,6 +61,12 @@ std::string first_line(const std::string& text) {
   return line;
 }
 
+std::string helper_failure(int status, const std::string& errors) {
+  if (status < 0) return "it did not start, or was stopped";
+  const std::string line = show_text(first_line(errors));
+  return "exit code " + std::to_string(status) + (line.empty() ? "" : ": " + line);
+}
+
 bool read_whole_file(const std::string& path, std::string* bytes) {
   bytes->clear();
   PlatFileStatus status;
@@ -77,18 +85,14 @@ bool read_whole_file(const std::string& path, std::string* bytes) {
   return ok;
 }
 
-bool write_file_bytes(const std::string& path, const std::string& bytes) {
-  const int handle = plat_create(path.c_str());
-  if (handle < 0) return false;
-  size_t at = 0;
-  bool ok = true;
-  while (ok && at < bytes.size()) {
-    const size_t piece = std::min<size_t>(bytes.size() - at, 1 << 20);
-    const int32_t n = plat_write(handle, bytes.data() + at, static_cast<int32_t>(piece));
-    ok = n == static_cast<int32_t>(piece);
-    at += piece;
+bool write_file_bytes(const std::string& path, std::string_view bytes, std::string* why) {
+  CheckedOutput out;
+  if (output_create(&out, path, OutputStaging::kInPlace)) {
+    output_write(&out, bytes);
+    if (output_close(&out)) return true;
   }
-  return plat_close(handle) == 0 && ok;
+  if (why != nullptr) *why = out.error;
+  return false;
 }
 
 std::string data_file(const std::string& name) {

@@ -9,6 +9,7 @@
 #define VESPRA_TOOLS_VQDOC_HELPERS_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct HelperResult {
@@ -33,11 +34,16 @@ int wait_helper(int handle);
 
 // The first line of a program's messages, for a one-line reason.
 std::string first_line(const std::string& text);
+// How a program of the tool set failed, for a reason: "exit code 3: dictdoc: cannot ...", its
+// first line of messages shown as a page shows text; "it did not start, or was stopped".
+std::string helper_failure(int status, const std::string& errors);
 
 // Reads a whole file (host path); false when it cannot be read.
 bool read_whole_file(const std::string& path, std::string* bytes);
-// Writes a whole file (host path, created or truncated); false when it cannot be written.
-bool write_file_bytes(const std::string& path, const std::string& bytes);
+// Writes a whole file of the work folder (host path, created or emptied) through the checked
+// output; false, with the reason naming the file in *why (when not null), when any of it cannot
+// be written.
+bool write_file_bytes(const std::string& path, std::string_view bytes, std::string* why = nullptr);
 
 // A file of the installed data directory (as seen from vqdoc's own directory first, then where
 // the build put it), "" when it is not there.

@@ -3,6 +3,7 @@
 // the reason and the site is written without it.
 #include "tools/vqdoc/listings.h"
 
+#include "common/file_errors.h"
 #include "platform/platform.h"
 #include "tools/vqdoc/helpers.h"
 
@@ -19,7 +20,7 @@ std::string rendered(const std::string& listing, const std::string& name, SiteFo
   HelperResult r = run_helper(lstview, {"--lines", "60", "--output", text, listing});
   std::string bytes;
   if (r.status != 0 || !read_whole_file(text, &bytes)) {
-    *why = "lstview failed (status " + std::to_string(r.status) + ")";
+    *why = "lstview could not render it (" + helper_failure(r.status, r.errors) + ")";
     return "";
   }
   const std::string page = "listings/" + name + ".txt";
@@ -39,13 +40,17 @@ int start_in_folder(const std::string& program, const std::string& message, cons
     *why = path.empty() ? program + " is not installed beside vqdoc" : "its message file " + message + " is not found";
     return -1;
   }
-  bool written = plat_make_directory(dir.c_str()) == 0 && read_whole_file(messages, &bytes) &&
-                 write_file_bytes(dir + "/" + message, bytes);
-  for (const auto& [name, content] : extra) written = written && write_file_bytes(dir + "/" + name, content);
-  if (!written) {
-    *why = "the work folder cannot be written";
+  if (plat_make_directory(dir.c_str()) != 0) {
+    *why = file_failure("make the work folder", dir);
     return -1;
   }
+  if (!read_whole_file(messages, &bytes)) {
+    *why = file_failure("read", messages);
+    return -1;
+  }
+  bool written = write_file_bytes(dir + "/" + message, bytes, why);
+  for (const auto& [name, content] : extra) written = written && write_file_bytes(dir + "/" + name, content, why);
+  if (!written) return -1;
   const int handle = start_helper(path, words, dir, dir + "/" + program + ".out", dir + "/" + program + ".err");
   if (handle < 0) *why = program + " cannot be started";
   return handle;
@@ -87,8 +92,10 @@ void make_listings(const VqdocArgs& args, const ListingRun& application, const s
                                      {}, &dictionary.why);
   if (handle >= 0) {
     const int status = wait_helper(handle);
-    if (status != 0) dictionary.why = "dictdoc ended with exit code " + std::to_string(status) +
-                                      (status == 2 ? " (the owner's name is needed: --user)" : "");
+    std::string errors;
+    read_whole_file(dir + "/dictdoc.err", &errors);
+    if (status == 2) dictionary.why = "dictdoc needs the owner's name; give --user OWNER (the database's owner)";
+    else if (status != 0) dictionary.why = "dictdoc could not make it (" + helper_failure(status, errors) + ")";
     else dictionary.page = rendered(report, "dictionary", files, &dictionary.why);
   }
   model->listings.push_back(dictionary);
@@ -97,9 +104,11 @@ void make_listings(const VqdocArgs& args, const ListingRun& application, const s
   if (application.handle >= 0) {
     const int status = wait_helper(application.handle);
     PlatFileStatus file;
-    if (status < 0 || status > 2 || !plat_file_status(application.listing.c_str(), &file))
-      listing.why = "appxref ended with exit code " + std::to_string(status);
-    else listing.page = rendered(application.listing, "application", files, &listing.why);
+    if (status < 0 || status > 2 || !plat_file_status(application.listing.c_str(), &file)) {
+      std::string errors;
+      read_whole_file(application.dir + "/appxref.err", &errors);
+      listing.why = "appxref could not make it (" + helper_failure(status, errors) + ")";
+    } else listing.page = rendered(application.listing, "application", files, &listing.why);
   }
   model->listings.push_back(listing);
 }

@@ -3,6 +3,8 @@
 
 #include <set>
 
+#include "common/checked_output.h"
+#include "common/file_errors.h"
 #include "platform/platform.h"
 #include "tools/vqdoc/helpers.h"
 #include "tools/vqdoc/vqdoc.h"
@@ -29,12 +31,12 @@ std::string make_work_folder(const std::string& output, std::string* why) {
   const std::string parent = parent_of(output);
   PlatFileStatus status;
   if (!plat_file_status(parent.c_str(), &status) || !status.is_directory) {
-    *why = "the folder " + parent + " for the site does not exist";
+    *why = "cannot write the site " + output + ": the folder " + parent + " does not exist; make it first";
     return "";
   }
   if (plat_file_status(output.c_str(), &status)) {
     if (!status.is_directory) {
-      *why = output + " is a file, not a folder for the site";
+      *why = "cannot write the site " + output + ": it is a file, not a folder; give a new folder";
       return "";
     }
     if (!plat_file_status((output + "/" + kSiteMark).c_str(), &status)) {
@@ -45,45 +47,51 @@ std::string make_work_folder(const std::string& output, std::string* why) {
   const std::string host_parent = absolute_path(parent);
   std::string work;
   if (host_parent.empty() || !plat_make_unique_directory(host_parent.c_str(), ("." + base_of(output) + ".vqdoc-").c_str(), &work)) {
-    *why = "no folder can be made in " + parent;
+    *why = "cannot make the site's work folder in " + parent + ": " + last_file_error_reason();
     return "";
   }
   return work;
 }
 
-bool SiteFolder::open(const std::string& work) {
+bool SiteFolder::open(const std::string& work, const std::string& output) {
   work_ = work;
   site_ = work + "/site";
+  output_ = output;
   made_ = {site_};
-  if (plat_make_directory(site_.c_str()) != 0) why_ = "the folder " + site_ + " cannot be made";
+  if (plat_make_directory(site_.c_str()) != 0) why_ = "cannot make the site's work folder in " + work + ": " + last_file_error_reason();
   return why_.empty();
 }
 
-bool SiteFolder::add(const std::string& path, const std::string& content) {
+bool SiteFolder::add(const std::string& path, std::string_view content) {
   if (!why_.empty()) return false;
   for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-    const std::string dir = site_ + "/" + path.substr(0, slash);
-    if (made_.insert(dir).second && plat_make_directory(dir.c_str()) != 0) {
-      why_ = "the folder " + dir + " cannot be made";
+    const std::string dir = path.substr(0, slash);
+    if (made_.insert(site_ + "/" + dir).second && plat_make_directory((site_ + "/" + dir).c_str()) != 0) {
+      why_ = file_failure("make the folder", output_ + "/" + dir);
       return false;
     }
   }
-  if (!write_file_bytes(site_ + "/" + path, content)) why_ = "the file " + site_ + "/" + path + " cannot be written";
+  CheckedOutput out;
+  if (output_create_as(&out, site_ + "/" + path, output_ + "/" + path)) {
+    output_write(&out, content);
+    output_close(&out);
+  }
+  if (output_failed(&out)) why_ = out.error;
   return why_.empty();
 }
 
-bool SiteFolder::publish(const std::string& output) {
+bool SiteFolder::publish() {
   if (!why_.empty()) return false;
   PlatFileStatus status;
-  const bool replace = plat_file_status(output.c_str(), &status);
+  const bool replace = plat_file_status(output_.c_str(), &status);
   const std::string old = work_ + "/old";
-  if (replace && plat_rename(output.c_str(), old.c_str()) != 0) {
-    why_ = "the old site " + output + " cannot be moved aside";
+  if (replace && plat_rename(output_.c_str(), old.c_str()) != 0) {
+    why_ = "cannot move the older site " + output_ + " aside to replace it: " + last_file_error_reason();
     return false;
   }
-  if (plat_rename(site_.c_str(), output.c_str()) != 0) {
-    if (replace) plat_rename(old.c_str(), output.c_str());
-    why_ = "the site cannot be renamed to " + output;
+  if (plat_rename(site_.c_str(), output_.c_str()) != 0) {
+    why_ = file_failure("rename the new site to", output_);
+    if (replace) plat_rename(old.c_str(), output_.c_str());
     return false;
   }
   return true;

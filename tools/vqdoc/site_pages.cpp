@@ -191,6 +191,10 @@ Inlines linked_words(const std::string& text, const std::string& delimiters, boo
 const char kCommandDelimiters[] = " \t;\",()=+-/><";
 const char kDictionaryDelimiters[] = " .'\"()+-*/=<>,;";
 
+// The remedy for the parts of a site that rest on system tables the user may not read.
+constexpr char kOwnerRemedy[] = "give --user OWNER (the database's owner) to document everything";
+constexpr char kCheckRemedy[] = "give --user OWNER (the database's owner) to make them";
+
 class SiteBuilder {
  public:
   explicit SiteBuilder(const DocModel& m) : m_(m), links_(m) { index_model(); }
@@ -264,6 +268,20 @@ class SiteBuilder {
     }
   }
 
+  // A note for a part of a page that rests on system tables this user may not read, or nothing
+  // when the user read them all: "Not known here: this user may not read RULES; give ...".
+  bool not_read(Page* p, std::initializer_list<const char*> tables, const std::string& what) const {
+    std::vector<Inline> names;
+    for (const char* t : tables)
+      if (m_.database.is_refused(t)) names.push_back(code(t));
+    if (names.empty()) return false;
+    Inlines note = joined(names);
+    note.insert(note.begin(), text(what + " not known here: this user may not read "));
+    note.push_back(text("; " + std::string(kOwnerRemedy) + "."));
+    p->blocks.push_back(paragraph(std::move(note)));
+    return true;
+  }
+
   Page& new_page(const std::string& key, const std::string& title, const std::string& section) {
     site_.pages.push_back({key, title, section, {}});
     return site_.pages.back();
@@ -287,10 +305,21 @@ class SiteBuilder {
                               {"Forms", {link_to(std::to_string(db.forms.size()), "forms")}},
                               {"Reports", {link_to(std::to_string(db.reports.size()), "reports")}},
                               {"Relationships", {link_to(std::to_string(m_.relations.size()), "relations")}}}));
-    if (!db.unreadable.empty()) {
-      Inlines note = {text("Not readable as this user, so missing here: ")};
-      for (const std::string& n : db.unreadable) note.push_back(code(n + " "));
-      p.blocks.push_back(paragraph(note));
+    if (!db.refused.empty()) {
+      std::vector<Inline> names;
+      for (const std::string& n : db.refused) names.push_back(code(n));
+      Inlines note = joined(names);
+      note.insert(note.begin(), text("This user may not read the dictionary tables "));
+      note.push_back(text(", so what they hold (and what rests on it) is missing from this site; " + std::string(kOwnerRemedy) + "."));
+      p.blocks.push_back(paragraph(std::move(note)));
+    }
+    if (!db.damaged.empty()) {
+      std::vector<Inline> names;
+      for (const std::string& n : db.damaged) names.push_back(code(n));
+      Inlines note = joined(names, "; ");
+      note.insert(note.begin(), text("The library fails on these dictionary tables, so what they hold is missing from this site: "));
+      note.push_back(text("."));
+      p.blocks.push_back(paragraph(std::move(note)));
     }
     p.blocks.push_back(heading(3, "Settings", "settings"));
     Block settings = table_block({"Setting", "Value"}, false);
@@ -319,6 +348,11 @@ class SiteBuilder {
     p.blocks.push_back(paragraph(m_.findings_run ? Inlines{link_to(plural(m_.findings.size(), "finding", "findings"), "findings"),
                                                            text(" of the checker.")}
                                                  : Inlines{text("Not checked: " + m_.findings_why + ".")}));
+    if (m_.findings_run && !m_.findings_unread.empty())
+      p.blocks.push_back(paragraph({text("The checker could not read " + plural(m_.findings_unread.size(), "dictionary table", "dictionary tables") +
+                                         " as this user, so "),
+                                    link_to(plural(m_.findings_not_checked.size(), "check was", "checks were") + " not made", "findings", "not-checked"),
+                                    text("; " + std::string(kCheckRemedy) + ".")}));
     p.blocks.push_back(heading(2, "Contents", "contents"));
     std::vector<Inlines> entries = {
         {link_to("Tables", "tables"), text(": every table with its columns, rules, relationships and the lines that use it")},
@@ -420,6 +454,7 @@ class SiteBuilder {
                c.expression.empty() ? Inlines{text("")} : expression_links(t, c.expression)},
               links_.column_anchor(t.name, c.name));
     p.blocks.push_back(std::move(columns));
+    not_read(&p, {"COMPCOLS"}, "The expressions of computed columns are");
 
     p.blocks.push_back(heading(2, "Rules", "rules"));
     std::vector<Inlines> rules;
@@ -430,16 +465,19 @@ class SiteBuilder {
         if (target.table == t.name) item.push_back(text(" — \"" + target.message + "\""));
       rules.push_back(std::move(item));
     }
-    p.blocks.push_back(rules.empty() ? paragraph({text("No rule checks it.")}) : bullet_list(std::move(rules)));
+    if (!not_read(&p, {"RULES"}, "The rules are") || !rules.empty())
+      p.blocks.push_back(rules.empty() ? paragraph({text("No rule checks it.")}) : bullet_list(std::move(rules)));
 
     p.blocks.push_back(heading(2, "Views, forms and reports", "objects"));
     std::vector<Inlines> objects;
     for (const DocView* v : views_of_[t.name]) objects.push_back({text("view "), link_to(v->name, links_.view(v->name))});
     for (const DocForm* f : forms_of_[t.name]) objects.push_back({text("form "), link_to(f->name, links_.form(f->name))});
     for (const DocReport* r : reports_of_[t.name]) objects.push_back({text("report "), link_to(r->name, links_.report(r->name))});
-    p.blocks.push_back(objects.empty() ? paragraph({text("No view, form or report uses it.")}) : bullet_list(std::move(objects)));
+    if (!not_read(&p, {"VIEWS", "FORMS", "REPORTS"}, "Some of the views, forms and reports that use it are") || !objects.empty())
+      p.blocks.push_back(objects.empty() ? paragraph({text("No view, form or report uses it.")}) : bullet_list(std::move(objects)));
 
     p.blocks.push_back(heading(2, "Relationships", "relationships"));
+    declared_not_read(&p);
     relations_table(&p, relations_of_[t.name]);
     used_by(&p, "table", t.name);
     p.blocks.push_back(heading(2, "Neighbourhood", "neighbourhood"));
@@ -471,6 +509,10 @@ class SiteBuilder {
         if (links_.has_column(t, word)) return links_.column_link(t, word);
       return text(word);
     });
+  }
+
+  void declared_not_read(Page* p) const {
+    not_read(p, {"RULES", "COMPCOLS", "VIEWS", "FORMS"}, "Relationships declared by the rules, computed columns, views or forms are");
   }
 
   void relations_table(Page* p, const std::vector<const DocRelation*>& relations) {
@@ -551,6 +593,7 @@ class SiteBuilder {
       add_row(&all, {{link_to(v.name, links_.view(v.name))}, {text(std::to_string(v.columns.size()))}, joined(names),
                      {v.where ? code(*v.where) : text("")}});
     }
+    not_read(&list, {"VIEWS", "VIEWWHER"}, "The tables and WHERE clauses of the views are");
     list.blocks.push_back(m_.database.views.empty() ? paragraph({text("The database has no views.")}) : std::move(all));
     for (const DocView& v : m_.database.views) {
       Page& p = new_page(links_.view(v.name), "View " + v.name, "views");
@@ -566,8 +609,11 @@ class SiteBuilder {
         add_row(&columns, {{text(std::to_string(++n))}, {code(c.name)}, {text(c.type)}, {text(std::to_string(c.length))}, from_cell});
       }
       p.blocks.push_back(std::move(columns));
+      not_read(&p, {"VIEWS"}, "The tables its columns come from are");
       p.blocks.push_back(heading(2, "WHERE clause", "where"));
-      p.blocks.push_back(paragraph(v.where ? where_links(v) : Inlines{text("The view selects every row.")}));
+      if (!v.where) not_read(&p, {"VIEWWHER"}, "Its WHERE clause is");
+      if (v.where || !m_.database.is_refused("VIEWWHER"))
+        p.blocks.push_back(paragraph(v.where ? where_links(v) : Inlines{text("The view selects every row.")}));
       used_by(&p, "view", v.name);
     }
   }
@@ -580,7 +626,8 @@ class SiteBuilder {
       for (const std::string& t : f.tables) tables.push_back(links_.table_link(t));
       add_row(&all, {{link_to(f.name, links_.form(f.name))}, joined(tables)});
     }
-    list.blocks.push_back(m_.database.forms.empty() ? paragraph({text("The database has no forms.")}) : std::move(all));
+    if (!not_read(&list, {"FORMS"}, "The forms are") || !m_.database.forms.empty())
+      list.blocks.push_back(m_.database.forms.empty() ? paragraph({text("The database has no forms.")}) : std::move(all));
     for (const DocForm& f : m_.database.forms) {
       Page& p = new_page(links_.form(f.name), "Form " + f.name, "forms");
       site_.search.push_back({f.name, "form", p.key, "", "", 3});
@@ -596,7 +643,8 @@ class SiteBuilder {
     Page& list = new_page("reports", "Reports", "reports");
     Block all = table_block({"Report", "Table"}, true);
     for (const DocReport& r : m_.database.reports) add_row(&all, {{link_to(r.name, links_.report(r.name))}, {links_.table_link(r.table)}});
-    list.blocks.push_back(m_.database.reports.empty() ? paragraph({text("The database has no reports.")}) : std::move(all));
+    if (!not_read(&list, {"REPORTS"}, "The reports are") || !m_.database.reports.empty())
+      list.blocks.push_back(m_.database.reports.empty() ? paragraph({text("The database has no reports.")}) : std::move(all));
     for (const DocReport& r : m_.database.reports) {
       Page& p = new_page(links_.report(r.name), "Report " + r.name, "reports");
       site_.search.push_back({r.name, "report", p.key, "", r.table, 3});
@@ -608,7 +656,8 @@ class SiteBuilder {
   // ---- Rules -----------------------------------------------------------------------------------
   void rules_page() {
     Page& p = new_page("rules", "Rules", "rules");
-    if (m_.database.rules.empty()) p.blocks.push_back(paragraph({text("The database has no rules.")}));
+    if (!not_read(&p, {"RULES"}, "The rules are") && m_.database.rules.empty())
+      p.blocks.push_back(paragraph({text("The database has no rules.")}));
     for (size_t i = 0; i < m_.database.rules.size(); ++i) {
       const DocRule& r = m_.database.rules[i];
       p.blocks.push_back(heading(2, "Rule " + std::to_string(r.number), rule_anchor(i)));
@@ -647,6 +696,7 @@ class SiteBuilder {
     p.blocks.push_back(heading(2, "Diagram", "diagram"));
     p.blocks.push_back(diagram_block(""));
     p.blocks.push_back(heading(2, "All relationships", "all"));
+    declared_not_read(&p);
     std::vector<const DocRelation*> all;
     for (const DocRelation& r : m_.relations) all.push_back(&r);
     relations_table(&p, all);
@@ -827,7 +877,9 @@ class SiteBuilder {
       p.blocks.push_back(paragraph({text("Not checked: " + m_.findings_why + ".")}));
       return;
     }
-    if (m_.findings.empty()) p.blocks.push_back(paragraph({text("The checker found nothing.")}));
+    if (!m_.findings_unread.empty()) not_checked(&p);
+    if (m_.findings.empty())
+      p.blocks.push_back(paragraph({text(m_.findings_unread.empty() ? "The checker found nothing." : "The checker found nothing in what it checked.")}));
     std::map<std::string, std::vector<const DocFinding*>> by_section;
     std::vector<std::string> order;
     for (const DocFinding& f : m_.findings) {
@@ -844,6 +896,28 @@ class SiteBuilder {
       }
       p.blocks.push_back(std::move(b));
     }
+  }
+
+  // What the checker could not read as this user, the checks it left out for it, and the remedy.
+  void not_checked(Page* p) {
+    p->blocks.push_back(heading(2, "Not checked", "not-checked"));
+    std::vector<Inline> tables;
+    for (const std::string& t : m_.findings_unread) tables.push_back(code(t));
+    Inlines read = joined(tables);
+    read.insert(read.begin(), text("The checker could not read these dictionary tables as this user: "));
+    read.push_back(text("."));
+    p->blocks.push_back(paragraph(std::move(read)));
+    std::vector<Inlines> checks;
+    for (const std::string& key : m_.findings_not_checked) {
+      std::string words = key;
+      std::replace(words.begin(), words.end(), '-', ' ');
+      checks.push_back({text(words + " "), code(key)});
+    }
+    if (!checks.empty()) {
+      p->blocks.push_back(paragraph({text("So it left out these checks, each whole (no finding below comes from them):")}));
+      p->blocks.push_back(bullet_list(std::move(checks)));
+    }
+    p->blocks.push_back(paragraph({text("Give --user OWNER (the database's owner) to make them.")}));
   }
 
   static std::string section_title(const std::string& key) {

@@ -52,10 +52,15 @@ std::string markdown_text(const std::string& text) {
 }
 
 std::string fold_case(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  std::string out;
+  fold_case_into(text, &out);
   return out;
+}
+
+void fold_case_into(std::string_view text, std::string* out) {
+  out->assign(text);
+  for (char& c : *out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
 }
 
 const std::string& PageNames::name_for(const std::string& object) {

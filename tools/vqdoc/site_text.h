@@ -12,6 +12,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 // Stored bytes as UTF-8 (common/visible_text.h): valid UTF-8 stays, any other text is read as
 // code page 437; control bytes other than tab become their caret form (^A, ^?).
@@ -28,6 +29,8 @@ std::string markdown_text(const std::string& text);
 
 // Letter case folded the way names are compared here: ASCII letters only.
 std::string fold_case(const std::string& text);
+// The same into *out (whose memory is reused: for the words of a scan).
+void fold_case_into(std::string_view text, std::string* out);
 
 // Page names for the objects of one kind, each the same on every run for the same set of names.
 class PageNames {

@@ -4,18 +4,25 @@
 //         [--no-infer] --output DIR DATABASE [START | PROCEDURE IN PROCFILE]
 // Run from the application's directory (where its TAVO.CFG lies); without a start the database
 // alone is documented. DATABASE is the base name (the path without the digit and extension).
+// --help and --version (as the only argument) answer through the tool set's one help table
+// (kVqdocHelp); a wrong command line writes its reason and the usage on standard error.
 // Guarantees:
-//   1. Every outcome is one of the exit codes below with one line on standard error that begins
-//      "vqdoc: ", never a crash.
+//   1. Every outcome is one of the exit codes below, never a crash; a failing one writes one line
+//      on standard error that begins "vqdoc: " and names the cause in words (a file with the
+//      system's reason, the library's text for the database) and the remedy where there is one.
+//      A written site may come with notes there, a line each, on what it leaves out.
 //   2. The site is written into a new folder beside DIR and renamed to DIR only when every file
-//      of it is written: DIR holds a complete site or what it held before. An existing DIR is
-//      replaced only when it is a site vqdoc wrote (it holds the mark file kSiteMark).
+//      of it is written (each write, flush and close checked): DIR holds a complete site or what
+//      it held before, and the work folder is removed in every case. An existing DIR is replaced
+//      only when it is a site vqdoc wrote (it holds the mark file kSiteMark).
 //   3. The same inputs give the same files, byte for byte.
 #ifndef VESPRA_TOOLS_VQDOC_VQDOC_H
 #define VESPRA_TOOLS_VQDOC_VQDOC_H
 
 #include <optional>
 #include <string>
+
+#include "common/program_help.h"
 
 enum VqdocExit : int {
   kVqdocOk = 0,
@@ -40,24 +47,24 @@ struct VqdocArgs {
   std::string database;
   std::optional<std::string> procedure;
   std::optional<std::string> start_file;
-  bool help = false;
-  bool version = false;
 };
 
 // Parses argv (argc counts the program name). True with args filled, false with a reason.
 bool parse_vqdoc_args(int argc, const char* const* argv, VqdocArgs* args, std::string* why);
-extern const char kVqdocUsageText[];
+// What vqdoc says for --help and --version (as the only argument), and its usage.
+extern const ProgramHelp kVqdocHelp;
 
 struct VqdocRun {
   std::string error;   // the failure's line for standard error, without "vqdoc: "
-  std::string notes;   // warnings (a listing that could not be made, search left out)
+  std::string notes;   // a written site's notes, a line each (a listing that could not be
+                       // made, the search left out, what this user may not read)
   std::string index;   // the path of the written index page
 };
 
 // Gathers, writes and renames the site. Returns the exit code.
 int run_vqdoc(const VqdocArgs& args, VqdocRun* run);
 
-// The program: parse, run, print the index page's path.
+// The program: parse, run, print the index page's path (through the checked output).
 int vqdoc_main(int argc, const char* const* argv);
 
 #endif  // VESPRA_TOOLS_VQDOC_VQDOC_H

@@ -58,14 +58,16 @@ void take_reference(const Reference& ref, ApplicationFacts* facts) {
       add_object(facts, UseKind::kReport, ref, &facts->every_report);
       break;
     case ReferenceRole::kTable:
-      add_object(facts, UseKind::kTable, ref, nullptr);
+      add_object(facts, UseKind::kTable, ref, &facts->every_table);
       break;
     case ReferenceRole::kTableOrView:
+      if (is_unresolved_name(ref.name)) facts->every_table = true;
       add_object(facts, UseKind::kTableOrView, ref, &facts->every_view);
       break;
     case ReferenceRole::kObjectList:
       if (match_keyword(ref.name, "#FORMS", 3)) facts->every_form = true;
       if (match_keyword(ref.name, "#REPORTS", 3)) facts->every_report = true;
+      if (match_keyword(ref.name, "#TABLES", 3)) facts->every_table = true;
       if (match_keyword(ref.name, "#VIEWS", 3)) facts->every_view = true;
       break;
     case ReferenceRole::kCommandFile:
@@ -99,8 +101,10 @@ AnalysisOutcome read_application_facts(const std::optional<std::string>& procedu
   ApplicationModel model;
   AnalysisOutcome outcome = analyse_application(start, facts->settings, AnalysisOptions{}, &model);
   facts->start_command = model.start_command;
+  facts->start_problem = model.start_problem;
   if (outcome != AnalysisOutcome::kAnalysed) return outcome;
   for (const Reference& ref : model.references) take_reference(ref, facts);
+  for (UnplacedWord& word : model.unplaced_words) facts->other_names.push_back(std::move(word.text));
   facts->files_read = std::move(model.files_read);
   facts->procedures_run = std::move(model.procedures);
   facts->errors = std::move(model.errors);

@@ -5,9 +5,11 @@
 // the start. Its references give the files, procedures, menus, screens, forms, reports, tables
 // and views the commands name; its files read, procedures run and error list give the rest.
 // A name that a command does not spell out (a variable, a pattern: is_unresolved_name()) names
-// no object; for a form, a report or a view it may stand for every one of them, as does a
-// command that takes its object from a list the user picks from at run time (CHOOSE ... FROM
-// #FORMS, #REPORTS, #VIEWS).
+// no object; for a form, a report, a table or a view it may stand for every one of them, as does
+// a command that takes its object from a list the user picks from at run time (CHOOSE ... FROM
+// #FORMS, #REPORTS, #TABLES, #VIEWS). The unplaced words of the commands outside the grammar are
+// kept as names that may be tables (CHANGE ... IN name), so that no table a command names is
+// taken for unused.
 // Guarantees:
 //   1. A file read more than once by the analysis gives its uses once per reading; the findings
 //      drop the repeats.
@@ -49,12 +51,15 @@ struct ApplicationFacts {
   std::string start_command;               // "RUN x" or "RUN x IN y"
   std::vector<ObjectUse> uses;
   std::vector<std::string> files_written;  // OUTPUT, RECORD, COPY and RENAME targets
+  std::vector<std::string> other_names;    // the unplaced words of the commands
   std::vector<std::string> files_read;     // the command files opened, as opened
   std::vector<ProcedureRun> procedures_run;
   bool every_form = false;                 // a form is picked at run time
   bool every_report = false;
+  bool every_table = false;
   bool every_view = false;
   std::vector<ErrorEntry> errors;          // the analysis's error list
+  std::string start_problem;               // why the start could not be opened (the model's)
 };
 
 // Analyses the application from its start (procedure or none, start file with its directory).

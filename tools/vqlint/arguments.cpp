@@ -6,13 +6,26 @@
 #include "analysis/text_compare.h"
 #include "tools/vqlint/vqlint.h"
 
-const char kVqlintUsageText[] =
-    "usage: vqlint [--json] [--user NAME] DATABASE START\n"
-    "  START: FILE (a command file) or PROCEDURE IN FILE (a procedure of a procedure file)\n"
-    "  exit codes: 0 nothing found, 1 findings, 2 usage, 3 database, 4 dictionary, 5 start file,\n"
-    "  6 output or memory\n";
-
 namespace {
+
+constexpr const char* kSynopsis[] = {"vqlint [--json] [--user NAME] DATABASE START",
+                                     "vqlint [--json] [--user NAME] DATABASE PROCEDURE IN FILE"};
+constexpr HelpItem kArguments[] = {
+    {"DATABASE", "the database's base name (SHOP for SHOP1.vqf, ...; .vqs files are tried next)"},
+    {"START", "the command file the application starts with"},
+    {"PROCEDURE IN FILE", "or the procedure of a procedure file it starts with (one argument or three)"},
+    {"--json", "the report as JSON instead of text"},
+    {"--user NAME", "read the database as this user (at most 8 characters)"},
+};
+constexpr ExitCodeItem kExitCodes[] = {
+    {kVqlintClean, "nothing found"},
+    {kVqlintFindings, "findings"},
+    {kVqlintUsage, "a wrong command line"},
+    {kVqlintDatabase, "the database cannot be opened"},
+    {kVqlintDictionary, "a dictionary table cannot be read (as this user)"},
+    {kVqlintStart, "the start file cannot be opened or read as a start"},
+    {kVqlintOutput, "the report cannot be written, or memory ran out"},
+};
 
 // "PROC IN FILE" written as one argument.
 bool split_procedure(const std::string& start, std::string* procedure, std::string* file) {
@@ -33,6 +46,13 @@ bool split_procedure(const std::string& start, std::string* procedure, std::stri
 
 }  // namespace
 
+const ProgramHelp kVqlintHelp = {
+    "vqlint",
+    "Checks a VESPRA application against its database: the objects its command files name\n"
+    "and the database does not hold, the database's objects that no command reaches, and\n"
+    "faults of the dictionary; the findings on standard output, as text or JSON.",
+    kSynopsis, kArguments, kExitCodes, "vqlint(1)", kVqlintUsage, kVqlintOutput};
+
 bool parse_vqlint_args(int argc, const char* const* argv, VqlintArgs* args, std::string* why) {
   VqlintArgs parsed;
   std::vector<std::string> positional;
@@ -43,8 +63,6 @@ bool parse_vqlint_args(int argc, const char* const* argv, VqlintArgs* args, std:
       options_end = true;
     } else if (!options_end && arg == "--json") {
       parsed.json = true;
-    } else if (!options_end && arg == "--help") {
-      parsed.help = true;
     } else if (!options_end && arg == "--user") {
       if (i + 1 >= argc || argv[i + 1][0] == '\0') {
         *why = "--user needs a name";
@@ -57,10 +75,6 @@ bool parse_vqlint_args(int argc, const char* const* argv, VqlintArgs* args, std:
     } else {
       positional.push_back(arg);
     }
-  }
-  if (parsed.help) {
-    *args = parsed;
-    return true;
   }
   if (parsed.user.size() > 8) {
     *why = "a user name has at most 8 characters";

@@ -9,6 +9,7 @@
 #include "analysis/file_sections.h"
 #include "platform/platform.h"
 #include "tools/vqlint/checks.h"
+#include "tools/vqlint/coverage.h"
 #include "tools/vqlint/object_names.h"
 
 namespace {
@@ -114,10 +115,11 @@ void check_uses(Context* cx) {
     const std::string key = name_key(use.name, db.case_sensitive);
     switch (use.kind) {
       case UseKind::kForm:
-        if (!forms.count(key)) dangling(cx, use, "form", use.command + " names form " + use.name + missing);
+        if (check_made(db, Check::kDanglingForms) && !forms.count(key))
+          dangling(cx, use, "form", use.command + " names form " + use.name + missing);
         break;
       case UseKind::kReport:
-        if (!reports.count(key))
+        if (check_made(db, Check::kDanglingReports) && !reports.count(key))
           dangling(cx, use, "report", use.command + " names report " + use.name + missing);
         break;
       case UseKind::kTable:
@@ -155,47 +157,124 @@ void check_errors(Context* cx) {
       case kLabelRecursive: kind = "recursive"; reason = "the same file or procedure is running already"; break;
       default: break;
     }
+    // A statement continued over lines names its target on the line its name begins on.
     if (kind != nullptr)
-      add(cx, Section::kNotFollowed, kind, e.statement, e.source_name, e.line,
-          e.statement + ": " + reason);
+      add(cx, Section::kNotFollowed, kind, e.statement, e.source_name,
+          e.name_line > 0 ? e.name_line : e.line, e.statement + ": " + reason);
     else
       add(cx, Section::kSyntax, "syntax", "", e.source_name, e.line,
           "the analyser cannot read: " + e.statement);
   }
 }
 
-// Forms, reports and views that no command reached from the start names.
+// The keys of the names the commands give objects of one kind.
+NameSet names_used(const Context& cx, UseKind kind) {
+  NameSet keys;
+  for (const ObjectUse& use : cx.app.uses)
+    if (use.kind == kind) keys.insert(name_key(use.name, cx.db.case_sensitive));
+  return keys;
+}
+
+// The tables and views of the directory that the commands reached from the start reach (by
+// the position of the first entry of each name, as find_table() finds it): those a command names
+// (or may name: an unplaced word), those of the forms it enters and the reports it prints, then,
+// until nothing is added, the tables a reached view draws from, the tables the rules of a reached
+// table look values up in, the tables that hold a column a computed column of a reached table
+// takes by name ('NAME'), and the words of a reached view's WHERE clause (a sub-select names its
+// table there).
+std::vector<bool> reached_tables(const Context& cx) {
+  const ApplicationFacts& app = cx.app;
+  const Dictionary& db = cx.db;
+  std::vector<bool> reached(db.tables.size(), false);
+  std::vector<const Table*> pending;
+  auto reach = [&](const std::string& name) {
+    const Table* t = name.empty() ? nullptr : find_table(db, name);
+    if (t == nullptr) return;
+    const size_t at = static_cast<size_t>(t - db.tables.data());
+    if (reached[at]) return;
+    reached[at] = true;
+    pending.push_back(t);
+  };
+  for (const ObjectUse& use : app.uses)
+    if (use.kind == UseKind::kTable || use.kind == UseKind::kTableOrView) reach(use.name);
+  for (const std::string& word : app.other_names) reach(word);
+  const NameSet forms_used = names_used(cx, UseKind::kForm);
+  const NameSet reports_used = names_used(cx, UseKind::kReport);
+  auto key = [&db](const std::string& name) { return name_key(name, db.case_sensitive); };
+  for (const Form& form : db.forms)
+    if (app.every_form || forms_used.count(key(form.name)))
+      for (const std::string& t : form.tables) reach(t);
+  for (const Report& report : db.reports)
+    if (app.every_report || reports_used.count(key(report.name))) reach(report.table);
+  std::map<std::string, const View*> views;
+  for (const View& v : db.views) views.emplace(key(v.name), &v);
+  if (app.every_view)
+    for (const View& v : db.views) reach(v.name);
+  while (!pending.empty()) {
+    const Table* table = pending.back();
+    pending.pop_back();
+    if (table->kind == TableKind::kView) {
+      auto v = views.find(key(table->name));
+      if (v == views.end()) continue;
+      for (const std::string& t : v->second->source_tables) reach(t);
+      // A sub-select of its WHERE clause, IN (SELECT column FROM table ...), reads a table too.
+      for (const WhereToken& token : v->second->where_tokens) {
+        std::string word = token.text;
+        while (!word.empty() && word.front() == '(') word.erase(0, 1);
+        while (!word.empty() && word.back() == ')') word.pop_back();
+        if (!token.has_blank) reach(word);
+      }
+      continue;
+    }
+    for (int r : table->rules)
+      for (const RuleCondition& c : db.rules[static_cast<size_t>(r)].conditions) {
+        reach(c.table);
+        reach(c.table2);
+      }
+    for (int c : table->computed)
+      for (const ComputedOperand& op : db.computed[static_cast<size_t>(c)].operands) {
+        if (!op.quoted) continue;
+        for (const Table& other : db.tables)
+          if (other.kind == TableKind::kTable && find_column(db, other, op.name) != nullptr)
+            reach(other.name);
+      }
+  }
+  return reached;
+}
+
+void unused(Context* cx, const char* kind, const std::string& name, const std::string& text) {
+  add(cx, Section::kUnused, kind, name, "", 0, std::string(kind) + " " + name + ": " + text);
+}
+
+// Forms, reports, views and tables that no command reached from the start names, each check
+// only when the dictionary tables it rests on were read.
 void check_unused_objects(Context* cx) {
   const ApplicationFacts& app = cx->app;
   const Dictionary& db = cx->db;
-  NameSet forms_used, reports_used, tables_read;
-  for (const ObjectUse& use : app.uses) {
-    const std::string key = name_key(use.name, db.case_sensitive);
-    if (use.kind == UseKind::kForm) forms_used.insert(key);
-    if (use.kind == UseKind::kReport) reports_used.insert(key);
-    if (use.kind == UseKind::kTable || use.kind == UseKind::kTableOrView) tables_read.insert(key);
-  }
-  for (const Form& form : db.forms) {
-    const bool used = app.every_form || forms_used.count(name_key(form.name, db.case_sensitive));
-    if (used)
-      for (const std::string& t : form.tables) tables_read.insert(name_key(t, db.case_sensitive));
-    else
-      add(cx, Section::kUnused, "form", form.name, "", 0,
-          "form " + form.name + ": no command reached from the start enters it");
-  }
-  for (const Report& report : db.reports) {
-    if (app.every_report || reports_used.count(name_key(report.name, db.case_sensitive)))
-      tables_read.insert(name_key(report.table, db.case_sensitive));
-    else
-      add(cx, Section::kUnused, "report", report.name, "", 0,
-          "report " + report.name + ": no command reached from the start prints it");
-  }
-  if (app.every_view) return;
+  auto key = [&db](const std::string& name) { return name_key(name, db.case_sensitive); };
+  const NameSet forms_used = names_used(*cx, UseKind::kForm);
+  const NameSet reports_used = names_used(*cx, UseKind::kReport);
+  if (check_made(db, Check::kUnusedForms) && !app.every_form)
+    for (const Form& form : db.forms)
+      if (!forms_used.count(key(form.name)))
+        unused(cx, "form", form.name, "no command reached from the start enters it");
+  if (check_made(db, Check::kUnusedReports) && !app.every_report)
+    for (const Report& report : db.reports)
+      if (!reports_used.count(key(report.name)))
+        unused(cx, "report", report.name, "no command reached from the start prints it");
+  const std::vector<bool> reached = reached_tables(*cx);
+  const bool views = check_made(db, Check::kUnusedViews) && !app.every_view;
+  const bool tables = check_made(db, Check::kUnusedTables) && !app.every_table;
   for (const Table& t : db.tables) {
-    if (t.kind != TableKind::kView || tables_read.count(name_key(t.name, db.case_sensitive))) continue;
-    add(cx, Section::kUnused, "view", t.name, "", 0,
-        "view " + t.name + ": no command reached from the start reads from it, nor through a"
-        " form or report");
+    // A second entry of one name stands or falls with the first, which every look-up finds.
+    const Table* first = find_table(db, t.name);
+    if (first == nullptr || reached[static_cast<size_t>(first - db.tables.data())]) continue;
+    if (views && t.kind == TableKind::kView)
+      unused(cx, "view", t.name, "no command reached from the start reads from it, nor through a"
+             " form, report, view or rule");
+    if (tables && t.kind == TableKind::kTable)
+      unused(cx, "table", t.name, "no command reached from the start names it, nor through a"
+             " view, form, report or rule");
   }
 }
 
@@ -229,7 +308,8 @@ void check_unused_files(Context* cx) {
   do {
     if (!extensions.count(extension_of(entry.name))) continue;
     if (used.count(file_key(app, entry.name, false))) continue;
-    add(cx, Section::kUnused, "command-file", entry.name, "", 0,
+    // Its place is the file itself, from its first line.
+    add(cx, Section::kUnused, "command-file", entry.name, entry.name, 1,
         "command file " + entry.name + ": no RUN, INPUT or QUIT TO reached from the start runs it");
   } while (plat_find_next(find, &entry));
   plat_find_close(find);

@@ -8,6 +8,7 @@
 
 #include "dictionary/names.h"
 #include "tools/vqlint/checks.h"
+#include "tools/vqlint/coverage.h"
 #include "tools/vqlint/object_names.h"
 
 namespace {
@@ -227,15 +228,18 @@ void check_views(Context* cx) {
 
 void check_forms_and_reports(Context* cx) {
   const Dictionary& db = cx->db;
-  for (const Form& form : db.forms) {
-    for (const std::string& table : form.tables)
-      if (find_table(db, table) == nullptr)
-        add(cx, "form", form.name, form.name, "",
-            "form " + form.name + " uses " + table + ", but the database has no table " + table);
-    if (!form.complete)
-      add(cx, "form", form.name, form.name, "", "the definition of form " + form.name +
-              " ends before all of its table records");
+  if (check_made(db, Check::kFormDefects)) {
+    for (const Form& form : db.forms) {
+      for (const std::string& table : form.tables)
+        if (find_table(db, table) == nullptr)
+          add(cx, "form", form.name, form.name, "",
+              "form " + form.name + " uses " + table + ", but the database has no table " + table);
+      if (!form.complete)
+        add(cx, "form", form.name, form.name, "", "the definition of form " + form.name +
+                " ends before all of its table records");
+    }
   }
+  if (!check_made(db, Check::kReportDefects)) return;
   for (const Report& report : db.reports)
     if (find_table(db, report.table) == nullptr)
       add(cx, "report", report.name, report.name, "", "report " + report.name + " is written for " +
@@ -258,15 +262,17 @@ void add_hint(Context* cx, const char* kind, const std::string& table, const std
 
 void check_indexes(Context* cx) {
   const Dictionary& db = cx->db;
+  const bool unused = check_made(db, Check::kUnusedIndexes);
+  const bool missing = check_made(db, Check::kMissingIndexes);
   for (const Table& t : db.tables) {
     if (t.kind != TableKind::kTable) continue;
     for (const Column& c : t.columns) {
       ColumnKey key = column_key(db, t.name, c.name);
-      if (c.indexed && !cx->in_conditions.count(key))
+      if (unused && c.indexed && !cx->in_conditions.count(key))
         add_hint(cx, "unused-index", t.name, c.name, t.name + "." + c.name +
                  " is indexed, but no rule or view condition uses it");
       auto use = cx->looked_up.find(key);
-      if (!c.indexed && use != cx->looked_up.end())
+      if (missing && !c.indexed && use != cx->looked_up.end())
         add_hint(cx, "missing-index", t.name, c.name,
                  t.name + "." + c.name + " has no index, but " + use->second);
     }
@@ -277,9 +283,11 @@ void check_indexes(Context* cx) {
 
 void check_dictionary(const Dictionary& db, std::vector<Finding>* findings) {
   Context cx{db, findings, {}, {}};
-  check_rules(&cx);
-  check_computed(&cx);
-  check_views(&cx);
+  // The rules and views also give the columns their conditions use, which the index hints
+  // need; those hints are left out with them.
+  if (check_made(db, Check::kRuleDefects)) check_rules(&cx);
+  if (check_made(db, Check::kComputedDefects)) check_computed(&cx);
+  if (check_made(db, Check::kViewDefects)) check_views(&cx);
   check_forms_and_reports(&cx);
   check_indexes(&cx);
 }

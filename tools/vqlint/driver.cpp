@@ -2,11 +2,13 @@
 #include <cstdio>
 #include <new>
 
+#include "common/checked_output.h"
 #include "dblib/dblib.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/names.h"
 #include "tools/vqlint/application_facts.h"
 #include "tools/vqlint/checks.h"
+#include "tools/vqlint/coverage.h"
 #include "tools/vqlint/report.h"
 #include "tools/vqlint/vqlint.h"
 
@@ -38,19 +40,23 @@ int open_database(const VqlintArgs& args, DbHandle** db, VqlintRun* run) {  // 1
   return kVqlintClean;
 }
 
-// No finding rests on a dictionary read in part: a system table that cannot be read (as this
-// user) ends the run.
+// No finding rests on a damaged dictionary: a system table the library fails on, or columns it
+// cannot list, end the run. A system table this user may not read is left out, with the checks
+// that rest on it (coverage.h); the report says which.
 int read_database(DbHandle* db, Dictionary* dict, VqlintRun* run) {  // 3
   if (!read_dictionary(db, dict)) {
     run->error = "the table directory cannot be read: " + library_status();
     return kVqlintDictionary;
   }
-  if (dict->gaps.empty()) return kVqlintClean;
-  const Gap& gap = dict->gaps.front();
+  const Gap* damaged = nullptr;
+  for (const Gap& g : dict->gaps)
+    if (!g.refused && damaged == nullptr) damaged = &g;
+  if (damaged == nullptr) return kVqlintClean;
+  const Gap& gap = *damaged;
   const std::string why = status_text(gap.message.c_str(), gap.status);
   run->error = is_system_table(gap.table.c_str())
                    ? "the dictionary table " + gap.table + " cannot be read: " + why
-                   : "the columns of " + gap.table + " cannot be listed: " + why;
+                   : "the columns of " + report_text(gap.table) + " cannot be listed: " + why;
   return kVqlintDictionary;
 }
 
@@ -59,9 +65,11 @@ int read_application(const VqlintArgs& args, ApplicationFacts* facts, VqlintRun*
     case AnalysisOutcome::kAnalysed:
       return kVqlintClean;
     case AnalysisOutcome::kStartNotOpened:
-      run->error = args.procedure.has_value()
-                       ? "the procedure " + *args.procedure + " cannot be found in " + args.start_file
-                       : "the start file " + args.start_file + " cannot be opened";
+      if (facts->start_problem == kStartProcedureMissing)
+        run->error = "the procedure " + *args.procedure + " cannot be found in " + args.start_file;
+      else
+        run->error = std::string("cannot open the ") + (args.procedure.has_value() ? "procedure" : "start") +
+                     " file " + args.start_file + ": " + facts->start_problem;
       return kVqlintStart;
     case AnalysisOutcome::kProcedureFileWithoutDollar:
       run->error = "the procedure file " + args.start_file + " does not begin with a $ word";
@@ -84,10 +92,17 @@ void check(const ApplicationFacts& app, const Dictionary& db, VqlintRun* run) { 
   sort_findings(&run->findings);
 }
 
-void write_report(const VqlintArgs& args, const ApplicationFacts& app, VqlintRun* run) {  // 6
-  ReportHeading heading{args.database, app.start_command, args.user};
+void write_report(const VqlintArgs& args, const ApplicationFacts& app, const Dictionary& db,
+                  VqlintRun* run) {  // 6
+  ReportHeading heading{args.database, app.start_command, args.user, refused_tables(db),
+                        checks_left_out(db)};
   run->report = args.json ? render_json_report(heading, run->findings)
                           : render_text_report(heading, run->findings);
+  if (heading.unreadable.empty()) return;
+  std::string names;
+  for (const std::string& t : heading.unreadable) names += " " + t;
+  run->note = "note: left out, as this user may not read them:" + names +
+              "; give --user OWNER (the database's owner) to check what rests on them";
 }
 
 int run_steps(const VqlintArgs& args, VqlintRun* run) {
@@ -100,7 +115,7 @@ int run_steps(const VqlintArgs& args, VqlintRun* run) {
   if (read != kVqlintClean) return read;
   if (int code = read_application(args, &application, run); code) return code;      // 4
   check(application, dictionary, run);                                              // 5
-  write_report(args, application, run);                                             // 6
+  write_report(args, application, dictionary, run);                                 // 6
   return run->findings.empty() ? kVqlintClean : kVqlintFindings;
 }
 
@@ -110,6 +125,7 @@ int run_vqlint(const VqlintArgs& args, VqlintRun* run) {
   run->findings.clear();
   run->report.clear();
   run->error.clear();
+  run->note.clear();
   try {
     return run_steps(args, run);
   } catch (const std::bad_alloc&) {
@@ -119,25 +135,26 @@ int run_vqlint(const VqlintArgs& args, VqlintRun* run) {
 }
 
 int vqlint_main(int argc, const char* const* argv) {
+  if (int code = 0; answer_help_or_version(kVqlintHelp, argc, argv, &code)) return code;
   VqlintArgs args;
   std::string why;
   if (!parse_vqlint_args(argc, argv, &args, &why)) {
-    std::fprintf(stderr, "vqlint: %s\n%s", why.c_str(), kVqlintUsageText);
-    return kVqlintUsage;
-  }
-  if (args.help) {
-    std::fputs(kVqlintUsageText, stdout);
-    return kVqlintClean;
+    say_failure("vqlint", why);
+    return write_usage(kVqlintHelp);
   }
   VqlintRun run;
   int code = run_vqlint(args, &run);
   if (code >= kVqlintUsage) {
-    std::fprintf(stderr, "vqlint: %s\n", run.error.c_str());
+    say_failure("vqlint", run.error);
     return code;
   }
-  if (std::fwrite(run.report.data(), 1, run.report.size(), stdout) != run.report.size() ||
-      std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "vqlint: the report cannot be written\n");
+  if (!run.note.empty()) say_failure("vqlint", run.note);
+  // The report through the one checked output: a full disk or a closed pipe is a failure.
+  CheckedOutput out;
+  output_to_stdout(&out);
+  output_write(&out, run.report);
+  if (!output_close(&out)) {
+    say_failure("vqlint", out.error);
     return kVqlintOutput;
   }
   return code;

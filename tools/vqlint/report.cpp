@@ -24,10 +24,28 @@ std::string json_text(const std::string& raw) {
 
 }  // namespace
 
+std::string report_text(const std::string& raw) {
+  bool plain = true;  // printable ASCII, as nearly every name and statement is: shown as it is
+  for (char c : raw) plain = plain && c >= 0x20 && c < 0x7F;
+  if (plain) return raw;
+  std::string out;
+  append_escaped_utf8_text(&out, raw, is_valid_utf8(raw));
+  return out;
+}
+
 std::string render_text_report(const ReportHeading& heading, const std::vector<Finding>& findings) {
-  std::string out = "vqlint: database " + heading.database + " checked with " + heading.start;
-  if (!heading.user.empty()) out += " as user " + heading.user;
+  std::string out = "vqlint: database " + report_text(heading.database) + " checked with " +
+                    report_text(heading.start);
+  if (!heading.user.empty()) out += " as user " + report_text(heading.user);
   out += "\n";
+  if (!heading.unreadable.empty()) {
+    std::string names, checks;
+    for (const std::string& t : heading.unreadable) names += (names.empty() ? "" : ", ") + t;
+    for (Check c : heading.left_out) checks += (checks.empty() ? "" : ", ") + std::string(check_words(c));
+    out += "\nNot read: " + names + ": this user may not read them; give --user OWNER (the"
+           " database's owner) to read them\n";
+    if (!checks.empty()) out += "Not checked: " + checks + "\n";
+  }
   size_t next = 0;
   for (int s = 0; s < kSectionCount; ++s) {
     const Section section = static_cast<Section>(s);
@@ -37,8 +55,8 @@ std::string render_text_report(const ReportHeading& heading, const std::vector<F
     if (end == next) out += "  none\n";
     for (; next < end; ++next) {
       const Finding& f = findings[next];
-      std::string place = where(f);
-      out += "  [" + f.kind + "] " + (place.empty() ? "" : place + "  ") + f.text + "\n";
+      std::string place = report_text(where(f));
+      out += "  [" + f.kind + "] " + (place.empty() ? "" : place + "  ") + report_text(f.text) + "\n";
     }
   }
   out += "\nFindings: " + std::to_string(findings.size()) + "\n";
@@ -70,6 +88,12 @@ std::string render_json_report(const ReportHeading& heading, const std::vector<F
     list.push_back(std::move(item));
   }
   report["counts"] = std::move(counts);
+  nlohmann::json unreadable = nlohmann::json::array();
+  for (const std::string& t : heading.unreadable) unreadable.push_back(json_text(t));
+  nlohmann::json left_out = nlohmann::json::array();
+  for (Check c : heading.left_out) left_out.push_back(check_key(c));
+  report["unreadable"] = std::move(unreadable);
+  report["not-checked"] = std::move(left_out);
   report["findings"] = std::move(list);
   return report.dump(2) + "\n";
 }

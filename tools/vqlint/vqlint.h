@@ -8,7 +8,9 @@
 // analyser's DirPrefix does. "TAVO.CFG" (the extension map) is read from the current directory,
 // else from the application's directory; without one no extension is mapped.
 // NAME is the user the database is read as (the name is also the password); without it the
-// library's default user reads, who may not be allowed to read the dictionary tables.
+// library's default user reads, who may not be allowed to read the dictionary tables: the checks
+// that rest on a table this user may not read are left out, and the report (and a note on
+// standard error) names the tables and the checks.
 // The report (text, or JSON with --json) goes to standard output; failures are explained in one
 // line on standard error that begins "vqlint: ".
 // Guarantees:
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "common/program_help.h"
 #include "tools/vqlint/findings.h"
 
 enum VqlintExit : int {
@@ -32,7 +35,7 @@ enum VqlintExit : int {
   kVqlintFindings = 1,    // at least one finding
   kVqlintUsage = 2,       // a wrong command line
   kVqlintDatabase = 3,    // the database cannot be opened
-  kVqlintDictionary = 4,  // a dictionary table cannot be read (as this user)
+  kVqlintDictionary = 4,  // a dictionary table is damaged: the library fails on it
   kVqlintStart = 5,       // the start file cannot be opened or read as a start
   kVqlintOutput = 6,      // the report cannot be written, or memory ran out
 };
@@ -43,18 +46,19 @@ struct VqlintArgs {
   std::string database;
   std::optional<std::string> procedure;  // the procedure form's procedure
   std::string start_file;                // as given, with its directory
-  bool help = false;
 };
 
 struct VqlintRun {
   std::vector<Finding> findings;  // sorted, without duplicates, once the run has checked
   std::string report;             // the text or JSON report
   std::string error;              // the failure's line for standard error, without "vqlint: "
+  std::string note;               // what the report leaves out, for standard error ("" if none)
 };
 
 // Parses argv (argc counts the program name). True with args filled, false with a reason.
 bool parse_vqlint_args(int argc, const char* const* argv, VqlintArgs* args, std::string* why);
-extern const char kVqlintUsageText[];
+// What vqlint says for --help and --version (as the only argument), and its usage.
+extern const ProgramHelp kVqlintHelp;
 
 // Checks the application against the database and leaves the report in run->report. Returns
 // the exit code (run->error says why for codes 2 and above).

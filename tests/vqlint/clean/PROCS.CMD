@@ -13,4 +13,5 @@ PRINT custlist
 OUTPUT SCREEN
 TYPE custlist.lst
 SELECT NAME FROM custview
+BROWSE ALL FROM orders
 RETURN
