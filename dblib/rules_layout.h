@@ -21,8 +21,9 @@
  * The library reads AND and OR; the documenter also writes AND NOT and OR NOT, which only kind 1
  * can store.
  *
- * Who uses it: the library's rules loader (reading), the dictionary model and the documenter
- * (decoding and writing the conditions out), the database builder vqbuild (writing rows).
+ * Who uses it: the library's rules loader (reading) and its making of a missing rules table, the
+ * dictionary model and the documenter (decoding and writing the conditions out), the database
+ * builder vqbuild (writing the table and its rows).
  */
 #ifndef VESPRA_DBLIB_RULES_LAYOUT_H
 #define VESPRA_DBLIB_RULES_LAYOUT_H
@@ -43,6 +44,33 @@ enum {
   kRulesNameBytes = 8,
   kRulesValueBytes = 40
 };
+
+/* The names the rules table is looked for by, in this order (a name of fewer than 8 characters
+ * blank-padded), as initializers of an array of const char *. A shared open of a kind-1 database
+ * that finds neither adds the second. */
+#define DBLIB_RULES_TABLE_NAMES \
+  { "VQSRULES", "RULES   " }
+
+/* The columns of the rules table in row order: name, type code (dblib.h's kTypeInteger and
+ * kTypeText) and length as the dictionary stores them (1 for an INTEGER, the characters of a
+ * TEXT), as initializers of a RulesColumnLayout array of kRulesColumnCount entries. Kind 1
+ * stores AND/OR and BOOLEAN as these INTEGERs; kind 2 as TEXTs of kRulesCodeTextLength
+ * characters. The library makes a kind-1 table of these columns; the builder writes them. */
+typedef struct RulesColumnLayout {
+  const char *name;
+  int16_t type;
+  int16_t length;
+} RulesColumnLayout;
+enum {
+  kRulesColumnCount = 8,
+  kRulesConnectorColumn = 1, /* AND/OR, by its place in the columns */
+  kRulesOperatorColumn = 4,  /* BOOLEAN */
+  kRulesCodeTextLength = 3
+};
+#define DBLIB_RULES_COLUMNS                                                              \
+  { {"NUMRULE", kTypeInteger, 1}, {"AND/OR", kTypeInteger, 1}, {"COLNAME1", kTypeText, 8}, \
+    {"TABLE1", kTypeText, 8},     {"BOOLEAN", kTypeInteger, 1}, {"COLNAME2", kTypeText, 8}, \
+    {"TABLE2", kTypeText, 8},     {"RULVALUE", kTypeText, 40} }
 
 /* AND/OR: the message row, and the connectors of a condition with the one before it. */
 enum {

@@ -248,13 +248,14 @@ end
 }
 
 // The rules table the builder makes has its columns where the library's layout of the table says,
-// in both kinds (kind 2 stores AND/OR and BOOLEAN as texts of the same width).
+// of the types and lengths the library gives the table it makes itself (rules_table_test), in
+// both kinds (kind 2 stores AND/OR and BOOLEAN as texts of the same width).
 TEST(VqbuildSystemTables, RulesColumnsLieWhereTheLayoutSays) {
-  struct Place { const char* column; int at; };
-  const Place kPlaces[] = {{"NUMRULE", kRulesNumberAt},   {"AND/OR", kRulesConnectorAt},
-                           {"COLNAME1", kRulesColumnAt},  {"TABLE1", kRulesTableAt},
-                           {"BOOLEAN", kRulesOperatorAt}, {"COLNAME2", kRulesColumn2At},
-                           {"TABLE2", kRulesTable2At},    {"RULVALUE", kRulesValueAt}};
+  struct Place { const char* column; int at, type, length; };
+  const Place kPlaces[] = {{"NUMRULE", kRulesNumberAt, 1, 1},   {"AND/OR", kRulesConnectorAt, 1, 1},
+                           {"COLNAME1", kRulesColumnAt, 3, 8},  {"TABLE1", kRulesTableAt, 3, 8},
+                           {"BOOLEAN", kRulesOperatorAt, 1, 1}, {"COLNAME2", kRulesColumn2At, 3, 8},
+                           {"TABLE2", kRulesTable2At, 3, 8},    {"RULVALUE", kRulesValueAt, 3, 40}};
   for (int kind : {1, 2}) {
     SCOPED_TRACE(kind);
     ScratchDir dir;
@@ -276,6 +277,9 @@ TEST(VqbuildSystemTables, RulesColumnsLieWhereTheLayoutSays) {
       SCOPED_TRACE(kPlaces[i].column);
       EXPECT_STREQ(columns[i].name, kPlaces[i].column);
       EXPECT_EQ(columns[i].offset, kPlaces[i].at);
+      const bool code_as_text = kind == 2 && kPlaces[i].type == 1 && i > 0;
+      EXPECT_EQ(columns[i].type, code_as_text ? 3 : kPlaces[i].type);
+      EXPECT_EQ(columns[i].length, code_as_text ? 3 : kPlaces[i].length);
     }
     EXPECT_EQ(columns[7].length, kRulesValueBytes);
     Vqfree(columns);

@@ -272,12 +272,16 @@ void add_system_tables(DatabaseSpec* db) {
     add_table(db, "VIEWWHER", {col("VIEWNAME", 3, 8), col("VIEWTEXT", 8, 4), col("VIEWTOKS", 1, 4)}, db->views[0].line);
   }
   if (!db->rules.empty()) {
-    int code_type = db->kind == 2 ? 3 : 1;
-    int code_len = db->kind == 2 ? 3 : 1;
-    add_table(db, db->rules_table.c_str(),
-              {col("NUMRULE", 1, 1), col("AND/OR", code_type, code_len), col("COLNAME1", 3, 8), col("TABLE1", 3, 8),
-               col("BOOLEAN", code_type, code_len), col("COLNAME2", 3, 8), col("TABLE2", 3, 8), col("RULVALUE", 3, 40)},
-              db->rules[0].line);
+    // The library's columns; kind 2 stores the connector and the operator as texts.
+    static constexpr RulesColumnLayout kColumns[kRulesColumnCount] = DBLIB_RULES_COLUMNS;
+    std::vector<ColumnSpec> columns;
+    for (int i = 0; i < kRulesColumnCount; ++i) {
+      const RulesColumnLayout& c = kColumns[i];
+      const bool code = i == kRulesConnectorColumn || i == kRulesOperatorColumn;
+      columns.push_back(db->kind == 2 && code ? col(c.name, kTypeText, kRulesCodeTextLength)
+                                              : col(c.name, c.type, c.length));
+    }
+    add_table(db, db->rules_table.c_str(), columns, db->rules[0].line);
   }
   if (!db->forms.empty()) add_table(db, "FORMS", {col("FNAME", 3, 8), col("FDATA", 3, 46)}, db->forms[0].line);
   if (!db->reports.empty()) add_table(db, "REPORTS", {col("RNAME", 3, 8), col("RTABLE", 3, 8)}, db->reports[0].line);

@@ -208,7 +208,7 @@ int16_t take_row(Reading* r, const uint8_t* row) {
 
 // A cursor on "VQSRULES", or on "RULES   " when that one does not open; null when neither does.
 TableCursor* open_rules_cursor(DbHandle* db) {
-  static constexpr const char* kNames[] = {"VQSRULES", "RULES   "};
+  static constexpr const char* kNames[] = DBLIB_RULES_TABLE_NAMES;
   for (const char* name : kNames) {
     int16_t refusal = kStatusOk;
     TableCursor* rows = open_user_cursor(db, name, &refusal);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dblib/base/byte_order.h"
+#include "dblib/base/types.h"
 #include "dblib/base/frame.h"
 #include "dblib/storage/files/db_files.h"
 #include "dblib/storage/dictionary/dictionary.h"
@@ -30,18 +31,8 @@ namespace dblib {
 
 namespace {
 
-constexpr const char* kRulesNames[] = {"VQSRULES", "RULES   "};
-
-struct RulesColumn {
-  const char* name;
-  const char* type;
-  int length;
-};
-constexpr RulesColumn kRulesColumns[] = {
-    {"NUMRULE ", "INT", 1}, {"AND/OR  ", "INT", 1}, {"COLNAME1", "TEX", 8},
-    {"TABLE1  ", "TEX", 8}, {"BOOLEAN ", "INT", 1}, {"COLNAME2", "TEX", 8},
-    {"TABLE2  ", "TEX", 8}, {"RULVALUE", "TEX", 40}};
-constexpr int kRulesColumnCount = sizeof kRulesColumns / sizeof kRulesColumns[0];
+constexpr const char* kRulesNames[] = DBLIB_RULES_TABLE_NAMES;
+constexpr RulesColumnLayout kRulesColumns[kRulesColumnCount] = DBLIB_RULES_COLUMNS;
 
 constexpr int64_t kMostFile1Bytes = 1 << 20;  // far more than 80 tables and 800 columns need
 constexpr int kSectionsWritten[] = {4, 5, 6, 7, 0};  // the header last
@@ -134,7 +125,7 @@ int create_rules_table(DbHandle* db, const char* name) {
   int ok = 1;
   for (int i = 0; i < kRulesColumnCount && ok; ++i) {
     names[i] = kRulesColumns[i].name;
-    ok = add_column(db, kRulesColumns[i].name, kRulesColumns[i].type, kRulesColumns[i].length, 0);
+    ok = add_column(db, kRulesColumns[i].name, type_name(kRulesColumns[i].type), kRulesColumns[i].length, 0);
   }
   if (ok) ok = add_table(db, name, names, kRulesColumnCount);
   int16_t status = lib_status;
