@@ -41,6 +41,7 @@ void add_rules(const Dictionary& dict, std::vector<Relationship>* out) {
       const std::string via = "rule " + std::to_string(r.number);
       out->push_back({Kind::kRule, from, c.column, c.table2, c.column2, via,
                       via + " checks " + trimmed(render_rule_condition(c))});
+      out->back().rule_operator = c.op;
     }
   }
 }

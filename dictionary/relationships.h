@@ -30,6 +30,7 @@ struct Relationship {
   std::string to_table, to_column;
   std::string via;                      // "rule 20", the view's or form's name, "TABLE.COLUMN"
   std::string reason;                   // why, in words
+  int rule_operator = 0;                // a rule's: its condition's operator code (EXISTS ...), else 0
 };
 
 std::vector<Relationship> find_relationships(const Dictionary& dict, bool infer);

@@ -128,6 +128,27 @@ TEST_F(DiagramTest, OperandTablesMissingTablesAndEscapes) {
   EXPECT_NE(svg.find("A&amp;B&lt;C&gt;"), std::string::npos);
 }
 
+// A computed column's operand that is a column of other tables relates the tables only when one
+// other table has it, as the dictionary model (and so vqdoc) has it: PRICE lies in two tables and
+// draws no edge, RATE in one.
+TEST_F(DiagramTest, OperandColumnOfOneOtherTableAlone) {
+  VqdictResult r = run({"diagram", build("database T\n"
+                                         "table ORD\n"
+                                         "  column NO integer index\n"
+                                         "  column COST real\n"
+                                         "end\n"
+                                         "table ITEM\n"
+                                         "  column PRICE real\n"
+                                         "end\n"
+                                         "table OLDITEM\n"
+                                         "  column PRICE real\n"
+                                         "  column RATE real\n"
+                                         "end\n"
+                                         "computed ORD COST = .PRICE * .RATE\n")});
+  ASSERT_EQ(r.code, kVqdictOk) << r.errors;
+  EXPECT_EQ(parse_dot(r.document).edges, (std::set<std::string>{"t_ORD:c2 -> t_OLDITEM:c2 computed COST"}));
+}
+
 TEST_F(DiagramTest, SvgThroughGraphviz) {
   build_sample();
   VqdictResult r = run_program({"diagram", "SHOP", "--user", "BOSS", "--svg", "--output", "shop.svg"});

@@ -9,6 +9,8 @@
 #include <strings.h>
 
 #include "common/anchor_names.h"
+#include "dictionary/relationships.h"
+#include "dictionary/rules_list.h"
 #include "tools/vqdict/text_encoding.h"
 
 namespace {
@@ -49,34 +51,16 @@ class Tables {
   std::map<std::string, const Table*> by_name_;
 };
 
-void add_rule_links(const Dictionary& dict, std::vector<Link>* links) {
-  for (const Rule& r : dict.rules) {
-    for (const RuleCondition& c : r.conditions) {
-      if (c.column2.empty() || c.table2.empty()) continue;
-      std::string from = !c.table.empty() ? c.table : (r.targets.empty() ? "" : r.targets[0].table);
-      if (from.empty() || from == c.table2) continue;
-      std::string op = operator_word(c.op);
-      links->push_back({"rule", from, c.column, c.table2, c.column2,
-                        "rule " + std::to_string(r.number) + (op.empty() ? "" : " " + op)});
-    }
-  }
-}
-
-void add_computed_links(const Dictionary& dict, const Tables& tables, std::vector<Link>* links) {
-  for (const Computed& c : dict.computed) {
-    const Table* own = tables.find(c.table);
-    std::set<std::string> done;
-    for (const ComputedOperand& o : c.operands) {
-      if (o.name == c.table || !done.insert(o.name).second) continue;
-      const std::string label = "computed " + c.column;
-      if (tables.find(o.name) != nullptr) {
-        links->push_back({"computed", c.table, c.column, o.name, "", label});
-        continue;
-      }
-      if (Tables::column(own, o.name) != nullptr) continue;  // a column of its own table
-      for (const auto& [name, t] : tables.all())
-        if (name != c.table && Tables::column(t, o.name) != nullptr)
-          links->push_back({"computed", c.table, c.column, name, o.name, label});
+// The rule and computed-column relationships of the dictionary model as links; views and forms
+// become hubs (add_hubs()), drawn as nodes of their own.
+void add_model_links(const Dictionary& dict, std::vector<Link>* links) {
+  for (const Relationship& r : find_relationships(dict, false)) {
+    if (r.kind == RelationshipKind::kRule) {
+      const std::string op = operator_word(r.rule_operator);
+      links->push_back({"rule", r.from_table, r.from_column, r.to_table, r.to_column,
+                        r.via + (op.empty() ? "" : " " + op)});
+    } else if (r.kind == RelationshipKind::kComputed) {
+      links->push_back({"computed", r.from_table, r.from_column, r.to_table, r.to_column, "computed " + r.from_column});
     }
   }
 }
@@ -218,8 +202,7 @@ bool build_diagram(const Dictionary& dict, const DiagramOptions& options, Diagra
   Tables tables(dict);
   std::vector<Link> links;
   std::vector<Hub> hubs;
-  add_rule_links(dict, &links);
-  add_computed_links(dict, tables, &links);
+  add_model_links(dict, &links);
   add_hubs(dict, &hubs);
 
   std::set<std::string> shown;  // table names drawn

@@ -4,8 +4,10 @@
 //             FAILS and the column comparisons): an edge from the tested column to the other one
 //   view      a view drawn from several tables: a view node with an edge to each of its tables
 //   form      a form that uses several tables: a form node with an edge to each of its tables
-//   computed  a computed column whose operand names another table, or a column that only other
-//             tables have: an edge from the computed column to that table (or its column)
+//   computed  a computed column whose operand names another table, or a column that one other
+//             table alone has: an edge from the computed column to that table (or its column)
+// The rule and computed edges are the dictionary model's relationships (dictionary/relationships.h),
+// each rule edge labelled with its operator.
 // Tables are boxes listing their columns (indexed ones marked "*"); a table that something names
 // but the directory lacks is drawn as a dashed box.
 // With a start table, only the tables within `depth` steps of it are drawn (a view or a form
