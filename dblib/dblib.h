@@ -76,9 +76,9 @@ extern "C" {
 /* The library's version: Vqversion() gives the version of the library linked, these macros the
  * version of this header. */
 #define DBLIB_VERSION_MAJOR 1
-#define DBLIB_VERSION_MINOR 2
+#define DBLIB_VERSION_MINOR 3
 #define DBLIB_VERSION_PATCH 0
-#define DBLIB_VERSION "1.2.0"
+#define DBLIB_VERSION "1.3.0"
 
 /* The longest row a cursor hands out: Vqfetch() writes a whole row, so its destination needs
  * this many bytes, or the row length that Vqtablelist() reports for a table without NOTE columns
@@ -379,7 +379,7 @@ const char *Vqstatustext(int16_t code);
  * library on behalf of another (a database builder that checks what it wrote) and puts that
  * part's status back afterwards. Works at any time. */
 int16_t Vqsetstatus(int16_t code);
-/* The version of the library linked, "1.2.0". */
+/* The version of the library linked, "1.3.0". */
 const char *Vqversion(void);
 /* The name of a type code: "INTEGER", "REAL", "TEXT", "DATE", "TIME", "DOLLAR", "DOUBLE",
  * "NOTE" (a negative code names the same type), "????" for any other code. */
@@ -423,6 +423,11 @@ void *Vqtablelist(DbHandle *db, const char *table);
  * are given), every column of the database when table is null, ended by an entry whose first byte
  * is 0; freed with Vqfree(). Null with status 3, 5 or 98. */
 void *Vqcolumnlist(DbHandle *db, const char *table, const char *column);
+/* The columns of the table or view at position (from 0) of the directory, the place of its entry
+ * in Vqtablelist(db, NULL), as Vqcolumnlist(db, name, NULL) gives them: the way to a table whose
+ * name differs from an earlier one's only in letter case, which a name always finds first. Null
+ * with status 3, or 5 for a position outside the directory. */
+void *Vqcolumnlistat(DbHandle *db, int16_t position);
 /* The stored option word (offset 102 of the stored settings), read anew from File 1 on each call:
  * an on/off word that the library keeps and gives no meaning (dictdoc reports it as "on" when it
  * is 1, "off" otherwise), handed out as stored, normally 0 or 1. -1 when there is none: a kind-2
@@ -436,6 +441,11 @@ int16_t read_stored_option(DbHandle *db);
  * the owner and the table's passwords). Under a password table the cursor opens and access is
  * refused at the first Vqnextrow() with status 6. */
 TableCursor *Vqopentable(DbHandle *db, const char *table);
+/* A cursor on the table or view at position (from 0) of the directory, the place of its entry in
+ * Vqtablelist(db, NULL), as Vqopentable() opens one by name (rights, passwords and rules are the
+ * name's): the way to a table whose name differs from an earlier one's only in letter case. Null
+ * with status 3, 5 (a position outside the directory) or 6. */
+TableCursor *Vqopentableat(DbHandle *db, int16_t position);
 /* Attaches a selection: "WHERE ..." (text before the keyword is ignored; the language is in
  * dblib-where(7)), replacing any earlier one. Returns 1, or 0 with the clause's status (300-337;
  * the status of a sub-select's failed read, such as 6 or 14; 12 for a cursor that is not open);

@@ -261,7 +261,7 @@ int run_subselect(WhereProgram* p, int32_t condition_no, int32_t operand_no, con
   if (sub == nullptr) return kStatusSubselectTable;
   int status = 0;
   const ColumnDef* column =
-      column_name.empty() ? nullptr : find_column(db, column_name.c_str(), sub->table->name);
+      column_name.empty() ? nullptr : find_table_column(db, sub->table, column_name.c_str());
   WhereToken after = next_where_token(&pos, &remaining, chars);
   if (column == nullptr) {
     status = kStatusSubselectColumn;

@@ -169,7 +169,7 @@ int column_operand(WhereProgram* p, int32_t n, const std::string& name, int side
   if (has_blank(name) || name.size() > kNameChars || p->cursor == nullptr ||
       p->cursor->table == nullptr)
     return not_found;
-  const ColumnDef* column = find_column(p->db, name.c_str(), p->cursor->table->name);
+  const ColumnDef* column = find_table_column(p->db, p->cursor->table, name.c_str());
   if (column == nullptr) return not_found;
   int32_t o = new_operand(p, n, side);
   if (o == 0) return kStatusNoRoom;

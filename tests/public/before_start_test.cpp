@@ -37,6 +37,10 @@ TEST(BeforeStart, CallsSetStatus2AndDoNothing) {
   EXPECT_EQ(status(), kStatusNotStarted);
   EXPECT_EQ(Vqnextrow(nullptr), nullptr);
   EXPECT_EQ(status(), kStatusNotStarted);
+  EXPECT_EQ(Vqopentableat(nullptr, 0), nullptr);
+  EXPECT_EQ(status(), kStatusNotStarted);
+  EXPECT_EQ(Vqcolumnlistat(nullptr, 0), nullptr);
+  EXPECT_EQ(status(), kStatusNotStarted);
   EXPECT_EQ(Vqwhere(nullptr, "WHERE A EQ 1"), 0);
   EXPECT_EQ(status(), kStatusNotStarted);
   ColumnListEntry column;

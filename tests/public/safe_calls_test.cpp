@@ -130,6 +130,10 @@ TEST_F(SafeCallsTest, CloseDatabaseOnlyWithoutOpenCursors) {
   EXPECT_EQ(status(), kStatusInvalidDbPointer);
   EXPECT_EQ(Vqopentable(db, "T"), nullptr);
   EXPECT_EQ(status(), kStatusInvalidDbPointer);
+  EXPECT_EQ(Vqopentableat(db, 0), nullptr);
+  EXPECT_EQ(status(), kStatusInvalidDbPointer);
+  EXPECT_EQ(Vqcolumnlistat(db, 0), nullptr);
+  EXPECT_EQ(status(), kStatusInvalidDbPointer);
   EXPECT_EQ(read_stored_option(db), -1);
 
   DbHandle* again = Vqopendb(base("S").c_str(), kDbKindVqf);
@@ -174,6 +178,10 @@ TEST_F(SafeCallsTest, ClosedAndForeignHandlesGetStatus3) {
     EXPECT_EQ(Vqcolumnlist(db, nullptr, nullptr), nullptr);
     EXPECT_EQ(status(), kStatusInvalidDbPointer);
     EXPECT_EQ(Vqopentable(db, "T"), nullptr);
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+    EXPECT_EQ(Vqopentableat(db, 0), nullptr);
+    EXPECT_EQ(status(), kStatusInvalidDbPointer);
+    EXPECT_EQ(Vqcolumnlistat(db, 0), nullptr);
     EXPECT_EQ(status(), kStatusInvalidDbPointer);
     EXPECT_EQ(read_stored_option(db), -1);
     EXPECT_EQ(status(), kStatusInvalidDbPointer);

@@ -49,8 +49,8 @@ class Progress {
 };
 
 // Whether the user may read the table: neither opening it nor reading its first row is refused.
-bool readable(DbHandle* db, int position) {
-  TableCursor* cursor = open_table_at(db, position);
+bool readable(DbHandle* db, int16_t position) {
+  TableCursor* cursor = Vqopentableat(db, position);
   int16_t code = 0;
   Vqstatus(&code);
   if (cursor == nullptr) return code != kStatusNoAccess;
@@ -61,10 +61,11 @@ bool readable(DbHandle* db, int position) {
 }
 
 // Copies one table into the sink. kVqdictOk, or the code that ends the export (reason in *why).
-int export_table(DbHandle* db, const Table& table, int position, const std::string& export_name,
+int export_table(DbHandle* db, const Table& table, int16_t position, const std::string& export_name,
                  ExportSink* sink, VqdictRun* run, TableTally* tally, std::string* why) {
-  void* list = column_list_at(db, position);
-  TableCursor* cursor = list != nullptr ? open_table_at(db, position) : nullptr;
+  // By place, not by name: of two tables whose names differ only in case a name finds the first.
+  void* list = Vqcolumnlistat(db, position);
+  TableCursor* cursor = list != nullptr ? Vqopentableat(db, position) : nullptr;
   if (cursor == nullptr) {
     *why = library_status_text();
     if (list != nullptr) Vqfree(list);
@@ -120,7 +121,7 @@ int export_all(DbHandle* db, const Dictionary& dict, const std::string& target, 
   const std::vector<std::string> names = names_in_output(user_tables, sqlite);
   for (size_t i = 0; i < user_tables.size(); ++i) {
     const Table& t = *user_tables[i];
-    const int position = directory_position(dict, t);
+    const int16_t position = static_cast<int16_t>(directory_position(dict, t));  // at most 80 tables
     const std::string name = utf8_from_dos(t.name);
     if (t.columns.empty()) {
       run->document += name + ": no columns, left out\n";

@@ -1,5 +1,5 @@
-// tools/vqdict/open_db.cpp: opening databases, the dictionary's gaps as vqdict reports them,
-// reaching a table by its directory position, and writing output files.
+// tools/vqdict/open_db.cpp: opening databases, the dictionary's gaps as vqdict reports them, and
+// writing output files.
 #include "tools/vqdict/open_db.h"
 
 #include <algorithm>
@@ -16,45 +16,6 @@ std::string status_text(std::string message, int16_t code) {
   while (!message.empty() && message.back() == ' ') message.pop_back();
   if (message.empty()) message = "library failure";
   return message + " (status " + std::to_string(code) + ")";
-}
-
-bool same_but_case(const char* a, const char* b) {
-  for (int i = 0; i < 9; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-    if (x == '\0') return true;
-  }
-  return true;
-}
-
-// Calls `call` with the name of the table at `position` while the earlier tables whose names
-// equal it but for case are hidden from the library's look-up by name.
-template <class Call>
-auto with_table_at(DbHandle* db, int position, Call call) {
-  struct Hidden {
-    int at;
-    char name[sizeof(TableDef::name)];
-  };
-  std::vector<Hidden> hidden;
-  char name[sizeof(TableDef::name)] = {};
-  const bool valid = db != nullptr && db->tables != nullptr && position >= 0 && position < db->table_count;
-  if (valid) {
-    std::memcpy(name, db->tables[position].name, sizeof name);
-    name[sizeof name - 1] = '\0';
-    for (int i = 0; i < position; ++i) {
-      TableDef& t = db->tables[i];
-      if (!same_but_case(t.name, name)) continue;
-      Hidden h{i, {}};
-      std::memcpy(h.name, t.name, sizeof h.name);
-      hidden.push_back(h);
-      std::memset(t.name, 0, sizeof t.name);
-    }
-  }
-  auto result = call(valid ? name : "");
-  for (const Hidden& h : hidden) std::memcpy(db->tables[h.at].name, h.name, sizeof h.name);
-  return result;
 }
 
 }  // namespace
@@ -118,14 +79,6 @@ void add_database_inputs(const DbHandle* db, InputFiles* inputs) {
     name[db->digit_pos] = digit;
     add_input(inputs, name);
   }
-}
-
-TableCursor* open_table_at(DbHandle* db, int position) {
-  return with_table_at(db, position, [db](const char* name) { return Vqopentable(db, name); });
-}
-
-void* column_list_at(DbHandle* db, int position) {
-  return with_table_at(db, position, [db](const char* name) { return Vqcolumnlist(db, name, nullptr); });
 }
 
 bool write_whole_file(const std::string& path, const std::string& bytes, OutputStaging staging,

@@ -4,8 +4,9 @@
 //   1. A database that cannot be opened is reported with the library's own status text and
 //      code ("SHOP: Database not found (status 1)"); nothing is left half open.
 //   2. The user is set before anything is read, so every table is read with that user's rights.
-//   3. A table is reached by its place in the directory, so that of two tables whose names differ
-//      only in letter case (abc and ABC, which a database may hold) each is read as itself.
+//   3. A table is reached by its place in the directory (Vqopentableat(), Vqcolumnlistat()), so
+//      that of two tables whose names differ only in letter case (abc and ABC, which a database
+//      may hold) each is read as itself.
 #ifndef VESPRA_TOOLS_VQDICT_OPEN_DB_H
 #define VESPRA_TOOLS_VQDICT_OPEN_DB_H
 
@@ -37,14 +38,6 @@ int directory_position(const Dictionary& dict, const Table& table);
 // Adds the three files of an open database to the run's inputs.
 void add_database_inputs(const DbHandle* db, InputFiles* inputs);
 
-// A cursor on the table at `position` (zero-based, in directory order), or null with the
-// library's status. The library finds a table by its name case-blind, so of two tables whose
-// names differ only in case it finds the first: while the cursor is opened, the earlier tables
-// whose names equal this one's but for case are hidden from its look-up (their names in the
-// handle's directory emptied) and are restored at once.
-TableCursor* open_table_at(DbHandle* db, int position);
-// Vqcolumnlist() of the table at `position`, found the same way; freed with Vqfree().
-void* column_list_at(DbHandle* db, int position);
 
 // Writes bytes to the file at path as one CheckedOutput. False, with the reason in *why.
 bool write_whole_file(const std::string& path, const std::string& bytes, OutputStaging staging,

@@ -85,6 +85,10 @@ TableCursor* open_user_cursor(DbHandle* db, const char* table, int16_t* refusal)
     *refusal = kStatusTableNotFound;
     return nullptr;
   }
+  return open_user_cursor_on(db, def, refusal);
+}
+
+TableCursor* open_user_cursor_on(DbHandle* db, TableDef* def, int16_t* refusal) {
   int16_t level = 0;
   if (!db->passtab_active) {
     int access = table_access(lib_settings.user_name, db->owner, def->read_password,

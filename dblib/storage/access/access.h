@@ -32,6 +32,8 @@ inline bool may_read_rows(TableCursor* cursor) {
 // access level the user has on it, as Vqopentable() opens one but without loading rules. Null
 // with the refusal in *refusal: 3 no database, 5 no such table, 6 no access.
 TableCursor* open_user_cursor(DbHandle* db, const char* table, int16_t* refusal);
+// The same for a table of the database's directory (def one of db->tables): 6 no access.
+TableCursor* open_user_cursor_on(DbHandle* db, TableDef* def, int16_t* refusal);
 
 }  // namespace dblib
 

@@ -105,14 +105,15 @@ TableDef* find_table(DbHandle* db, const char* name) {
   return nullptr;
 }
 
+ColumnDef* find_table_column(DbHandle* db, const TableDef* table, const char* column) {
+  int first = 0, count = 0;
+  if (db == nullptr || table == nullptr || !table_range(db, table, &first, &count)) return nullptr;
+  return search_columns(db->columns + first, count, column, 0);
+}
+
 ColumnDef* find_column(DbHandle* db, const char* column, const char* table) {
   if (db == nullptr) return nullptr;
-  if (table != nullptr) {
-    TableDef* t = find_table(db, table);
-    int first = 0, count = 0;
-    if (t == nullptr || !table_range(db, t, &first, &count)) return nullptr;
-    return search_columns(db->columns + first, count, column, 0);
-  }
+  if (table != nullptr) return find_table_column(db, find_table(db, table), column);
   ColumnDef* found = search_columns(db->columns, db->column_count, column, 0);
   if (found != nullptr) return found;
   return search_columns(db->pending_columns, db->pending_count, column, db->column_count);
@@ -149,6 +150,24 @@ void* Vqtablelist(DbHandle* db, const char* table) {
     e.row_count = t->row_count;
     std::memcpy(list + i * kEntryBytes, &e, kEntryBytes);
   }
+  set_status(kStatusOk);
+  return list;
+}
+
+void* Vqcolumnlistat(DbHandle* db, int16_t position) {
+  if (refuse_before_start()) return nullptr;
+  if (!db_is_open(db)) {
+    set_status(kStatusInvalidDbPointer);
+    return nullptr;
+  }
+  int first = 0, count = 0;
+  if (position < 0 || position >= db->table_count || db->tables == nullptr ||
+      !table_range(db, &db->tables[position], &first, &count)) {
+    set_status(kStatusTableNotFound);
+    return nullptr;
+  }
+  uint8_t* list = alloc_list(count);
+  for (int i = 0; i < count; ++i) fill_column_entry(list + i * kEntryBytes, &db->columns[first + i]);
   set_status(kStatusOk);
   return list;
 }
