@@ -74,8 +74,8 @@ int write_tables_section(DictdocRun* run) {
   for (int t = 0; t < run->table_entries; ++t) {
     const TableListEntry& entry = run->tables[t];
     if (is_system_table(entry.name) || entry.row_count < 0) continue;
-    ColumnListEntry* columns =
-        static_cast<ColumnListEntry*>(Vqcolumnlist(run->db, entry.name, nullptr));
+    // Its own columns: of two tables whose names differ only in case a name finds the first.
+    ColumnListEntry* columns = static_cast<ColumnListEntry*>(entry_column_list(run->db, entry.name));
     int16_t code = 0;
     Vqstatus(&code);
     if (code != 0 || columns == nullptr) {

@@ -34,7 +34,7 @@ ColumnListEntry* view_columns(DictdocRun* run, const std::string& name) {
   for (int i = 0; i < run->table_entries; ++i) {
     const TableListEntry& e = run->tables[i];
     if (name != e.name || e.row_count != -1) continue;
-    ColumnListEntry* columns = static_cast<ColumnListEntry*>(Vqcolumnlist(run->db, e.name, nullptr));
+    ColumnListEntry* columns = static_cast<ColumnListEntry*>(entry_column_list(run->db, e.name));
     int16_t code = 0;
     Vqstatus(&code);
     if (code == 0) return columns;

@@ -120,6 +120,13 @@ TableCursor* open_system_table(DbHandle* db, const char* name) {
   return cursor;
 }
 
+void* entry_column_list(DbHandle* db, const char* name) {
+  if (db != nullptr && db->tables != nullptr && name != nullptr)
+    for (int16_t i = 0; i < db->table_count; ++i)
+      if (std::strncmp(db->tables[i].name, name, sizeof db->tables[i].name) == 0) return Vqcolumnlistat(db, i);
+  return Vqcolumnlist(db, name, nullptr);
+}
+
 std::vector<uint8_t> row_buffer_for(const TableCursor* cursor) {
   // Vqfetch writes one row, never more than DBLIB_MAX_ROW_BYTES, however large the cursor's own
   // buffer is; a larger buffer would only make fetch_row() clear bytes no row ever reaches.

@@ -76,6 +76,11 @@ bool password_set(const std::string& password);
 // Opens the system table of exactly this name. Null when it cannot be opened, or when the
 // library's case-blind look-up found a table whose name differs in case (which is then closed).
 TableCursor* open_system_table(DbHandle* db, const char* name);
+// The columns of the table whose directory entry has exactly this name (case counts), as
+// Vqcolumnlist() lists them, but found by the entry's place (Vqcolumnlistat()): of two tables
+// whose names differ only in case, a name finds the first. Freed with Vqfree(); null with the
+// library's status (5 when no entry has the name).
+void* entry_column_list(DbHandle* db, const char* name);
 
 // One row of a table as the decoders read it: its bytes, then zeros up to at least kMinRowBytes
 // (which are also the first bytes of the fetch_row() buffer of the same row).

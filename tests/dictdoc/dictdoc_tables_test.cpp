@@ -160,6 +160,35 @@ end
   EXPECT_NE(report().find("\x11SB\x10[71]5   : Y GT 0\r\n"), std::string::npos);
 }
 
+// Of two tables whose names differ only in case (vqbuild can make them), each is documented with
+// its own columns, not both with the first one's.
+TEST_F(TablesReportTest, CaseTwinsEachWithTheirOwnColumns) {
+  std::string db = build(R"(
+database T kind 1
+owner BOSS
+table abc
+  column FIRST integer
+end
+table ABC
+  column SECOND integer
+  column THIRD integer
+end
+)");
+  ASSERT_EQ(run(db, 1), kExitOk);
+  std::string tables = report();
+  const size_t lower = tables.find("[1]: abc[2]");
+  const size_t upper = tables.find("[1]: ABC[2]");
+  ASSERT_NE(lower, std::string::npos);
+  ASSERT_NE(upper, std::string::npos);
+  ASSERT_LT(lower, upper);
+  const std::string first = tables.substr(lower, upper - lower), second = tables.substr(upper);
+  EXPECT_NE(first.find("  1  FIRST "), std::string::npos);
+  EXPECT_EQ(first.find("SECOND"), std::string::npos);
+  EXPECT_NE(second.find("  1  SECOND "), std::string::npos);
+  EXPECT_NE(second.find("  2  THIRD "), std::string::npos);
+  EXPECT_EQ(second.find("FIRST"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {
