@@ -108,8 +108,23 @@ bool password_set(const std::string& password) {
   return !p.empty() && p != "NONE";
 }
 
+namespace {
+
+// The place of the directory entry whose name is exactly name (case counts), or -1.
+int16_t exact_entry(const DbHandle* db, const char* name) {
+  if (db == nullptr || db->tables == nullptr || name == nullptr) return -1;
+  for (int16_t i = 0; i < db->table_count; ++i)
+    if (std::strncmp(db->tables[i].name, name, sizeof db->tables[i].name) == 0) return i;
+  return -1;
+}
+
+}  // namespace
+
 TableCursor* open_system_table(DbHandle* db, const char* name) {
-  TableCursor* cursor = Vqopentable(db, name);
+  // By the entry's place when there is one of exactly this name: a user table whose name differs
+  // only in case (rules beside RULES) comes first for a name.
+  const int16_t place = exact_entry(db, name);
+  TableCursor* cursor = place >= 0 ? Vqopentableat(db, place) : Vqopentable(db, name);
   int16_t code = 0;
   Vqstatus(&code);
   if (cursor == nullptr) return nullptr;
@@ -121,10 +136,8 @@ TableCursor* open_system_table(DbHandle* db, const char* name) {
 }
 
 void* entry_column_list(DbHandle* db, const char* name) {
-  if (db != nullptr && db->tables != nullptr && name != nullptr)
-    for (int16_t i = 0; i < db->table_count; ++i)
-      if (std::strncmp(db->tables[i].name, name, sizeof db->tables[i].name) == 0) return Vqcolumnlistat(db, i);
-  return Vqcolumnlist(db, name, nullptr);
+  const int16_t place = exact_entry(db, name);
+  return place >= 0 ? Vqcolumnlistat(db, place) : Vqcolumnlist(db, name, nullptr);
 }
 
 std::vector<uint8_t> row_buffer_for(const TableCursor* cursor) {

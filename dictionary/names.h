@@ -8,7 +8,8 @@
 //   1. where_value() makes a name one value of the clause whatever it holds (blanks, delimiters,
 //      parentheses, quotes), or refuses it; for an ordinary name the clause selects the same rows
 //      as the name written bare.
-//   2. open_system_table() hands out a cursor only on the table of exactly that name.
+//   2. open_system_table() hands out a cursor only on the table of exactly that name, also where a
+//      table whose name differs only in case comes first in the directory.
 //   3. Rows copied by copy_row() and fetch_row() are at least kMinRowBytes long, zero-filled
 //      behind the row, so fixed offsets can be read from any row without leaving the buffer.
 //   4. scan_row_names() hands out every row's name field as 8 bytes, the bytes a short row lacks

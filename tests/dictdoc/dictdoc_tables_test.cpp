@@ -125,6 +125,25 @@ end
   EXPECT_EQ(tables.find("[71]"), std::string::npos);
 }
 
+// A user table named rules beside the rules table RULES: the rules are still found and listed.
+TEST_F(TablesReportTest, RulesBesideALowerCaseTwin) {
+  std::string db = build(R"(
+database T kind 1
+owner BOSS
+table rules
+  column X integer
+end
+table ORDERS
+  column QTY integer
+end
+rule 7 ORDERS "Quantity needed"
+  when QTY GT 0
+end
+)");
+  ASSERT_EQ(run(db, 3), kExitOk);
+  EXPECT_NE(report().find("[71]7   : QTY GT 0\r\n[72]Quantity needed"), std::string::npos) << report();
+}
+
 // A table whose name in the directory is blank (a damaged dictionary) is documented under the
 // empty name; the tables behind it, the rules table's row count and the rules are not lost.
 TEST_F(TablesReportTest, BlankTableNameHidesNothing) {

@@ -266,8 +266,9 @@ TEST_F(ModelTest, GapOfADamagedTable) {
 }
 
 // A user table whose name differs from RULES only in case stands before it in the directory, so
-// the library's look-up by name never reaches the system table: a gap, not an empty rules table.
-TEST_F(ModelTest, GapOfASystemTableTheLibraryCannotOpenByName) {
+// a look-up by name finds the user table; the system table is reached by its place and its rules
+// are read, with no gap.
+TEST_F(ModelTest, SystemTableBehindATwinOfItsName) {
   read(R"(
 database T kind 1
 owner BOSS
@@ -278,10 +279,9 @@ rule 1 rules "m"
   when X EXISTS
 end
 )");
-  ASSERT_EQ(dict_.gaps.size(), 1u);
-  EXPECT_EQ(dict_.gaps[0].table, "RULES");
-  EXPECT_FALSE(dict_.gaps[0].message.empty());
-  EXPECT_TRUE(dict_.rules.empty());
+  EXPECT_TRUE(dict_.gaps.empty());
+  ASSERT_EQ(dict_.rules.size(), 1u);
+  EXPECT_EQ(dict_.rules[0].number, 1);
   EXPECT_EQ(dict_.tables[0].kind, TableKind::kTable);
 }
 
