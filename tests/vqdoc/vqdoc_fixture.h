@@ -32,6 +32,7 @@ struct VqdocRunOptions {
   std::string path_setting;               // PATH, when not empty
   std::optional<rlim_t> file_size_limit;  // bytes
   std::string stdout_file;                // standard output into this file (/dev/full), else read
+  std::optional<std::string> data_dir;    // VESPRA_DATA_DIR, when given
 };
 
 // Three tables: ORDERS.CUSTNO is checked against CUSTOMER by rule 10 (declared), ORDERS.PRODNO
@@ -83,6 +84,7 @@ class VqdocTest : public TempDirTest {
       if (err < 0 || out < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(dir_.c_str()) != 0) _exit(127);
       close(out_pipe[0]);
       if (!options.path_setting.empty()) setenv("PATH", options.path_setting.c_str(), 1);
+      if (options.data_dir.has_value()) setenv("VESPRA_DATA_DIR", options.data_dir->c_str(), 1);
       if (options.file_size_limit.has_value()) {
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
         const struct rlimit limit = {*options.file_size_limit, *options.file_size_limit};

@@ -170,6 +170,22 @@ TEST_F(VqdocSiteTest, WithoutGraphvizTheSiteHasNoDiagramsAndSaysSo) {
   expect_links_resolve("site");
 }
 
+// The message files of the programs vqdoc runs are looked for where the programs look for theirs:
+// a VESPRA_DATA_DIR without them leaves the printable listings out, and says so.
+TEST_F(VqdocSiteTest, MessageFilesComeFromTheDataDirectorySetting) {
+  std::filesystem::create_directories(path("no-messages"));
+  VqdocRunOptions options;
+  options.data_dir = path("no-messages");
+  const VqdocRunResult r = vqdoc({"--user", "BOSS", "-o", "site", "APP", "MAIN.CMD"}, options);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.err.find("its message file dict.msg is not found"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("its message file ky_call.msg is not found"), std::string::npos) << r.err;
+  options.data_dir = std::string(VESPRA_SOURCE_DIR) + "/common/messages";
+  const VqdocRunResult found = vqdoc({"--user", "BOSS", "-o", "site2", "APP", "MAIN.CMD"}, options);
+  ASSERT_EQ(found.exit_code, 0) << found.err;
+  EXPECT_EQ(found.err.find("message file"), std::string::npos) << found.err;
+}
+
 TEST_F(VqdocSiteTest, ChangesSinceAnOlderCopyLinkTheirObjects) {
   std::string older = kShopDescription;
   older.replace(older.find("  column PRICE dollar\n"), 22, "");

@@ -2,18 +2,9 @@
 #include "tools/vqdoc/helpers.h"
 
 #include "common/checked_output.h"
+#include "common/messages.h"
 #include "platform/platform.h"
 #include "tools/vqdoc/site_text.h"
-
-#ifndef VESPRA_DATA_DIR
-#define VESPRA_DATA_DIR ""
-#endif
-#ifndef VESPRA_DATA_DIR_FROM_BIN
-#define VESPRA_DATA_DIR_FROM_BIN ""
-#endif
-#ifndef VESPRA_MESSAGES_SOURCE_DIR
-#define VESPRA_MESSAGES_SOURCE_DIR ""
-#endif
 
 namespace {
 
@@ -96,19 +87,14 @@ bool write_file_bytes(const std::string& path, std::string_view bytes, std::stri
 }
 
 std::string data_file(const std::string& name) {
-  std::string dir;
-  const std::string from_bin = VESPRA_DATA_DIR_FROM_BIN;
-  if (!from_bin.empty() && plat_program_directory(&dir) && is_file(dir + "/" + from_bin + "/" + name))
-    return dir + "/" + from_bin + "/" + name;
-  const std::string data_dir = VESPRA_DATA_DIR;
-  return !data_dir.empty() && is_file(data_dir + "/" + name) ? data_dir + "/" + name : "";
+  for (const std::string& dir : message_directories())
+    if (const std::string path = dir + "/" + name; is_file(path)) return absolute_path(path);
+  return "";
 }
 
 std::string message_file(const std::string& name) {
   if (is_file(name)) return absolute_path(name);
-  if (std::string installed = data_file(name); !installed.empty()) return installed;
-  const std::string source = VESPRA_MESSAGES_SOURCE_DIR;
-  return !source.empty() && is_file(source + "/" + name) ? source + "/" + name : "";
+  return data_file(name);
 }
 
 std::string absolute_path(const std::string& name) {

@@ -45,12 +45,13 @@ bool read_whole_file(const std::string& path, std::string* bytes);
 // be written.
 bool write_file_bytes(const std::string& path, std::string_view bytes, std::string* why = nullptr);
 
-// A file of the installed data directory (as seen from vqdoc's own directory first, then where
-// the build put it), "" when it is not there.
+// A file of the tool set's data directories, as the programs look for their message files
+// (message_directories() of common/messages.h: the DATA_DIR setting, else the installed data
+// directory, and from the build tree the source tree's messages), "" when none has it.
 std::string data_file(const std::string& name);
 
-// A message file of the tool set ("dict.msg"): in the current directory, else in the installed
-// data directory, else in the source tree vqdoc was built from. "" when none is found.
+// A message file of the tool set ("dict.msg"), absolute: in the current directory, else where
+// data_file() finds it. "" when none is found.
 std::string message_file(const std::string& name);
 
 // The absolute host path of a DOS-form name ("" when its directory does not exist).
