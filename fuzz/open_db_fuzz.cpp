@@ -88,6 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Vqfree(tables);
   }
+  // Every place of the directory, and one on each side of it, by position.
+  for (int i = -1; i <= db->table_count; ++i) {
+    if (void* columns = Vqcolumnlistat(db, static_cast<int16_t>(i))) Vqfree(columns);
+    if (TableCursor* cur = Vqopentableat(db, static_cast<int16_t>(i))) {
+      read_selection(cur);
+      Vqclosetable(cur);
+    }
+  }
   char owner[9];
   std::memcpy(owner, db->owner, 8);
   owner[8] = '\0';
