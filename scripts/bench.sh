@@ -162,7 +162,7 @@ memory "peak memory of $(grouped "$lookup_keys") look-ups" "$(mib "$rss_lookup")
 # files in the directory, and the directory is then left alone (the rounds append to OUT.LST and
 # rewrite the other files in place). A directory changed in the last two seconds is read anew for
 # every name looked up without regard to case, which a settled one is not.
-specs=()
+commands=()
 for lines in "${app_sizes[@]}"; do
   dir=$work/app_$lines
   mkdir -p "$dir"
@@ -170,15 +170,15 @@ for lines in "${app_sizes[@]}"; do
   cp common/messages/ky_call.msg "$dir/"
   files=$(cd "$dir" && ls ./*.CMD)
   # shellcheck disable=SC2086  # the file names are the generator's, without blanks
-  specs+=(-C "$dir" -- "$build/appxref/appxref" 80 1 1 OUT.LST "" MAIN.CMD --next
+  commands+=(-C "$dir" -- "$build/appxref/appxref" 80 1 1 OUT.LST "" MAIN.CMD --next
           -C "$dir" -- wc -l $files --next)
 done
-unset 'specs[${#specs[@]}-1]'
+unset 'commands[${#commands[@]}-1]'
 for lines in "${app_sizes[@]}"; do
   (cd "$work/app_$lines" && "$build/appxref/appxref" 80 1 1 OUT.LST "" MAIN.CMD >/dev/null 2>&1) || true
 done
 sleep 2
-mapfile -t app_results < <("$measure" "$rounds" "${specs[@]}")
+mapfile -t app_results < <("$measure" "$rounds" "${commands[@]}")
 (( ${#app_results[@]} == 2 * ${#app_sizes[@]} )) || { echo "bench.sh: appxref runs failed" >&2; exit 1; }
 declare -A app_ms app_rss
 for i in "${!app_sizes[@]}"; do
@@ -198,7 +198,7 @@ for lines in "${app_sizes[@]}"; do
 done
 
 # ---- Goal 4: dictdoc selector 0, growth with the dictionary's size -----------------------------
-specs=()
+commands=()
 declare -A dict_items
 for scale in "${dict_scales[@]}"; do
   dir=$work/dict_$scale
@@ -206,10 +206,10 @@ for scale in "${dict_scales[@]}"; do
   dict_items[$scale]=$("$build/bench/dict_data" "$dir/dict.vqd" "$scale")
   "$vqbuild" "$dir/dict.vqd" "$dir/DICT" 2>/dev/null
   cp common/messages/dict.msg "$dir/"
-  specs+=(-C "$dir" --rm DICT.DOC -- "$build/dictdoc/dictdoc" DICT DICT.DOC 0 BOSS --next)
+  commands+=(-C "$dir" --rm DICT.DOC -- "$build/dictdoc/dictdoc" DICT DICT.DOC 0 BOSS --next)
 done
-unset 'specs[${#specs[@]}-1]'
-mapfile -t dict_results < <("$measure" "$rounds" "${specs[@]}")
+unset 'commands[${#commands[@]}-1]'
+mapfile -t dict_results < <("$measure" "$rounds" "${commands[@]}")
 (( ${#dict_results[@]} == ${#dict_scales[@]} )) || { echo "bench.sh: dictdoc runs failed" >&2; exit 1; }
 declare -A dict_ms dict_rss
 for i in "${!dict_scales[@]}"; do
@@ -260,23 +260,23 @@ done
 vqdict=$build/tools/vqdict/vqdict
 orders=$work/import_$import_rows
 [[ -e $orders/IMPORT1.vqf ]] || (cd "$orders" && "$vqbuild" import.vqd IMPORT 2>/dev/null)
-specs=()
-for spec in "$work/scan/SCAN/SALES" "$orders/IMPORT/ORDERS"; do
-  db=${spec%/*} table=${spec##*/}
+commands=()
+for database_table in "$work/scan/SCAN/SALES" "$orders/IMPORT/ORDERS"; do
+  db=${database_table%/*} table=${database_table##*/}
   dir=$work/export_$table
   rm -rf "$dir" && mkdir -p "$dir"
   # Unmeasured: the CSV to import, the SQLite file to write out, and the table's schema.
   "$vqdict" export "$db" --csv "$dir/source" >/dev/null
   "$vqdict" export "$db" --sqlite "$dir/source.sqlite" >/dev/null
   sqlite3 "$dir/source.sqlite" ".schema $table" > "$dir/schema.sql"
-  specs+=(-C "$dir" --rm out.sqlite -- "$vqdict" export "$db" --sqlite out.sqlite --next
+  commands+=(-C "$dir" --rm out.sqlite -- "$vqdict" export "$db" --sqlite out.sqlite --next
           -C "$dir" --rm peer.sqlite -- sqlite3 peer.sqlite ".read schema.sql"
             ".import --csv --skip 1 source/$table.csv $table" --next
           -C "$dir" --rm "csv/$table.csv" --rm csv/dictionary.json -- "$vqdict" export "$db" --csv csv --next
           -C "$dir" --rm peer.csv -- sqlite3 -csv -header source.sqlite ".once peer.csv" "SELECT * FROM $table" --next)
 done
-unset 'specs[${#specs[@]}-1]'
-mapfile -t export_results < <("$measure" "$rounds" "${specs[@]}")
+unset 'commands[${#commands[@]}-1]'
+mapfile -t export_results < <("$measure" "$rounds" "${commands[@]}")
 (( ${#export_results[@]} == 8 )) || { echo "bench.sh: export runs failed" >&2; exit 1; }
 for i in 0 4; do
   label=$([[ $i == 0 ]] && echo "SALES (six columns)" || echo "ORDERS (a NOTE, a DATE, two indexes)")

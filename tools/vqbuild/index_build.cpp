@@ -15,11 +15,11 @@ TableIndexes::TableIndexes(int kind, TableSpec* table, size_t run_entries, const
     if (!c.indexed) continue;
     Index index;
     index.column = &c;
-    index.spec.kind = kind;
-    index.spec.type = c.type;
-    index.spec.column_length = c.length;
-    if (c.index_entries > 0) index.spec.options.entries_per_page = c.index_entries;
-    index.spec.options.fault_self_pointer = c.index_self_pointer;
+    index.key_column.kind = kind;
+    index.key_column.type = c.type;
+    index.key_column.column_length = c.length;
+    if (c.index_entries > 0) index.key_column.options.entries_per_page = c.index_entries;
+    index.key_column.options.fault_self_pointer = c.index_self_pointer;
     index.keys = std::make_unique<IndexKeys>(c.type, run_entries, run_prefix);
     indexes_.push_back(std::move(index));
   }
@@ -42,14 +42,14 @@ void TableIndexes::add_row(const uint8_t* row, size_t row_len, int32_t address, 
         value_len = 0;
       }
     }
-    index.keys->add(row_index_key(index.spec, value, value_len), slot_address);
+    index.keys->add(row_index_key(index.key_column, value, value_len), slot_address);
   }
 }
 
 void TableIndexes::write(OutputFile* file3) {
   for (Index& index : indexes_) {
     std::string error;
-    const int32_t root = write_index_pages(file3, index.spec, index.keys.get(), &error);
+    const int32_t root = write_index_pages(file3, index.key_column, index.keys.get(), &error);
     if (root == 0) fail_at(index.column->line, "index of " + table_->name + "." + index.column->name + ": " + error);
     index.column->index_root = root;
     index.keys.reset();

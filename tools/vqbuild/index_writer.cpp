@@ -24,14 +24,14 @@ bool fail(std::string* error, const std::string& text) {
   return false;
 }
 
-bool check_spec(const IndexSpec& spec, std::string* error) {
-  if (spec.kind != 1 && spec.kind != 2) return fail(error, "index: database kind must be 1 or 2");
-  int type = std::abs(spec.type);
+bool check_key_column(const IndexedColumn& key_column, std::string* error) {
+  if (key_column.kind != 1 && key_column.kind != 2) return fail(error, "index: database kind must be 1 or 2");
+  int type = std::abs(key_column.type);
   if (type < 1 || type > 8) return fail(error, "index: column type must be 1 to 8");
-  int per_page = spec.options.entries_per_page;
+  int per_page = key_column.options.entries_per_page;
   if (per_page < 3 || per_page > kIndexEntriesPerPage)
     return fail(error, "index: entries per page must be 3 to 42");
-  if (spec.column_length < 0 || spec.column_length > kColumnLengthMax)
+  if (key_column.column_length < 0 || key_column.column_length > kColumnLengthMax)
     return fail(error, "index: column length must be 0 to 32767");
   return true;
 }
@@ -99,24 +99,24 @@ class PageOut {
 
 }  // namespace
 
-uint32_t row_index_key(const IndexSpec& spec, const uint8_t* value, int32_t value_len) {
-  if (value_len > 0) return make_index_key(spec.kind, value, value_len, spec.type, spec.column_length);
+uint32_t row_index_key(const IndexedColumn& key_column, const uint8_t* value, int32_t value_len) {
+  if (value_len > 0) return make_index_key(key_column.kind, value, value_len, key_column.type, key_column.column_length);
   // The key functions take a length of 0 to mean a full stored value: an empty one is padded.
-  const int abs_type = std::abs(spec.type);
-  std::vector<uint8_t> empty(static_cast<size_t>(std::max(8, spec.column_length)),
+  const int abs_type = std::abs(key_column.type);
+  std::vector<uint8_t> empty(static_cast<size_t>(std::max(8, key_column.column_length)),
                              (abs_type == 3 || abs_type == 8) ? ' ' : 0);
-  return make_index_key(spec.kind, empty.data(), static_cast<int>(empty.size()), spec.type, spec.column_length);
+  return make_index_key(key_column.kind, empty.data(), static_cast<int>(empty.size()), key_column.type, key_column.column_length);
 }
 
-int32_t write_index_pages(OutputFile* file3, const IndexSpec& spec, IndexKeys* keys, std::string* error,
+int32_t write_index_pages(OutputFile* file3, const IndexedColumn& key_column, IndexKeys* keys, std::string* error,
                           IndexLayout* layout) {
   if (file3 == nullptr) {
     fail(error, "index: no File 3 image");
     return 0;
   }
-  if (!check_spec(spec, error)) return 0;
-  const int kind = spec.kind;
-  const size_t per_page = static_cast<size_t>(spec.options.entries_per_page - 1);  // end entry
+  if (!check_key_column(key_column, error)) return 0;
+  const int kind = key_column.kind;
+  const size_t per_page = static_cast<size_t>(key_column.options.entries_per_page - 1);  // end entry
 
   // Pass 1: groups, chain slots, and the last key of every leaf page.
   size_t groups = 0;
@@ -177,7 +177,7 @@ int32_t write_index_pages(OutputFile* file3, const IndexSpec& spec, IndexKeys* k
     IndexEntry end_entry{end_marker, 0, 0};
     if (page_no == root) end_entry = IndexEntry{end_marker, kIndexRootEndPointer, slot_position(slots_used)};
     write_index_entry(page, static_cast<int>(n), end_entry);
-    if (page_no == root && spec.options.fault_self_pointer) {
+    if (page_no == root && key_column.options.fault_self_pointer) {
       IndexEntry first = read_index_entry(page, 0);
       first.pointer = -root;
       write_index_entry(page, 0, first);
@@ -243,10 +243,10 @@ int32_t write_index_pages(OutputFile* file3, const IndexSpec& spec, IndexKeys* k
     int64_t pages_written = 0;
     size_t read = 0;
     while (have) {
-      const uint64_t order = sort_order(ahead.key, spec.type);
+      const uint64_t order = sort_order(ahead.key, key_column.type);
       KeyEntry entry = ahead;
       have = keys->next(&ahead);
-      bool more = have && sort_order(ahead.key, spec.type) == order;
+      bool more = have && sort_order(ahead.key, key_column.type) == order;
       if (!more && entry.row_address > 0) continue;  // a single live row has no chain
       while (true) {
         const int32_t next_pos = more ? slot_position(slot + 1) : 0;
@@ -259,7 +259,7 @@ int32_t write_index_pages(OutputFile* file3, const IndexSpec& spec, IndexKeys* k
         if (!more) break;
         entry = ahead;
         have = keys->next(&ahead);
-        more = have && sort_order(ahead.key, spec.type) == order;
+        more = have && sort_order(ahead.key, key_column.type) == order;
       }
     }
     for (; pages_written < chain_pages; ++pages_written) out.emit();
@@ -283,22 +283,22 @@ int32_t write_index(std::vector<uint8_t>* file3, const IndexRequest& request, st
     fail(error, "index: no File 3 image");
     return 0;
   }
-  IndexSpec spec;
-  spec.kind = request.kind;
-  spec.type = request.type;
-  spec.column_length = request.column_length;
-  spec.options = request.options;
-  if (!check_spec(spec, error)) return 0;
+  IndexedColumn key_column;
+  key_column.kind = request.kind;
+  key_column.type = request.type;
+  key_column.column_length = request.column_length;
+  key_column.options = request.options;
+  if (!check_key_column(key_column, error)) return 0;
   for (const IndexRowRef& row : request.rows) {
     if (row.value_len < 0) return fail(error, "index: a row has a negative value length"), 0;
     if (row.value == nullptr && row.value_len != 0) return fail(error, "index: a row has no value bytes"), 0;
   }
   IndexKeys keys(request.type, request.rows.size(), "");
-  for (const IndexRowRef& row : request.rows) keys.add(row_index_key(spec, row.value, row.value_len), row.row_address);
+  for (const IndexRowRef& row : request.rows) keys.add(row_index_key(key_column, row.value, row.value_len), row.row_address);
   OutputFile image;
   image.open_memory("File 3");
   image.bytes().swap(*file3);
-  const int32_t root = write_index_pages(&image, spec, &keys, error, layout);
+  const int32_t root = write_index_pages(&image, key_column, &keys, error, layout);
   image.bytes().swap(*file3);
   return root;
 }

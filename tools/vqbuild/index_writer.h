@@ -83,7 +83,7 @@ struct IndexLayout {
 };
 
 // The column an index is for and how its pages are laid out.
-struct IndexSpec {
+struct IndexedColumn {
   int kind = 1;           // DbKind: 1 or 2
   int type = 0;           // column type code 1-8
   int column_length = 0;  // declared length of the column
@@ -92,14 +92,14 @@ struct IndexSpec {
 
 // The key write_index() gives a row's value (see IndexRowRef; an empty value reads as blanks for
 // TEXT and NOTE, as zero bytes otherwise).
-uint32_t row_index_key(const IndexSpec& spec, const uint8_t* value, int32_t value_len);
+uint32_t row_index_key(const IndexedColumn& key_column, const uint8_t* value, int32_t value_len);
 
 // Appends the index of the keys (gathered in chain order; IndexKeys sorts them) to *file3, in
 // the layout above, reading the keys three times: to count, for the tree pages, for the chains.
 // Pages are appended in page order, so a file on disk is written straight through. Returns the
 // root page, or 0 with *error set and *file3 unchanged when the request or the tree's size is
 // refused. Throws BuildError when a file cannot be written or the build is interrupted.
-int32_t write_index_pages(OutputFile* file3, const IndexSpec& spec, IndexKeys* keys, std::string* error,
+int32_t write_index_pages(OutputFile* file3, const IndexedColumn& key_column, IndexKeys* keys, std::string* error,
                           IndexLayout* layout = nullptr);
 
 // Appends the index described by request to *file3 (first padding it with zeros to a whole number of

@@ -33,7 +33,7 @@ class TableIndexes {
  private:
   struct Index {
     ColumnSpec* column;
-    IndexSpec spec;
+    IndexedColumn key_column;
     std::unique_ptr<IndexKeys> keys;
   };
   int kind_;
