@@ -88,6 +88,14 @@ uint8_t* alloc_list(int count) {
   return list;
 }
 
+// The list of count columns from cols, with status 0.
+void* column_list(const ColumnDef* cols, int count) {
+  uint8_t* list = alloc_list(count);
+  for (int i = 0; i < count; ++i) fill_column_entry(list + i * kEntryBytes, &cols[i]);
+  set_status(kStatusOk);
+  return list;
+}
+
 }  // namespace
 
 static_assert(sizeof(TableListEntry) == kEntryBytes && sizeof(ColumnListEntry) == kEntryBytes);
@@ -166,10 +174,7 @@ void* Vqcolumnlistat(DbHandle* db, int16_t position) {
     set_status(kStatusTableNotFound);
     return nullptr;
   }
-  uint8_t* list = alloc_list(count);
-  for (int i = 0; i < count; ++i) fill_column_entry(list + i * kEntryBytes, &db->columns[first + i]);
-  set_status(kStatusOk);
-  return list;
+  return column_list(db->columns + first, count);
 }
 
 void* Vqcolumnlist(DbHandle* db, const char* table, const char* column) {
@@ -200,8 +205,5 @@ void* Vqcolumnlist(DbHandle* db, const char* table, const char* column) {
     set_status(kStatusColumnNotInTable);
     return nullptr;
   }
-  uint8_t* list = alloc_list(count);
-  for (int i = 0; i < count; ++i) fill_column_entry(list + i * kEntryBytes, &cols[i]);
-  set_status(kStatusOk);
-  return list;
+  return column_list(cols, count);
 }

@@ -1,10 +1,11 @@
 // dblib/storage/rows/cursors.h: table cursors as the storage layer keeps them.
 // A cursor is one block: the TableCursor record, its row buffer right behind it (buffer =
 // cursor + 1, buffer_size bytes plus one spare byte), then a CursorWalk that only this layer
-// reads. A kind-1 buffer's bytes are set as they are needed (set_buffer_to()), not at open. The CursorWalk bounds a walk over the chain or an index answer (so a loop ends),
-// remembers how many bytes of the buffer were really read from File 2, how far the table's
-// columns reach into a row, and the rows of the window the walk has handed out as spans and not
-// yet passed (row_walk.h).
+// reads. A kind-1 buffer's bytes are set as they are needed (set_buffer_to()), not at open. The
+// CursorWalk bounds a walk over the chain or an index answer (so a loop ends), remembers how many
+// bytes of the buffer were really read from File 2, how far the table's columns reach into a
+// row, and the rows of the window the walk has handed out as spans and not yet passed
+// (row_walk.h).
 #ifndef VESPRA_DBLIB_STORAGE_ROWS_CURSORS_H
 #define VESPRA_DBLIB_STORAGE_ROWS_CURSORS_H
 
